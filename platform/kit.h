@@ -1,0 +1,86 @@
+// The platform layer as the program sees it: the graphics kit's seven
+// operations, the mouse driver's functions, keyboard, console, delay, exit and
+// the file services. Program code includes this header and nothing of any
+// backend; which backend answers these calls is decided when an executable is
+// linked (window, headless runner, tests).
+#ifndef LAPOZO_PLATFORM_KIT_H
+#define LAPOZO_PLATFORM_KIT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// ---- graphics kit -----------------------------------------------------------
+
+// 0: no supported adapter; 1..20 a chipset family (16: VESA compatible).
+int16_t identify_adapter();
+// Enters 640x480 with 256 colours; the screen is cleared to index 0.
+// Returns 1, or 0 when no adapter was identified.
+int16_t set_mode_640x480();
+// Back to 80x25 text mode; drawing is then dropped.
+void set_text_mode();
+// mode 1 replaces, 2 XORs, 3 ORs, 0 does nothing, any other ANDs; only the
+// colour's low byte counts; pixels outside the screen are dropped.
+void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y);
+// The pixel's index; 0 for positions off the screen.
+int16_t get_pixel(int16_t x, int16_t y);
+// Inclusive rectangle, corners in any order; modes and clipping as put_pixel.
+void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Sets DAC entries first..last from table[3*first...], 6-bit values.
+// Returns 1, or 0 without change when the range is invalid.
+int16_t load_palette(const uint8_t* table, int16_t first, int16_t last);
+
+// ---- mouse driver -----------------------------------------------------------
+
+// Function 0: nonzero (0xFFFF) when a driver is installed.
+uint16_t mouse_reset();
+// Functions 7 and 8: the range the pointer position is confined to.
+void mouse_set_x_range(int16_t min, int16_t max);
+void mouse_set_y_range(int16_t min, int16_t max);
+// Function 3: position and button bits (1 left, 2 right, 4 middle).
+void mouse_get_state(int16_t* x, int16_t* y, uint16_t* buttons);
+// Function 6: releases of button (0 left, 1 right, 2 middle) since the
+// previous call for it.
+uint16_t mouse_release_count(uint16_t button);
+
+// ---- keyboard ---------------------------------------------------------------
+
+// Nonzero when a byte is waiting in the keyboard buffer.
+int key_waiting();
+// One byte without echo; waits for it. Extended keys give 0, then the scan code.
+uint8_t read_key();
+
+// ---- console (text mode) ----------------------------------------------------
+
+// Bytes in the book's encoding; a line feed starts a new line.
+void console_write(const uint8_t* bytes, size_t count);
+void console_print(const char* text);
+
+// ---- time and exit ----------------------------------------------------------
+
+void delay_ms(uint16_t ms);
+[[noreturn]] void exit_program(int status);
+
+// ---- files ------------------------------------------------------------------
+
+// Opens an existing file for reading by a name that the book's file system
+// would match without regard to case: the exact name first, then any entry of
+// the same directory whose name differs only in case. nullptr if none.
+FILE* open_file_nocase(const char* name, const char* mode);
+
+// Directory search by a pattern of the form PREFIX*SUFFIX (one '*'), compared
+// without regard to case, in the current directory. Names are reported in
+// upper case, as the book's file system stores them.
+struct dir_search {
+    char name[256];       // the current match
+    void* handle;         // the platform's own state
+    char pattern[64];
+};
+// 1 and the first match in s->name, or 0 when nothing matches.
+int find_first(const char* pattern, dir_search* s);
+// 1 and the next match, or 0 (and the search is closed) at the end.
+int find_next(dir_search* s);
+// Ends a search early; harmless after find_first/find_next returned 0.
+void find_close(dir_search* s);
+
+#endif

@@ -1,0 +1,15 @@
+# Fails when program code (app, screen, views, content) includes a backend's
+# header or anything of the platform but its program-facing interface.
+file(GLOB_RECURSE files ${ROOT}/app/* ${ROOT}/screen/* ${ROOT}/views/* ${ROOT}/content/*)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(l ${lines})
+    if(l MATCHES "SDL|emscripten|platform/(sdl|headless|web|backend)")
+      list(APPEND bad "${f}: ${l}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "program code includes backend headers:\n${bad}")
+endif()
