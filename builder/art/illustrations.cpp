@@ -1,0 +1,9 @@
+#include "builder/art/generators.h"
+
+namespace art {
+
+bool illustration_generator(const std::string&, const params&, const std::string&, image&, std::string&, bool&) {
+    return false;
+}
+
+}  // namespace art
