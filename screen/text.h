@@ -13,7 +13,7 @@ void draw_glyph(uint8_t code, int16_t x, int16_t y, int16_t fg, int16_t bg);
 // spaces are painted in bg.
 void draw_text(const char* text, int16_t x, int16_t y, int16_t fg, int16_t bg, int16_t fill);
 
-// Decimal digits of a non-negative number into buf (at least 7 bytes).
+// Decimal digits of a non-negative number into buf (at least 12 bytes).
 void format_number(int32_t value, char* buf);
 
 #endif

@@ -1,0 +1,33 @@
+#include "app/app.h"
+#include "content/book_data.h"
+#include "content/content.h"
+#include "content/picture.h"
+#include "platform/kit.h"
+#include "screen/palette.h"
+#include "screen/text.h"
+
+namespace {
+
+// One whole key press: an extended key's two bytes are both taken.
+void wait_key_press() {
+    if (read_key() == 0) read_key();
+}
+
+}  // namespace
+
+void show_title_sequence() {
+    show_picture(content_file_name, frame_offset, 0, 0, 1, 0, 0, 199 - first_picture_entry, 0);
+    show_credits();
+}
+
+void show_credits() {
+    black_picture_palette();
+    show_picture(content_file_name_caps, credits_offset, 15, 40, 1, 6, 1, 200 - first_picture_entry, 1);
+    wait_key_press();
+    black_picture_palette();
+    clear_work_area();
+    set_ui_palette();
+    for (int i = 0; i < credits_line_count; ++i)
+        draw_text(credits_text[i], 30, static_cast<int16_t>(104 + 16 * i), 1, 0, 1);
+    wait_key_press();
+}

@@ -1,0 +1,48 @@
+#include "screen/text.h"
+
+#include "platform/kit.h"
+
+void draw_glyph(uint8_t code, int16_t x, int16_t y, int16_t fg, int16_t bg) {
+    const uint8_t* rows = font_table + 16 * code;
+    for (int r = 0; r < 16; ++r) {
+        uint8_t bits = rows[r];
+        int16_t py = static_cast<int16_t>(y + r);
+        for (int k = 0; k < 8; ++k) {
+            int16_t px = static_cast<int16_t>(x + k);
+            if (bits & (0x80 >> k))
+                put_pixel(1, fg, px, py);
+            else if (bg != -1)
+                put_pixel(1, bg, px, py);
+        }
+    }
+}
+
+void draw_text(const char* text, int16_t x, int16_t y, int16_t fg, int16_t bg, int16_t fill) {
+    int32_t a = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        uint8_t c = *p;
+        if (c == 0xEE || c == 0xEF) continue;  // menu markers take no room
+        int32_t cx = x + a;
+        a += 8;
+        if (cx <= -8 || cx >= 640) continue;  // wholly off the screen
+        if (c == 0x20) {
+            if (fill == 1)
+                fill_box(1, bg, static_cast<int16_t>(cx), y, static_cast<int16_t>(cx + 7),
+                         static_cast<int16_t>(y + 15));
+            continue;
+        }
+        draw_glyph(c, static_cast<int16_t>(cx), y, fg, -1);
+    }
+}
+
+void format_number(int32_t value, char* buf) {
+    char digits[12];
+    int n = 0;
+    uint32_t v = value < 0 ? 0u : static_cast<uint32_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = 0; i < n; ++i) buf[i] = digits[n - 1 - i];
+    buf[n] = 0;
+}

@@ -1,0 +1,27 @@
+#include "views/help.h"
+
+#include "content/book_data.h"
+#include "screen/input.h"
+#include "screen/palette.h"
+#include "screen/text.h"
+
+uint16_t show_help() {
+    clear_work_area();
+    int32_t x = 15, y = 43;
+    int16_t colour = 1;
+    for (int i = 0; i < help_text_size; ++i) {
+        uint8_t b = help_text[i];
+        if (b == 0xF4) {
+            colour = 2;
+        } else if (b == 0xF5) {
+            colour = 1;
+        } else if (b == 0x0A) {
+            x = 15;
+            y += 16;
+        } else {
+            if (x < 640 && y < 480) draw_glyph(b, static_cast<int16_t>(x), static_cast<int16_t>(y), colour, -1);
+            x += 8;
+        }
+    }
+    return wait_input();
+}
