@@ -39,6 +39,12 @@ const uint8_t text_palette[768] = {
 
 int info_depth = 0;
 
+// Counts the open info pages; unwinds with the call, however it ends.
+struct info_level {
+    info_level() { ++info_depth; }
+    ~info_level() { --info_depth; }
+};
+
 bool accepted(uint8_t e) {
     switch (e) {
     case 27: case 71: case 72: case 75: case 77: case 79: case 80: case 59: case 68: case 105: case 83: case 115:
@@ -197,9 +203,10 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
             // "i" is ignored so no key sequence can exhaust it.
             if (info_depth < max_info_depth) {
                 clear_page_counter();
-                ++info_depth;
-                read_article(info_text, info_text_size, 15, 40);
-                --info_depth;
+                {
+                    info_level level;
+                    read_article(info_text, info_text_size, 15, 40);
+                }
                 draw_page_total(total);
                 p = back_by(p, 5);
                 scan_back(text, p);

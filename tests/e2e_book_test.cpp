@@ -1,0 +1,295 @@
+// The whole program on the built book, driven by scripts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "content/book_data.h"
+#include "content/content.h"
+#include "tests/harness.h"
+
+namespace {
+
+const std::string past_credits = "key space\nkey space\n";
+const std::string startup_line = "VESA compatible SuperVGA card founded!";
+
+std::string exit_bytes() { return std::string(reinterpret_cast<const char*>(exit_text), exit_text_size); }
+
+std::vector<uint8_t> item(int entry) {
+    uint32_t offset = entry < first_picture_entry ? text_item_offset(entry) : picture_item_offset(entry);
+    const auto& book = book_file();
+    return std::vector<uint8_t>(book.begin() + offset, book.begin() + offset + size_table[entry]);
+}
+
+// Opens the small lexicon (line 118: page 5, row 22), 21 pages long.
+std::string open_lexicon() {
+    std::string s = "key space\nkey space\nkey pgdn\nkey pgdn\nkey pgdn\nkey pgdn\n";
+    for (int i = 0; i < 22; ++i) s += "key down\n";
+    return s + "key enter\n";
+}
+
+TEST(Startup, AdapterIdentificationAndRefusal) {
+    const std::string refusal =
+        "Sorry, unable to identify video card or it is not a SuperVGA video adapter.\n"
+        "press a key...\n\n"
+        "Magyarul: Boccs, de a vide\xA2k\xA0rty\xA0"
+        "d nem t\xA0mogatja az SVGA szabv\xA0nyt, ez\x82rt az\n"
+        "\xA3js\xA0g nem fog elindulni rajta!\n"
+        "Nyomj meg egy gombot...";
+    for (int code : {0, 21, 255}) {
+        run_result r = run_book("adapter " + std::to_string(code) + "\nkey x\n");
+        EXPECT_EQ(r.result.status, 0) << code;
+        EXPECT_EQ(r.result.console, refusal) << code;
+    }
+    run_result r = run_book("key f10\n");  // the credits picture waits for its key
+    EXPECT_EQ(r.result.status, 3);
+    EXPECT_EQ(r.result.console, startup_line);
+}
+
+TEST(Startup, MissingContentFileEndsWithThePictureError) {
+    run_result r = run_in_folder("key space\n", [] { lapozo_main(); }, false);
+    EXPECT_EQ(r.result.status, 0);
+    EXPECT_EQ(r.result.console, startup_line + "FILE ERROR: PICTURE FILE NOT FOUND!!!\n");
+}
+
+TEST(Exit, EveryWayOutGivesTheSameClosingScreen) {
+    struct way {
+        const char* name;
+        std::string keys;
+    };
+    const way ways[] = {
+        {"F10 in the menu", "key f10\n"},
+        {"D in the menu", "key D\n"},
+        {"Esc in the menu", "key esc\n"},
+        {"exit button in the menu", "click 610 450\n"},
+        {"F10 in the reader", "key enter\nkey f10\n"},
+        {"F10 on the info page", "key i\nkey end\nkey f10\n"},
+        {"F10 on the info page opened from an article", "key enter\nkey i\nkey f10\n"},
+        {"F10 in the picture view", "key end\nkey enter\nkey f10\n"},
+        {"exit button in the picture view", "key end\nkey enter\nclick 610 450\n"},
+        {"F10 after the help page", "key f1\nkey f10\nkey f10\n"},
+    };
+    for (const way& w : ways) {
+        run_result r = run_book(past_credits + w.keys);
+        EXPECT_EQ(r.result.status, 0) << w.name;
+        EXPECT_EQ(r.result.console, startup_line + exit_bytes()) << w.name;
+    }
+}
+
+TEST(Exit, F10OnTheHelpPageOnlyClosesIt) {
+    run_result r = run_book(past_credits + "key f1\nkey f10\ndump after\n");
+    EXPECT_EQ(r.result.status, 3);
+    EXPECT_EQ(r.result.console, startup_line);
+    EXPECT_EQ(page_counter(r.screen("after")), "1/9");
+}
+
+TEST(TitleSequence, AnExtendedKeyDismissesOnePageOnly) {
+    run_result r = run_book("mouse off\nkey f10\ndump credits_text\nkey esc\ndump menu\n");
+    EXPECT_EQ(r.result.status, 3);
+    auto text = r.screen("credits_text");
+    // The credits text is on the screen: greyish-blue glyphs from x = 30, y = 104.
+    int lit = 0;
+    for (int y = 104; y < 376; ++y)
+        for (int x = 30; x < 30 + 8 * 68; ++x) lit += pixel(text, x, y) == 1;
+    EXPECT_GT(lit, 1000);
+    EXPECT_EQ(page_counter(r.screen("menu")), "1/9");
+}
+
+TEST(Menu, HighlightAndPaging) {
+    struct step {
+        std::string keys;
+        const char* counter;
+        int row;
+    };
+    const step steps[] = {
+        {"", "1/9", 0},
+        {"key down\n", "1/9", 1},
+        {"key down\nkey down\n", "1/9", 6},          // rows 2..5 are headings
+        {"key down\nkey down\nkey up\n", "1/9", 1},
+        {"key up\n", "1/9", 0},                      // nothing above row 0
+        {"key 2\nkey 2\nkey 8\n", "1/9", 1},
+        {"key pgdn\n", "2/9", 0},
+        {"key down\nkey pgdn\nkey pgdn\n", "3/9", 3},  // page 3 begins with three headings
+        {"key right\n", "2/9", 0},
+        {"key Q\n", "2/9", 0},
+        {"key end\n", "9/9", 0},
+        {"key end\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\n", "9/9", 5},
+        {"key end\nkey pgdn\nkey end\n", "9/9", 0},
+        {"key home\n", "1/9", 0},
+        {"key pgdn\nkey home\n", "1/9", 0},
+        {"key pgdn\nkey pgup\n", "1/9", 0},
+        {"key pgdn\nkey left\n", "1/9", 0},
+    };
+    for (const step& s : steps) {
+        run_result r = run_book("mouse off\n" + past_credits + s.keys + "dump m\n");
+        EXPECT_EQ(r.result.status, 3) << s.keys;
+        auto m = r.screen("m");
+        EXPECT_EQ(page_counter(m), s.counter) << s.keys;
+        EXPECT_EQ(highlighted_row(m), s.row) << s.keys;
+    }
+}
+
+TEST(Menu, ClicksOnLinesButtonsAndStrips) {
+    struct click_case {
+        std::string script;
+        const char* counter;
+        int row;  // -1: the menu left for a view (counter blank)
+    };
+    const click_case cases[] = {
+        {"click 20 450\nmove 300 5\n", "2/9", 0},       // next page button
+        {"click 20 450 right\nmove 300 5\n", "9/9", 0},  // last page
+        {"click 630 200\nmove 300 5\n", "2/9", 0},      // right strip (click x 644)
+        {"click 630 450\nmove 300 5\n", "1/9", 0},      // below the strip band: nothing
+        {"key pgdn\nclick 2 200\nmove 300 5\n", "1/9", 0},  // left strip
+        {"click 400 82\nmove 300 5\n", "1/9", 0},        // a heading line: nothing
+    };
+    for (const click_case& c : cases) {
+        run_result r = run_book(past_credits + c.script + "dump m\n");
+        EXPECT_EQ(r.result.status, 3) << c.script;
+        auto m = r.screen("m");
+        EXPECT_EQ(page_counter(m), c.counter) << c.script;
+        EXPECT_EQ(highlighted_row(m), c.row) << c.script;
+    }
+}
+
+TEST(MainLoop, ClickOnALineOpensItAndEscReturnsToIt) {
+    // Page 2, row 3 is line 27: article [22].
+    run_result r = run_book(past_credits + "key pgdn\nclick 500 98\ndump article\nkey esc\nmove 300 5\ndump menu\n");
+    EXPECT_EQ(r.result.status, 3);
+    auto a = r.screen("article");
+    EXPECT_EQ(highlighted_row(a), -1);
+    EXPECT_EQ(page_counter(a).substr(0, 2), "1/");
+    auto m = r.screen("menu");
+    EXPECT_EQ(page_counter(m), "2/9");
+    EXPECT_EQ(highlighted_row(m), 3);
+}
+
+// An independent decode of a picture item: what the picture view must show.
+struct decoded {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels, palette;
+};
+
+decoded decode_pcx(const std::vector<uint8_t>& pcx) {
+    decoded d;
+    d.width = pcx[66] | pcx[67] << 8;
+    d.height = (pcx[10] | pcx[11] << 8) - (pcx[6] | pcx[7] << 8) + 1;
+    size_t p = 128;
+    while (d.pixels.size() < size_t(d.width) * d.height) {
+        uint8_t c = pcx[p++];
+        if (c >= 0xC0) d.pixels.insert(d.pixels.end(), c & 0x3F, pcx[p++]);
+        else d.pixels.push_back(c);
+    }
+    d.palette.assign(pcx.end() - 768, pcx.end());
+    return d;
+}
+
+TEST(PictureView, APortraitIsShownPixelExactAndSavedByteEqual) {
+    // Line 123 is the first portrait and shows entry 124.
+    // Page 6 begins with the gallery's three heading lines, so line 123 is highlighted.
+    run_result r = run_book(past_credits + "key pgdn\nkey pgdn\nkey pgdn\nkey pgdn\nkey pgdn\n"
+                                           "key enter\nmove 300 5\ndump pic\n"
+                                           "key s\nkey S\nmove 310 5\nclick 230 450\nmove 300 5\ndump after\n");
+    ASSERT_EQ(r.result.status, 3);
+    std::vector<uint8_t> pcx = item(124);
+    decoded d = decode_pcx(pcx);
+    auto screen = r.screen("pic");
+    int x0 = 320 - d.width / 2, y0 = 240 - d.height / 2;
+    int wrong = 0;
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) wrong += pixel(screen, x0 + x, y0 + y) != d.pixels[y * d.width + x];
+    EXPECT_EQ(wrong, 0);
+    auto dac = r.dac("pic");
+    for (int i = 18; i < 768; ++i) ASSERT_EQ(dac[i], d.palette[i] / 4) << i;
+    EXPECT_EQ(r.screen("after"), screen);  // saving leaves the picture as it is
+    EXPECT_EQ(r.file("LM#031.pcx"), pcx);
+    EXPECT_EQ(r.file("LM#032.pcx"), pcx);
+    EXPECT_EQ(r.file("LM#033.pcx"), pcx);
+    EXPECT_FALSE(r.exists("LM#034.pcx"));
+}
+
+TEST(Reader, PagingKeysCounterAndSave) {
+    std::string open = open_lexicon();
+    struct step {
+        std::string keys;
+        const char* counter;
+    };
+    const step steps[] = {
+        {"", "1/21"},
+        {"key up\nkey left\nkey home\n", "1/21"},
+        {"key down\n", "2/21"},
+        {"key right\nkey M\nkey P\n", "4/21"},
+        {"key end\n", "21/21"},
+        {"key end\nkey down\n", "21/21"},
+        {"key end\nkey up\n", "20/21"},
+        {"key end\nkey home\n", "1/21"},
+        {"key pgdn\nkey enter\nkey I\n", "1/21"},
+        {"key down\nkey down\nkey f1\nkey x\n", "3/21"},
+        {"key down\nkey i\nkey esc\n", "2/21"},
+        {"click 630 196\n", "2/21"},        // right strip
+        {"click 630 446\n", "1/21"},        // below the band
+        {"key down\nclick 2 200\n", "1/21"},  // left strip
+        {"click 20 450\n", "2/21"},         // next page button
+        {"click 20 450 right\n", "21/21"},  // last page
+        {"key end\nclick 90 450 right\n", "1/21"},
+    };
+    for (const step& s : steps) {
+        run_result r = run_book(open + s.keys + "move 300 5\ndump p\n");
+        EXPECT_EQ(r.result.status, 3) << s.keys;
+        EXPECT_EQ(page_counter(r.screen("p")), s.counter) << s.keys;
+    }
+    // The strip click with the pointer at (618, 449) lands on the exit button.
+    run_result exit = run_book(open + "click 618 449\n");
+    EXPECT_EQ(exit.result.status, 0);
+    // A save writes the whole text, and the screen stays as it was.
+    run_result save = run_book(open + "key down\nmove 300 5\ndump before\nkey s\nclick 230 450\nmove 300 5\ndump after\n");
+    EXPECT_EQ(save.screen("before"), save.screen("after"));
+    EXPECT_EQ(save.file("LM#031.txt"), item(118));
+    EXPECT_EQ(save.file("LM#032.txt"), item(118));
+}
+
+TEST(Reader, PagesAreDrawnCompleteFromTheRightByte) {
+    // Down after Up on the first page, and Up after Down on the last page,
+    // must give the same screens as getting there directly.
+    std::string open = open_lexicon();
+    run_result a = run_book(open + "key down\nmove 300 5\ndump p\n");
+    run_result b = run_book(open + "key up\nkey home\nkey down\nmove 300 5\ndump p\n");
+    run_result c = run_book(open + "key end\nkey up\nkey up\nkey up\nkey home\nkey down\nmove 300 5\ndump p\n");
+    run_result d = run_book(open + "key down\nkey f1\nkey esc\nmove 300 5\ndump p\n");
+    EXPECT_EQ(a.screen("p"), b.screen("p"));
+    EXPECT_EQ(a.screen("p"), c.screen("p"));
+    EXPECT_EQ(a.screen("p"), d.screen("p"));
+    auto dac = a.dac("p");
+    EXPECT_EQ(std::vector<uint8_t>(dac.begin() + 12, dac.begin() + 18),
+              (std::vector<uint8_t>{31, 38, 42, 62, 58, 6}));
+}
+
+TEST(InfoPage, SixPagesWithPicturesAndSaving) {
+    run_result r = run_book(past_credits + "key i\nmove 300 5\ndump first\nkey end\nmove 300 5\ndump last\nkey s\n"
+                                           "key esc\nmove 300 5\ndump menu\n");
+    ASSERT_EQ(r.result.status, 3);
+    EXPECT_EQ(page_counter(r.screen("first")), "1/6");
+    EXPECT_EQ(page_counter(r.screen("last")), "6/6");
+    EXPECT_EQ(page_counter(r.screen("menu")), "1/9");
+    // The photograph of page 1 is drawn from (263, 104) in picture colours.
+    auto first = r.screen("first");
+    int picture_pixels = 0;
+    for (int y = 104; y < 140; ++y)
+        for (int x = 263; x < 300; ++x) picture_pixels += pixel(first, x, y) > 5;
+    EXPECT_GT(picture_pixels, 600);
+    auto saved = r.file("LM#031.txt");
+    EXPECT_EQ(saved.size(), 3495u - std::count(info_text, info_text + 3495, 0x0A));
+}
+
+TEST(InfoPage, NestingIsBounded) {
+    std::string keys;
+    for (int i = 0; i < 50; ++i) keys += "key i\n";
+    // Eight levels of the info page and the article under them: nine Escs
+    // lead back to the menu.
+    for (int i = 0; i < 9; ++i) keys += "key esc\n";
+    run_result r = run_book(past_credits + "key enter\n" + keys + "move 300 5\ndump back\n");
+    EXPECT_EQ(r.result.status, 3);
+    EXPECT_EQ(page_counter(r.screen("back")), "1/9");
+}
+
+}  // namespace

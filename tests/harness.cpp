@@ -1,0 +1,102 @@
+#include "tests/harness.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "app/app.h"
+#include "screen/text.h"
+
+namespace {
+
+std::string new_folder() {
+    static std::atomic<int> serial{0};
+    std::string base = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/lapozo-test-" +
+                       std::to_string(getpid()) + "-" + std::to_string(serial++);
+    std::string cmd = "rm -rf '" + base + "' && mkdir -p '" + base + "'";
+    if (std::system(cmd.c_str()) != 0) std::abort();
+    return base;
+}
+
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+std::vector<uint8_t> run_result::file(const std::string& name) const {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool run_result::exists(const std::string& name) const { return std::ifstream(dir + "/" + name).good(); }
+
+run_result run_in_folder(const std::string& script, void (*entry)(), bool with_book,
+                         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+    run_result r;
+    r.dir = new_folder();
+    if (with_book) {
+        std::string target = std::string(LAPOZO_BOOK_DIR) + "/lumen#3.exe";
+        if (symlink(target.c_str(), (r.dir + "/lumen#3.exe").c_str()) != 0) std::abort();
+    }
+    for (const auto& f : files) write_file(r.dir + "/" + f.first, f.second);
+    char old[4096];
+    if (!getcwd(old, sizeof old) || chdir(r.dir.c_str()) != 0) std::abort();
+    r.result = headless_run(script, entry);
+    if (chdir(old) != 0) std::abort();
+    return r;
+}
+
+run_result run_book(const std::string& script) { return run_in_folder(script, [] { lapozo_main(); }); }
+
+const std::vector<uint8_t>& book_file() {
+    static const std::vector<uint8_t> bytes = [] {
+        std::ifstream in(std::string(LAPOZO_BOOK_DIR) + "/lumen#3.exe", std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    return bytes;
+}
+
+uint32_t le32_at(const std::vector<uint8_t>& b, size_t o) {
+    return b[o] | b[o + 1] << 8 | b[o + 2] << 16 | uint32_t(b[o + 3]) << 24;
+}
+
+std::string glyphs_at(const std::vector<uint8_t>& screen, int x, int y, int cells, uint8_t colour) {
+    std::string out;
+    for (int cell = 0; cell < cells; ++cell) {
+        uint8_t rows[16] = {};
+        bool any = false;
+        for (int r = 0; r < 16; ++r)
+            for (int k = 0; k < 8; ++k)
+                if (pixel(screen, x + 8 * cell + k, y + r) == colour) {
+                    rows[r] |= static_cast<uint8_t>(0x80 >> k);
+                    any = true;
+                }
+        if (!any) continue;
+        char found = '?';
+        for (char c : std::string("0123456789/"))
+            if (std::equal(rows, rows + 16, font_table + 16 * static_cast<uint8_t>(c))) found = c;
+        out += found;
+    }
+    return out;
+}
+
+int highlighted_row(const std::vector<uint8_t>& screen) {
+    for (int row = 0; row < 24; ++row)
+        for (int y = 48 + 16 * row; y < 64 + 16 * row; ++y)
+            for (int x = 152; x < 152 + 8 * 42; ++x)
+                if (pixel(screen, x, y) == 2) return row;
+    return -1;
+}
+
+std::string page_counter(const std::vector<uint8_t>& screen) {
+    std::string number = glyphs_at(screen, 300, 454, 2, 3);
+    std::string slash = glyphs_at(screen, 316, 453, 1, 3);
+    std::string total = glyphs_at(screen, 324, 454, 2, 3);
+    return number + slash + total;
+}

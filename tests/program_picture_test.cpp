@@ -1,0 +1,188 @@
+// The picture decoder on hand-made items, well formed and hostile.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "content/book_data.h"
+#include "content/picture.h"
+#include "platform/kit.h"
+#include "screen/palette.h"
+#include "tests/harness.h"
+
+namespace {
+
+// Items are tried as entry 203, whose size the layout fixes.
+constexpr uint16_t entry_index = 203 - 120;
+constexpr uint32_t item_offset = 1000;
+
+struct pcx_item {
+    uint16_t bytes_per_line = 4, ymin = 0, ymax = 1;
+    std::vector<uint8_t> data;
+    uint8_t palette_value = 200;
+};
+
+std::vector<uint8_t> make_item(const pcx_item& p) {
+    std::vector<uint8_t> item(size_table[203], 0);
+    item[0] = 10, item[1] = 5, item[2] = 1, item[3] = 8;
+    auto put16 = [&](size_t at, uint16_t v) { item[at] = v & 0xFF, item[at + 1] = v >> 8; };
+    put16(6, p.ymin);
+    put16(8, p.bytes_per_line - 1);
+    put16(10, p.ymax);
+    item[65] = 1;
+    put16(66, p.bytes_per_line);
+    put16(68, 1);
+    std::copy(p.data.begin(), p.data.end(), item.begin() + 128);
+    item[item.size() - 769] = 0x0C;
+    for (size_t i = item.size() - 768; i < item.size(); ++i) item[i] = p.palette_value;
+    return item;
+}
+
+std::vector<uint8_t> content_with(const std::vector<uint8_t>& item, size_t file_size = 0) {
+    std::vector<uint8_t> file(item_offset, 0);
+    file.insert(file.end(), item.begin(), item.end());
+    if (file_size) file.resize(file_size);
+    return file;
+}
+
+struct call {
+    int16_t x = 10, y = 20, set_palette = 1, threshold = 6, neighbour = 1, centre = 0;
+    uint32_t offset = item_offset;
+    uint16_t entry = entry_index;
+};
+call the_call;
+
+run_result draw(const std::vector<uint8_t>& file, const call& c) {
+    the_call = c;
+    return run_in_folder("dump d\nkey x\n", [] {
+        set_mode_640x480();
+        uint8_t grey[768];
+        std::memset(grey, 33, sizeof grey);
+        load_palette(grey, 0, 255);
+        fill_box(1, 77, 0, 0, 639, 479);  // what the screen showed before
+        const call& c = the_call;
+        show_picture("LUMEN#3.EXE", c.offset, c.x, c.y, c.set_palette, c.threshold, c.neighbour, c.entry, c.centre);
+        read_key();
+        exit_program(0);
+    }, false, {{"lumen#3.exe", file}});
+}
+
+int count_not(const std::vector<uint8_t>& s, uint8_t v) {
+    int n = 0;
+    for (uint8_t p : s) n += p != v;
+    return n;
+}
+
+TEST(Picture, PlacementRunsAndPalette) {
+    pcx_item p;
+    // Row 0: a literal, a run of two 0xC8 values, a literal; row 1: a run of 4.
+    // A zero-count run in between draws nothing but takes its value byte.
+    p.data = {7, 0xC2, 0xC8, 0xC0, 0x55, 9, 0xC4, 11};
+    run_result r = draw(content_with(make_item(p)), call{});
+    auto s = r.screen("d");
+    const uint8_t expected[2][4] = {{7, 0xC8, 0xC8, 9}, {11, 11, 11, 11}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(s, 10 + x, 20 + y), expected[y][x]);
+    EXPECT_EQ(count_not(s, 77), 8);
+    auto dac = r.dac("d");
+    EXPECT_EQ(dac[17], 33);       // entries 0..5 untouched
+    EXPECT_EQ(dac[18], 200 / 4);  // 6..255 from the picture, divided by 4
+    EXPECT_EQ(dac[767], 50);
+
+    call no_palette;
+    no_palette.set_palette = 0;
+    auto dark = draw(content_with(make_item(p)), no_palette).dac("d");
+    EXPECT_EQ(dark[17], 33);
+    EXPECT_EQ(dark[18], 0);
+}
+
+TEST(Picture, CentringUsesBytesPerLine) {
+    pcx_item p;
+    p.bytes_per_line = 334;
+    p.ymax = 353;
+    for (int i = 0; i < 334 * 354 / 59 + 1; ++i) p.data.insert(p.data.end(), {0xFB, 9});
+    call c;
+    c.centre = 1;
+    auto s = draw(content_with(make_item(p)), c).screen("d");
+    EXPECT_EQ(pixel(s, 153, 63), 9);
+    EXPECT_EQ(pixel(s, 152, 63), 77);
+    EXPECT_EQ(pixel(s, 153, 62), 77);
+    EXPECT_EQ(pixel(s, 486, 416), 9);
+    EXPECT_EQ(pixel(s, 487, 416), 77);
+    EXPECT_EQ(pixel(s, 486, 417), 77);
+}
+
+TEST(Picture, ThresholdAndNeighbourRule) {
+    pcx_item p;
+    p.bytes_per_line = 5;
+    p.ymax = 0;
+    p.data = {5, 9, 3, 0xC1, 6, 8};
+    auto with_rule = draw(content_with(make_item(p)), call{}).screen("d");
+    const uint8_t neighbour[5] = {77, 9, 9, 9, 8};
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(pixel(with_rule, 10 + x, 20), neighbour[x]) << x;
+
+    call transparent;
+    transparent.neighbour = 0;
+    transparent.threshold = 0;
+    p.data = {0, 9, 0, 0xC1, 0, 8};
+    auto frame_like = draw(content_with(make_item(p)), transparent).screen("d");
+    const uint8_t kept[5] = {77, 9, 77, 77, 8};
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(pixel(frame_like, 10 + x, 20), kept[x]) << x;
+}
+
+TEST(Picture, HostileItemsStayInsideTheScreenAndTheirBytes) {
+    struct hostile {
+        const char* what;
+        pcx_item item;
+        call c;
+        size_t file_size;
+        int changed_at_most;  // pixels other than the old screen; -1: any
+        bool drawn;           // false: not even the palette was touched
+    };
+    auto item = [](uint16_t bpl, uint16_t ymin, uint16_t ymax, std::vector<uint8_t> data) {
+        pcx_item p;
+        p.bytes_per_line = bpl, p.ymin = ymin, p.ymax = ymax, p.data = std::move(data);
+        return p;
+    };
+    call centred;
+    centred.centre = 1;
+    call far_away;
+    far_away.offset = 100000000;
+    call no_such_entry;
+    no_such_entry.entry = 300;
+    call empty_entry;
+    empty_entry.entry = 0;  // entry 120 holds no item
+    std::vector<uint8_t> long_runs(7000, 0);
+    for (size_t i = 0; i + 1 < long_runs.size(); i += 2) long_runs[i] = 0xFF, long_runs[i + 1] = 100;
+    const hostile cases[] = {
+        {"height 0", item(4, 1, 0, {9, 9, 9, 9}), call{}, 0, 0, true},
+        {"y maximum below y minimum", item(4, 5, 2, long_runs), call{}, 0, -1, true},
+        {"bytes per line 0", item(0, 0, 3, {9, 9, 9, 9, 9}), call{}, 0, 4, true},
+        {"bytes per line 65535", item(65535, 0, 1, long_runs), centred, 0, -1, true},
+        {"a run past the last row", item(2, 0, 1, {0xFF, 9, 0xFF, 9}), call{}, 0, 4, true},
+        {"data end before the rows", item(608, 0, 397, {0xFF, 9}), centred, 0, -1, true},
+        {"the item behind the end of the file", item(4, 0, 1, {9}), call{}, item_offset + 500, 0, false},
+        {"the offset behind the end of the file", item(4, 0, 1, {9}), far_away, 0, 0, false},
+        {"no such entry", item(4, 0, 1, {9}), no_such_entry, 0, 0, false},
+        {"an entry without an item", item(4, 0, 1, {9}), empty_entry, 0, 0, false},
+    };
+    for (const hostile& h : cases) {
+        run_result r = draw(content_with(make_item(h.item), h.file_size), h.c);
+        EXPECT_EQ(r.result.status, 0) << h.what;
+        auto s = r.screen("d");
+        ASSERT_EQ(s.size(), 640u * 480u) << h.what;
+        if (h.changed_at_most >= 0) EXPECT_LE(count_not(s, 77), h.changed_at_most) << h.what;
+        EXPECT_EQ(r.dac("d")[18], h.drawn ? 50 : 33) << h.what;
+    }
+}
+
+TEST(Picture, MissingFileEndsWithItsMessage) {
+    run_result r = run_in_folder("", [] {
+        set_mode_640x480();
+        show_picture("lumen#3.exe", 0, 0, 0, 1, 0, 0, 79, 0);
+        exit_program(7);
+    }, false);
+    EXPECT_EQ(r.result.status, 0);
+    EXPECT_EQ(r.result.console, "FILE ERROR: PICTURE FILE NOT FOUND!!!\n");
+}
+
+}  // namespace
