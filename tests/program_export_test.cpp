@@ -60,7 +60,6 @@ TEST(Export, ArticleLineEndsBecomeCrLfAndLoneLineFeedsVanish) {
 
 TEST(Export, AFailedSaveLeavesNoFileAndTheNumberGoesOn) {
     // A folder holds the next text's name: that save fails, the next one works.
-    std::string dir;
     run_result r = run_in_folder("", [] {
         mkdir("LM#031.txt", 0755);
         text_counter = 1;
