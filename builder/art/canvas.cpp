@@ -72,6 +72,15 @@ paint shaded(int first, int last, std::function<double(int, int)> t) {
     return paint([=](int x, int y) { return shade(x, y, t(x, y), first, last); });
 }
 
+int grade(double t, int first, int last) {
+    t = std::clamp(t, 0.0, 1.0);
+    return first + static_cast<int>(std::lround(t * (last - first)));
+}
+
+paint graded(int first, int last, std::function<double(int, int)> t) {
+    return paint([=](int x, int y) { return grade(t(x, y), first, last); });
+}
+
 bool on_hatch(int x, int y, double angle, double spacing, double width) {
     const double a = angle * pi / 180.0;
     // Distance along the lines' normal; the lines sit where it is a multiple of spacing.
@@ -333,6 +342,80 @@ int canvas::text(int x, int y, const std::string& utf8, const paint& ink, int sc
 
 int canvas::text_centered(int cx, int y, const std::string& utf8, const paint& ink, int scale) {
     return text(cx - text_width(utf8, scale) / 2, y, utf8, ink, scale);
+}
+
+namespace {
+
+// One step of the pixel-art enlargers: each pixel of the mask becomes an
+// n x n block (n 2 or 3) whose corners follow a diagonal edge of its neighbours.
+std::vector<uint8_t> enlarge(const std::vector<uint8_t>& m, int w, int h, int n) {
+    auto at = [&](int x, int y) -> uint8_t { return x < 0 || y < 0 || x >= w || y >= h ? 0 : m[y * w + x]; };
+    const int W = w * n;
+    std::vector<uint8_t> out(static_cast<size_t>(W) * h * n);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t a = at(x - 1, y - 1), b = at(x, y - 1), c = at(x + 1, y - 1), d = at(x - 1, y), e = at(x, y),
+                          f = at(x + 1, y), g = at(x - 1, y + 1), hh = at(x, y + 1), i = at(x + 1, y + 1);
+            uint8_t o[9];
+            for (uint8_t& v : o) v = e;
+            if (n == 2) {
+                if (b != hh && d != f) {
+                    o[0] = d == b ? d : e;
+                    o[1] = b == f ? f : e;
+                    o[2] = d == hh ? d : e;
+                    o[3] = hh == f ? f : e;
+                }
+                for (int k = 0; k < 4; ++k) out[(y * 2 + k / 2) * W + x * 2 + k % 2] = o[k];
+            } else {
+                if (b != hh && d != f) {
+                    o[0] = d == b ? d : e;
+                    o[1] = (d == b && e != c) || (b == f && e != a) ? b : e;
+                    o[2] = b == f ? f : e;
+                    o[3] = (d == b && e != g) || (d == hh && e != a) ? d : e;
+                    o[5] = (b == f && e != i) || (hh == f && e != c) ? f : e;
+                    o[6] = d == hh ? d : e;
+                    o[7] = (d == hh && e != i) || (hh == f && e != g) ? hh : e;
+                    o[8] = hh == f ? f : e;
+                }
+                for (int k = 0; k < 9; ++k) out[(y * 3 + k / 3) * W + x * 3 + k % 3] = o[k];
+            }
+        }
+    return out;
+}
+
+}  // namespace
+
+int canvas::text_smooth(int x, int y, const std::string& utf8, const paint& ink, int scale) {
+    std::vector<int> steps;
+    for (int s = scale; s > 1;) {
+        if (s % 2 == 0) steps.push_back(2), s /= 2;
+        else if (s % 3 == 0) steps.push_back(3), s /= 3;
+        else return text(x, y, utf8, ink, scale);
+    }
+    const std::string bytes = to_book_bytes(utf8);
+    int w = static_cast<int>(bytes.size()) * 8, h = 16;
+    if (w == 0) return 0;
+    // The whole line at once, so that neighbouring letters join the same way.
+    std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        const uint8_t* glyph = font_table + 16 * static_cast<unsigned char>(bytes[k]);
+        for (int row = 0; row < 16; ++row)
+            for (int col = 0; col < 8; ++col)
+                if (glyph[row] & (0x80 >> col)) mask[row * w + static_cast<int>(k) * 8 + col] = 1;
+    }
+    for (int n : steps) {
+        mask = enlarge(mask, w, h, n);
+        w *= n;
+        h *= n;
+    }
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (mask[j * w + i]) set(x + i, y + j, ink);
+    return w;
+}
+
+int canvas::text_smooth_centered(int cx, int y, const std::string& utf8, const paint& ink, int scale) {
+    return text_smooth(cx - text_width(utf8, scale) / 2, y, utf8, ink, scale);
 }
 
 image canvas::to_image() const {

@@ -51,6 +51,10 @@ int shade(int x, int y, double t, int first, int last);
 // Paints built from the above.
 paint dithered(int a, int b, double t);
 paint shaded(int first, int last, std::function<double(int, int)> t);
+// The same without dithering: bands of flat colour, which cost far fewer
+// runs than a dithered shade when the ramp is long enough to look smooth.
+paint graded(int first, int last, std::function<double(int, int)> t);
+int grade(double t, int first, int last);
 // Engraving lines of index v at angle degrees (0 horizontal, 90 vertical),
 // spacing pixels apart and width pixels wide; between them the pixel is kept.
 paint hatched(int v, double angle, double spacing, double width = 1.0);
@@ -126,6 +130,10 @@ public:
     static int text_width(const std::string& utf8, int scale = 1);
     int text(int x, int y, const std::string& utf8, const paint& ink, int scale = 1);
     int text_centered(int cx, int y, const std::string& utf8, const paint& ink, int scale = 1);
+    // Large lettering with the steps of the enlarged glyphs smoothed into
+    // diagonals (scale 2, 3, 4, 6 or 8; others fall back to plain blocks).
+    int text_smooth(int x, int y, const std::string& utf8, const paint& ink, int scale);
+    int text_smooth_centered(int cx, int y, const std::string& utf8, const paint& ink, int scale);
 
     // The finished picture; the width must be even.
     image to_image() const;
