@@ -14,10 +14,11 @@
 
 // 0: no supported adapter; 1..20 a chipset family (16: VESA compatible).
 int16_t identify_adapter();
-// Enters 640x480 with 256 colours; the screen is cleared to index 0.
-// Returns 1, or 0 when no adapter was identified.
+// Enters 640x480 with 256 colours; the screen is cleared to index 0 and the
+// DAC keeps its values. Returns 1, or 0 (staying in text mode) when no
+// adapter was identified or the display cannot be opened.
 int16_t set_mode_640x480();
-// Back to 80x25 text mode; drawing is then dropped.
+// Back to 80x25 text mode; the screen is cleared and drawing is then dropped.
 void set_text_mode();
 // mode 1 replaces, 2 XORs, 3 ORs, 0 does nothing, any other ANDs; only the
 // colour's low byte counts; pixels outside the screen are dropped.
@@ -32,9 +33,12 @@ int16_t load_palette(const uint8_t* table, int16_t first, int16_t last);
 
 // ---- mouse driver -----------------------------------------------------------
 
-// Function 0: nonzero (0xFFFF) when a driver is installed.
+// Function 0: nonzero (0xFFFF) when a driver is installed, 0 otherwise. The
+// driver centres the pointer (320, 240), widens its range to the whole
+// screen and clears the release counts.
 uint16_t mouse_reset();
-// Functions 7 and 8: the range the pointer position is confined to.
+// Functions 7 and 8: the range the pointer position is confined to (the
+// bounds may come in either order); the pointer is moved into it.
 void mouse_set_x_range(int16_t min, int16_t max);
 void mouse_set_y_range(int16_t min, int16_t max);
 // Function 3: position and button bits (1 left, 2 right, 4 middle).
@@ -48,6 +52,7 @@ uint16_t mouse_release_count(uint16_t button);
 // Nonzero when a byte is waiting in the keyboard buffer.
 int key_waiting();
 // One byte without echo; waits for it. Extended keys give 0, then the scan code.
+// Where no key can ever come (no keyboard at all) it gives 0 at once.
 uint8_t read_key();
 
 // ---- console (text mode) ----------------------------------------------------

@@ -1,0 +1,51 @@
+// What the common platform code asks of the backend an executable runs on
+// (the window, the scripted runner). Never included by program code.
+#ifndef LAPOZO_PLATFORM_BACKEND_H
+#define LAPOZO_PLATFORM_BACKEND_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// The input polls of the program, each compared with the previous poll of
+// its own kind to tell whether the program is at rest.
+enum class poll_kind { key_waiting, key_read, mouse_state, release_left, release_right, release_middle, release_other };
+
+class backend {
+public:
+    virtual ~backend() = default;
+
+    // The adapter code: 16 when a video device is there, 0 otherwise.
+    virtual int16_t identify_adapter() = 0;
+    // Whether a mouse driver answers its reset.
+    virtual bool mouse_driver() { return true; }
+
+    // Mode switches. enter_graphics may fail (the kit then stays in text mode).
+    virtual bool enter_graphics() = 0;
+    virtual void enter_text() = 0;
+    // The DAC has just been written: the kit waits for the retrace here, so
+    // a window shows the change now.
+    virtual void palette_loaded() {}
+
+    // After every input poll has its answer; at_rest() tells whether the
+    // program is waiting with nothing it reads changing. Events are pumped
+    // here, so what they feed shows from the next poll on.
+    virtual void after_poll(poll_kind kind) = 0;
+    // read_key found the buffer empty. Returns once bytes may be there, or
+    // false when none will ever come (read_key then gives 0).
+    virtual bool wait_for_key() = 0;
+
+    virtual void console(const uint8_t* bytes, size_t count) = 0;
+    virtual void delay(uint16_t ms) = 0;
+    [[noreturn]] virtual void exit(int status) = 0;
+};
+
+// The backend the kit calls; nullptr brings back the built-in one, which
+// has a screen but no input and whose exit ends the process.
+void set_backend(backend* b);
+backend& current_backend();
+
+}  // namespace platform
+
+#endif

@@ -1,0 +1,341 @@
+// The graphics kit, mouse driver, keyboard, console, delay and exit over an
+// in-memory screen; the backend only shows it and brings the input.
+#include "platform/kit.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <utility>
+
+#include "platform/backend.h"
+#include "platform/surface.h"
+
+namespace platform {
+namespace {
+
+// Aligned: copies of a whole frame from an unaligned source are many times
+// slower on some CPUs.
+alignas(64) uint8_t g_screen[screen_bytes];
+alignas(64) uint8_t g_dac[dac_bytes];
+bool g_graphics = false;
+bool g_changed = false;
+int g_adapter = -1;  // -1: not identified yet
+
+std::deque<uint8_t> g_keys;
+
+constexpr int16_t default_max_x = screen_width - 1;
+constexpr int16_t default_max_y = screen_height - 1;
+
+struct mouse_driver_state {
+    int16_t x = screen_width / 2, y = screen_height / 2;
+    uint16_t buttons = 0;
+    int16_t min_x = 0, max_x = default_max_x, min_y = 0, max_y = default_max_y;
+    uint16_t releases[3] = {0, 0, 0};
+};
+mouse_driver_state g_mouse;
+
+// Rest tracking: the last answer of each poll kind since the last change.
+constexpr int poll_kinds = 7;
+struct seen_answer {
+    bool known = false;
+    uint64_t value = 0;
+};
+seen_answer g_seen[poll_kinds];
+int g_unchanged_in_row = 0;
+// A program that finds a key waiting reads it within a few polls, and is
+// busy until then; one that keeps finding it and leaves it is at rest.
+constexpr int polls_to_take_a_key = 8;
+int g_key_seen_waiting = 0;
+
+void forget_answers() {
+    for (auto& s : g_seen) s = seen_answer{};
+    g_unchanged_in_row = 0;
+    g_key_seen_waiting = 0;
+}
+
+void record_poll(poll_kind kind, uint64_t value) {
+    if (kind == poll_kind::key_read) {
+        forget_answers();
+        return;
+    }
+    seen_answer& s = g_seen[static_cast<int>(kind)];
+    if (kind == poll_kind::key_waiting && value != 0 && g_key_seen_waiting < polls_to_take_a_key) {
+        ++g_key_seen_waiting;
+        s = {true, value};
+        g_unchanged_in_row = 0;
+    } else if (!s.known) {
+        // Seen for the first time since something changed: it cannot
+        // confirm a rest yet, but it does not disturb the others either.
+        s = {true, value};
+        g_unchanged_in_row = 0;
+    } else if (s.value == value) {
+        if (g_unchanged_in_row < 2) ++g_unchanged_in_row;
+    } else {
+        forget_answers();
+        g_seen[static_cast<int>(kind)] = {true, value};
+    }
+}
+
+class builtin_backend final : public backend {
+public:
+    int16_t identify_adapter() override { return 16; }
+    bool enter_graphics() override { return true; }
+    void enter_text() override {}
+    void after_poll(poll_kind) override {}
+    bool wait_for_key() override { return false; }
+    void console(const uint8_t* bytes, size_t count) override { std::fwrite(bytes, 1, count, stdout); }
+    void delay(uint16_t) override {}
+    [[noreturn]] void exit(int status) override {
+        std::fflush(stdout);
+        std::exit(status);
+    }
+};
+builtin_backend g_builtin;
+backend* g_backend = &g_builtin;
+
+bool on_screen(int x, int y) { return x >= 0 && x < screen_width && y >= 0 && y < screen_height; }
+
+void apply_mode(uint8_t* p, int16_t mode, uint8_t c) {
+    switch (mode) {
+    case 0: break;
+    case 1: *p = c; break;
+    case 2: *p ^= c; break;
+    case 3: *p |= c; break;
+    default: *p &= c; break;
+    }
+}
+
+void clamp_mouse() {
+    if (g_mouse.x < g_mouse.min_x) g_mouse.x = g_mouse.min_x;
+    if (g_mouse.x > g_mouse.max_x) g_mouse.x = g_mouse.max_x;
+    if (g_mouse.y < g_mouse.min_y) g_mouse.y = g_mouse.min_y;
+    if (g_mouse.y > g_mouse.max_y) g_mouse.y = g_mouse.max_y;
+}
+
+int16_t clamp16(int v, int lo, int hi) { return static_cast<int16_t>(v < lo ? lo : v > hi ? hi : v); }
+
+}  // namespace
+
+void set_backend(backend* b) { g_backend = b ? b : &g_builtin; }
+backend& current_backend() { return *g_backend; }
+
+const uint8_t* screen() { return g_screen; }
+const uint8_t* dac() { return g_dac; }
+bool graphics_mode() { return g_graphics; }
+
+bool take_screen_changed() {
+    bool c = g_changed;
+    g_changed = false;
+    return c;
+}
+
+void reset_state() {
+    std::memset(g_screen, 0, sizeof g_screen);
+    std::memset(g_dac, 0, sizeof g_dac);
+    g_graphics = false;
+    g_changed = true;
+    g_adapter = -1;
+    g_keys.clear();
+    g_mouse = mouse_driver_state{};
+    forget_answers();
+}
+
+void feed_keys(const uint8_t* bytes, size_t count) {
+    if (!bytes || count == 0) return;
+    g_keys.insert(g_keys.end(), bytes, bytes + count);
+    note_input();
+}
+
+size_t keys_buffered() { return g_keys.size(); }
+
+bool feed_mouse_move(int x, int y) {
+    int16_t nx = clamp16(x, g_mouse.min_x, g_mouse.max_x);
+    int16_t ny = clamp16(y, g_mouse.min_y, g_mouse.max_y);
+    if (nx == g_mouse.x && ny == g_mouse.y) return false;
+    g_mouse.x = nx;
+    g_mouse.y = ny;
+    note_input();
+    return true;
+}
+
+void feed_mouse_button(int button, bool down) {
+    if (button < 0 || button > 2) return;
+    uint16_t bit = static_cast<uint16_t>(1u << button);
+    if (down) {
+        g_mouse.buttons |= bit;
+    } else {
+        g_mouse.buttons &= static_cast<uint16_t>(~bit);
+        if (g_mouse.releases[button] < 0xFFFF) ++g_mouse.releases[button];
+    }
+    note_input();
+}
+
+mouse_snapshot mouse_state() {
+    return {g_mouse.x, g_mouse.y, g_mouse.buttons, g_mouse.min_x, g_mouse.max_x, g_mouse.min_y, g_mouse.max_y};
+}
+
+bool at_rest() { return g_unchanged_in_row >= 2; }
+void note_input() { forget_answers(); }
+
+}  // namespace platform
+
+using namespace platform;
+
+// ---- graphics kit -----------------------------------------------------------
+
+int16_t identify_adapter() {
+    int code = g_backend->identify_adapter();
+    g_adapter = code < 0 ? 0 : code;
+    return static_cast<int16_t>(g_adapter);
+}
+
+int16_t set_mode_640x480() {
+    if (g_adapter < 0) identify_adapter();
+    if (g_adapter == 0) return 0;
+    std::memset(g_screen, 0, sizeof g_screen);
+    if (!g_backend->enter_graphics()) return 0;
+    g_graphics = true;
+    g_changed = true;
+    return 1;
+}
+
+void set_text_mode() {
+    g_graphics = false;
+    std::memset(g_screen, 0, sizeof g_screen);
+    g_changed = true;
+    g_backend->enter_text();
+}
+
+void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y) {
+    if (!g_graphics || mode == 0 || !on_screen(x, y)) return;
+    apply_mode(&g_screen[size_t(y) * screen_width + size_t(x)], mode, static_cast<uint8_t>(colour));
+    g_changed = true;
+}
+
+int16_t get_pixel(int16_t x, int16_t y) {
+    if (!on_screen(x, y)) return 0;
+    return g_screen[size_t(y) * screen_width + size_t(x)];
+}
+
+void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if (!g_graphics || mode == 0) return;
+    int left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
+    int top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (right > screen_width - 1) right = screen_width - 1;
+    if (bottom > screen_height - 1) bottom = screen_height - 1;
+    if (left > right || top > bottom) return;
+    uint8_t c = static_cast<uint8_t>(colour);
+    for (int y = top; y <= bottom; ++y) {
+        uint8_t* row = &g_screen[size_t(y) * screen_width];
+        if (mode == 1) {
+            std::memset(row + left, c, size_t(right - left + 1));
+        } else {
+            for (int x = left; x <= right; ++x) apply_mode(row + x, mode, c);
+        }
+    }
+    g_changed = true;
+}
+
+int16_t load_palette(const uint8_t* table, int16_t first, int16_t last) {
+    if (!table || first < 0 || last > 255 || last < first) return 0;
+    for (int i = 3 * first; i < 3 * (last + 1); ++i) g_dac[i] = table[i] & 0x3F;
+    g_changed = true;
+    g_backend->palette_loaded();
+    return 1;
+}
+
+// ---- mouse driver -----------------------------------------------------------
+
+uint16_t mouse_reset() {
+    if (!g_backend->mouse_driver()) return 0;
+    uint16_t held = g_mouse.buttons;
+    g_mouse = mouse_driver_state{};
+    g_mouse.buttons = held;  // the buttons are where the hand holds them
+    return 0xFFFF;
+}
+
+void mouse_set_x_range(int16_t min, int16_t max) {
+    if (!g_backend->mouse_driver()) return;
+    if (min > max) std::swap(min, max);
+    g_mouse.min_x = min;
+    g_mouse.max_x = max;
+    clamp_mouse();
+}
+
+void mouse_set_y_range(int16_t min, int16_t max) {
+    if (!g_backend->mouse_driver()) return;
+    if (min > max) std::swap(min, max);
+    g_mouse.min_y = min;
+    g_mouse.max_y = max;
+    clamp_mouse();
+}
+
+void mouse_get_state(int16_t* x, int16_t* y, uint16_t* buttons) {
+    bool driver = g_backend->mouse_driver();
+    int16_t px = driver ? g_mouse.x : 0, py = driver ? g_mouse.y : 0;
+    uint16_t pb = driver ? g_mouse.buttons : 0;
+    if (x) *x = px;
+    if (y) *y = py;
+    if (buttons) *buttons = pb;
+    record_poll(poll_kind::mouse_state,
+                uint64_t(uint16_t(px)) | uint64_t(uint16_t(py)) << 16 | uint64_t(pb) << 32);
+    g_backend->after_poll(poll_kind::mouse_state);
+}
+
+uint16_t mouse_release_count(uint16_t button) {
+    static const poll_kind kinds[3] = {poll_kind::release_left, poll_kind::release_right, poll_kind::release_middle};
+    if (button > 2) {
+        record_poll(poll_kind::release_other, 0);
+        g_backend->after_poll(poll_kind::release_other);
+        return 0;
+    }
+    uint16_t n = g_backend->mouse_driver() ? g_mouse.releases[button] : 0;
+    g_mouse.releases[button] = 0;
+    record_poll(kinds[button], n);
+    g_backend->after_poll(kinds[button]);
+    return n;
+}
+
+// ---- keyboard ---------------------------------------------------------------
+
+int key_waiting() {
+    int waiting = g_keys.empty() ? 0 : 1;
+    record_poll(poll_kind::key_waiting, static_cast<uint64_t>(waiting));
+    g_backend->after_poll(poll_kind::key_waiting);
+    return waiting;
+}
+
+uint8_t read_key() {
+    while (g_keys.empty()) {
+        if (!g_backend->wait_for_key()) {
+            record_poll(poll_kind::key_read, 0);
+            return 0;
+        }
+    }
+    uint8_t b = g_keys.front();
+    g_keys.pop_front();
+    record_poll(poll_kind::key_read, b);
+    g_backend->after_poll(poll_kind::key_read);
+    return b;
+}
+
+// ---- console, time, exit ----------------------------------------------------
+
+void console_write(const uint8_t* bytes, size_t count) {
+    if (!bytes || count == 0) return;
+    g_backend->console(bytes, count);
+}
+
+void console_print(const char* text) {
+    if (!text) return;
+    console_write(reinterpret_cast<const uint8_t*>(text), std::strlen(text));
+}
+
+void delay_ms(uint16_t ms) { g_backend->delay(ms); }
+
+void exit_program(int status) {
+    g_backend->exit(status);
+    std::_Exit(status);  // a backend's exit never comes back; should one, end anyway
+}

@@ -1,0 +1,160 @@
+// The graphics kit's operations on the in-memory screen and DAC.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/kit.h"
+#include "platform/surface.h"
+
+namespace {
+
+class Kit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::set_backend(nullptr);
+        platform::reset_state();
+        ASSERT_EQ(set_mode_640x480(), 1);
+    }
+    void TearDown() override { platform::reset_state(); }
+
+    static int pixels_not(uint8_t value) {
+        int n = 0;
+        for (size_t i = 0; i < platform::screen_bytes; ++i) n += platform::screen()[i] != value;
+        return n;
+    }
+};
+
+TEST_F(Kit, PutPixelModesUseTheColoursLowByte) {
+    struct row {
+        int16_t mode, colour;
+        uint8_t expected;  // on a pixel that holds 0xCA
+    } rows[] = {
+        {1, 0x0F, 0x0F},   {2, 0x0F, 0xC5},   {3, 0x0F, 0xCF},  {0, 0x0F, 0xCA},
+        {4, 0x0F, 0x0A},   {-1, 0x0F, 0x0A},  {99, 0x0F, 0x0A}, {1, 0x1F0F, 0x0F},
+        {2, -1, 0x35},     {1, 256, 0x00},
+    };
+    for (const row& r : rows) {
+        put_pixel(1, 0xCA, 7, 9);
+        put_pixel(r.mode, r.colour, 7, 9);
+        EXPECT_EQ(get_pixel(7, 9), r.expected) << "mode " << r.mode << " colour " << r.colour;
+    }
+}
+
+TEST_F(Kit, PixelsOffTheScreenAreDroppedAndReadAsZero) {
+    fill_box(1, 5, 0, 0, 639, 479);
+    const int16_t off[][2] = {{-1, 0}, {640, 0}, {0, -1}, {0, 480}, {-32768, -32768}, {32767, 32767}, {640, 480}};
+    for (const auto& p : off) {
+        put_pixel(1, 9, p[0], p[1]);
+        EXPECT_EQ(get_pixel(p[0], p[1]), 0) << p[0] << "," << p[1];
+    }
+    EXPECT_EQ(pixels_not(5), 0);
+    put_pixel(1, 9, 639, 479);
+    put_pixel(1, 9, 0, 0);
+    EXPECT_EQ(get_pixel(639, 479), 9);
+    EXPECT_EQ(get_pixel(0, 0), 9);
+    EXPECT_EQ(platform::screen()[platform::screen_bytes - 1], 9);
+}
+
+TEST_F(Kit, FillBoxTakesCornersInAnyOrderAndIncludesBoth) {
+    const int16_t corners[][4] = {{10, 20, 12, 21}, {12, 21, 10, 20}, {10, 21, 12, 20}, {12, 20, 10, 21}};
+    for (const auto& c : corners) {
+        platform::reset_state();
+        set_mode_640x480();
+        fill_box(1, 3, c[0], c[1], c[2], c[3]);
+        EXPECT_EQ(pixels_not(0), 6);
+        for (int16_t y = 20; y <= 21; ++y)
+            for (int16_t x = 10; x <= 12; ++x) EXPECT_EQ(get_pixel(x, y), 3);
+    }
+}
+
+TEST_F(Kit, FillBoxClipsToTheScreen) {
+    fill_box(1, 4, -5, -5, 2, 2);
+    EXPECT_EQ(pixels_not(0), 9);
+    fill_box(1, 4, 700, 10, 800, 20);
+    fill_box(1, 4, 10, -40, 20, -1);
+    EXPECT_EQ(pixels_not(0), 9);
+    fill_box(1, 6, -32768, -32768, 32767, 32767);
+    EXPECT_EQ(pixels_not(6), 0);
+}
+
+TEST_F(Kit, FillBoxModesMatchPutPixel) {
+    fill_box(1, 0x0F, 0, 0, 9, 9);
+    fill_box(2, 0xFF, 0, 0, 4, 9);  // xor
+    fill_box(3, 0x30, 5, 0, 9, 4);  // or
+    fill_box(5, 0x03, 5, 5, 9, 9);  // and
+    fill_box(0, 0x77, 0, 0, 9, 9);  // nothing
+    EXPECT_EQ(get_pixel(0, 0), 0xF0);
+    EXPECT_EQ(get_pixel(5, 0), 0x3F);
+    EXPECT_EQ(get_pixel(9, 9), 0x03);
+}
+
+TEST_F(Kit, LoadPaletteSetsOnlyItsRangeMaskedToSixBits) {
+    std::vector<uint8_t> table(768);
+    for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(0xC0 | (i % 64));
+    EXPECT_EQ(load_palette(table.data(), 5, 6), 1);
+    for (int i = 0; i < 768; ++i) {
+        uint8_t expected = (i >= 15 && i < 21) ? static_cast<uint8_t>(i % 64) : 0;
+        EXPECT_EQ(platform::dac()[i], expected) << i;
+    }
+    EXPECT_EQ(load_palette(table.data(), 0, 255), 1);
+    EXPECT_EQ(platform::dac()[767], 767 % 64);
+}
+
+TEST_F(Kit, LoadPaletteRefusesABadRangeAndChangesNothing) {
+    std::vector<uint8_t> table(768, 63);
+    const int16_t bad[][2] = {{-1, 3}, {0, 256}, {10, 9}, {256, 256}, {-5, -1}, {300, 200}};
+    for (const auto& r : bad) EXPECT_EQ(load_palette(table.data(), r[0], r[1]), 0) << r[0] << ".." << r[1];
+    EXPECT_EQ(load_palette(nullptr, 0, 0), 0);
+    for (int i = 0; i < 768; ++i) ASSERT_EQ(platform::dac()[i], 0);
+    EXPECT_EQ(load_palette(table.data(), 255, 255), 1);
+    EXPECT_EQ(platform::dac()[765], 63);
+}
+
+TEST_F(Kit, ModeSwitchesClearTheScreenAndTextModeDropsDrawing) {
+    fill_box(1, 7, 0, 0, 639, 479);
+    set_text_mode();
+    EXPECT_FALSE(platform::graphics_mode());
+    put_pixel(1, 7, 1, 1);
+    fill_box(1, 7, 0, 0, 9, 9);
+    EXPECT_EQ(pixels_not(0), 0);
+    EXPECT_EQ(set_mode_640x480(), 1);
+    EXPECT_TRUE(platform::graphics_mode());
+    EXPECT_EQ(pixels_not(0), 0);
+    put_pixel(1, 7, 1, 1);
+    EXPECT_EQ(get_pixel(1, 1), 7);
+}
+
+// A backend without a video device.
+class no_video final : public platform::backend {
+public:
+    int16_t identify_adapter() override { return 0; }
+    bool enter_graphics() override {
+        ++entered;
+        return true;
+    }
+    void enter_text() override {}
+    void after_poll(platform::poll_kind) override {}
+    bool wait_for_key() override { return false; }
+    void console(const uint8_t*, size_t) override {}
+    void delay(uint16_t) override {}
+    [[noreturn]] void exit(int) override { std::abort(); }
+    int entered = 0;
+};
+
+TEST(KitAdapter, NoAdapterMeansNoGraphicsMode) {
+    no_video b;
+    platform::set_backend(&b);
+    platform::reset_state();
+    EXPECT_EQ(identify_adapter(), 0);
+    EXPECT_EQ(set_mode_640x480(), 0);
+    EXPECT_EQ(b.entered, 0);
+    EXPECT_FALSE(platform::graphics_mode());
+    put_pixel(1, 7, 1, 1);
+    EXPECT_EQ(get_pixel(1, 1), 0);
+    platform::set_backend(nullptr);
+    platform::reset_state();
+}
+
+}  // namespace
