@@ -1,0 +1,155 @@
+// The scripted runner's backend. It lives inside the program's input polls:
+// whenever the program comes to rest, the next script lines are carried out
+// there, up to the next one that gives input.
+#include "platform/headless/headless.h"
+
+#include "platform/backend.h"
+#include "platform/headless/dump.h"
+#include "platform/headless/script.h"
+#include "platform/surface.h"
+
+namespace {
+
+// Unwinds the program when it ends; only headless_run catches it.
+struct program_ended {
+    int status;
+};
+
+class runner final : public platform::backend {
+public:
+    runner(const headless::script& s, const headless_sinks& sinks, headless_result& result)
+        : script_(s), sinks_(sinks), result_(result) {}
+
+    int16_t identify_adapter() override { return static_cast<int16_t>(script_.settings.adapter); }
+    bool mouse_driver() override { return script_.settings.mouse; }
+    bool enter_graphics() override { return true; }
+    void enter_text() override {}
+
+    void after_poll(platform::poll_kind kind) override {
+        if (release_pending_ >= 0 && kind == platform::poll_kind::mouse_state &&
+            (platform::mouse_state().buttons & (1u << release_pending_)) && script_.settings.mouse) {
+            // The program has seen the press of a click: now the release.
+            deliver_release();
+            return;
+        }
+        if (platform::at_rest()) carry_on();
+    }
+
+    bool wait_for_key() override {
+        carry_on();
+        return true;
+    }
+
+    void console(const uint8_t* bytes, size_t count) override {
+        if (sinks_.console) sinks_.console(bytes, count);
+        else result_.console.append(reinterpret_cast<const char*>(bytes), count);
+    }
+
+    void delay(uint16_t) override {}
+
+    [[noreturn]] void exit(int status) override { throw program_ended{status}; }
+
+private:
+    void deliver_release() {
+        int b = release_pending_;
+        release_pending_ = -1;
+        platform::feed_mouse_button(b, false);
+    }
+
+    void diagnose(const std::string& message) {
+        if (sinks_.diagnostic) {
+            sinks_.diagnostic(message);
+        } else {
+            if (!result_.error.empty()) result_.error += '\n';
+            result_.error += message;
+        }
+    }
+
+    // The program is at rest: the lines up to and including the next one
+    // that gives input; none left means the run is over.
+    void carry_on() {
+        if (release_pending_ >= 0) {
+            // A click whose press the program did not read (no driver, or
+            // it reads only keys): the click still ends with its release.
+            deliver_release();
+            return;
+        }
+        while (next_ < script_.events.size()) {
+            const headless::event& e = script_.events[next_++];
+            switch (e.type) {
+            case headless::event_type::dump: {
+                std::string err = headless::write_dump(e.name, platform::screen(), platform::dac());
+                if (!err.empty()) diagnose("line " + std::to_string(e.line) + ": " + err);
+                break;
+            }
+            case headless::event_type::move:
+                if (platform::feed_mouse_move(e.x, e.y)) return;
+                break;
+            case headless::event_type::press:
+                platform::feed_mouse_button(e.button, true);
+                return;
+            case headless::event_type::release:
+                platform::feed_mouse_button(e.button, false);
+                return;
+            case headless::event_type::click:
+                platform::feed_mouse_move(e.x, e.y);
+                platform::feed_mouse_button(e.button, true);
+                release_pending_ = e.button;
+                return;
+            case headless::event_type::keys:
+                platform::feed_keys(e.bytes.data(), e.bytes.size());
+                return;
+            }
+        }
+        exit(3);
+    }
+
+    const headless::script& script_;
+    const headless_sinks& sinks_;
+    headless_result& result_;
+    size_t next_ = 0;
+    int release_pending_ = -1;
+};
+
+// Puts the previous backend back however the run ends.
+class backend_scope {
+public:
+    explicit backend_scope(platform::backend* b) : previous_(&platform::current_backend()) { platform::set_backend(b); }
+    ~backend_scope() { platform::set_backend(previous_); }
+    backend_scope(const backend_scope&) = delete;
+    backend_scope& operator=(const backend_scope&) = delete;
+
+private:
+    platform::backend* previous_;
+};
+
+}  // namespace
+
+headless_result headless_run(const std::string& script_text, void (*entry)(), const headless_sinks& sinks) {
+    headless_result result{0, "", ""};
+    headless::script script;
+    std::string error;
+    if (!entry) error = "no program to run";
+    else if (headless::parse_script(script_text, script, error)) error.clear();
+    if (!error.empty()) {
+        result.status = 2;
+        if (sinks.diagnostic) sinks.diagnostic(error);
+        result.error = error;
+        return result;
+    }
+
+    runner r(script, sinks, result);
+    platform::reset_state();
+    backend_scope scope(&r);
+    try {
+        entry();
+        result.status = 0;
+    } catch (const program_ended& e) {
+        result.status = e.status;
+    }
+    return result;
+}
+
+headless_result headless_run(const std::string& script, void (*entry)()) {
+    return headless_run(script, entry, headless_sinks{});
+}

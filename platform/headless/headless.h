@@ -1,0 +1,33 @@
+// The scripted runner in-process: the program (or any entry function using
+// only kit.h) runs under a script on the in-memory screen.
+#ifndef LAPOZO_PLATFORM_HEADLESS_HEADLESS_H
+#define LAPOZO_PLATFORM_HEADLESS_HEADLESS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct headless_result {
+    int status;
+    std::string console;  // the console bytes, raw
+    std::string error;    // the runner's own diagnostics
+};
+
+// Parses the script (status 2 and the message on a bad line, before anything
+// runs), then runs entry() under it in the current directory: dumps are
+// written there, console bytes collected in .console. exit_program ends
+// entry(); status 3 when the script is used up at rest; an entry that
+// returns ends with 0. The screen and DAC are left as the run ended, for
+// inspection through platform/surface.h.
+headless_result headless_run(const std::string& script, void (*entry)());
+
+// The same with the console bytes and the diagnostics handed on as they come
+// instead of collected.
+struct headless_sinks {
+    std::function<void(const uint8_t*, size_t)> console;
+    std::function<void(const std::string&)> diagnostic;
+};
+headless_result headless_run(const std::string& script, void (*entry)(), const headless_sinks& sinks);
+
+#endif

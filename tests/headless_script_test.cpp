@@ -1,0 +1,118 @@
+// The runner's script: key names, and every kind of bad line refused with
+// its line number before the program starts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
+#include "platform/kit.h"
+
+namespace {
+
+TEST(HeadlessScript, KeyNamesGiveTheirBufferBytes) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } rows[] = {
+        {"s", {'s'}},          {"S", {'S'}},          {";", {';'}},           {"~", {'~'}},
+        {"!", {'!'}},          {"enter", {13}},       {"esc", {27}},          {"tab", {9}},
+        {"backspace", {8}},    {"space", {32}},       {"ctrl-a", {1}},        {"f1", {0, 59}},
+        {"f2", {0, 60}},       {"f9", {0, 67}},       {"f10", {0, 68}},       {"home", {0, 71}},
+        {"up", {0, 72}},       {"pgup", {0, 73}},     {"left", {0, 75}},      {"right", {0, 77}},
+        {"end", {0, 79}},      {"down", {0, 80}},     {"pgdn", {0, 81}},      {"ins", {0, 82}},
+        {"del", {0, 83}},      {"ctrl-left", {0, 115}}, {"ctrl-right", {0, 116}}, {"alt-f2", {0, 105}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(headless::key_bytes(r.name), r.bytes) << r.name;
+    for (const char* bad : {"", "F1", "Enter", "f11", "f0", "ctrl-b", "ab", "\x7f", "\xc3\xa9"})
+        EXPECT_TRUE(headless::key_bytes(bad).empty()) << bad;
+}
+
+TEST(HeadlessScript, EventsKeepTheirOrderAndArguments) {
+    headless::script s;
+    std::string error;
+    ASSERT_TRUE(headless::parse_script(
+        "adapter 3\r\nmouse off\n\tkeys a down # typed\nmove -4 700\nclick 1 2\nclick 3 4 middle\n"
+        "press right\nrelease left\nbyte 0\ndump x-1\n",
+        s, error))
+        << error;
+    EXPECT_EQ(s.settings.adapter, 3);
+    EXPECT_FALSE(s.settings.mouse);
+    ASSERT_EQ(s.events.size(), 8u);
+    EXPECT_EQ(s.events[0].bytes, (std::vector<uint8_t>{'a', 0, 80}));
+    EXPECT_EQ(s.events[0].line, 3);
+    EXPECT_EQ(s.events[1].x, -4);
+    EXPECT_EQ(s.events[1].y, 700);
+    EXPECT_EQ(s.events[2].button, 0);  // left unless named
+    EXPECT_EQ(s.events[3].button, 2);
+    EXPECT_EQ(s.events[4].type, headless::event_type::press);
+    EXPECT_EQ(s.events[4].button, 1);
+    EXPECT_EQ(s.events[5].type, headless::event_type::release);
+    EXPECT_EQ(s.events[6].bytes, (std::vector<uint8_t>{0}));
+    EXPECT_EQ(s.events[7].name, "x-1");
+}
+
+bool g_ran = false;
+void must_not_run() {
+    g_ran = true;
+    exit_program(0);
+}
+
+TEST(HeadlessScript, BadLinesAreRefusedWithTheirNumberBeforeAnythingRuns) {
+    char tmpl[] = "/tmp/lapozo-script-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(tmpl), 0);
+
+    const struct {
+        const char* script;
+        int line;
+        const char* says;
+    } rows[] = {
+        {"jump 3\n", 1, "unknown command 'jump'"},
+        {"dump early\nkey\n", 2, "'key' takes one key name"},
+        {"key a b\n", 1, "'key' takes one key name"},
+        {"key F1\n", 1, "unknown key name 'F1'"},
+        {"key #\n", 1, "'key' takes one key name"},
+        {"keys\n", 1, "'keys'"},
+        {"keys a nope b\n", 1, "unknown key name 'nope'"},
+        {"\n\nbyte 256\n", 3, "'byte' takes one number 0..255"},
+        {"byte -1\n", 1, "'byte'"},
+        {"byte 0x10\n", 1, "'byte'"},
+        {"adapter 300\n", 1, "'adapter' takes one number 0..255"},
+        {"adapter\n", 1, "'adapter'"},
+        {"key a\nadapter 0\n", 2, "before the first event"},
+        {"dump x\nmouse off\n", 2, "before the first event"},
+        {"mouse maybe\n", 1, "'mouse'"},
+        {"move 1\n", 1, "'move' takes X Y"},
+        {"move 1 2 3\n", 1, "'move' takes X Y"},
+        {"move a 2\n", 1, "whole-number coordinates"},
+        {"move 99999 2\n", 1, "whole-number coordinates"},
+        {"click 1 2 up\n", 1, "unknown button 'up'"},
+        {"click 1\n", 1, "'click'"},
+        {"press\n", 1, "'press' takes one button"},
+        {"release both\n", 1, "unknown button 'both'"},
+        {"dump\n", 1, "'dump' takes one name"},
+        {"dump a b\n", 1, "'dump' takes one name"},
+        {"key a\n\x01\n", 2, "unknown command"},
+    };
+    for (const auto& r : rows) {
+        g_ran = false;
+        headless_result res = headless_run(r.script, must_not_run);
+        EXPECT_EQ(res.status, 2) << r.script;
+        EXPECT_FALSE(g_ran) << r.script;
+        std::string where = "line " + std::to_string(r.line) + ":";
+        EXPECT_EQ(res.error.rfind(where, 0), 0u) << res.error;
+        EXPECT_NE(res.error.find(r.says), std::string::npos) << res.error;
+        EXPECT_TRUE(res.console.empty());
+    }
+    EXPECT_NE(access("early.idx", F_OK), 0);  // the dump on line 1 never happened
+
+    ASSERT_EQ(chdir(cwd), 0);
+    ASSERT_EQ(rmdir(tmpl), 0);
+}
+
+}  // namespace
