@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
@@ -24,6 +25,10 @@ constexpr uint32_t idle_wait_ms = 5;
 constexpr size_t key_buffer_limit = 32;
 // Without a terminal a text-mode key wait ends at once, as if Enter.
 constexpr uint8_t no_terminal_key = 13;
+
+bool shows_anything(const char* driver) {
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
 
 class window final : public platform::backend {
 public:
@@ -133,11 +138,16 @@ private:
             // The window surface without a renderer underneath was by far
             // the fastest path where there is no GPU.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-                video_ = 1;
-            } else {
+            if (SDL_Init(SDL_INIT_VIDEO) != 0) {
                 video_ = -1;
                 std::fprintf(stderr, "lapozo: no video device: %s\n", SDL_GetError());
+            } else if (!shows_anything(SDL_GetCurrentVideoDriver())) {
+                // SDL falls back to drivers whose windows nobody sees.
+                video_ = -1;
+                std::fprintf(stderr, "lapozo: no display to open a window on\n");
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            } else {
+                video_ = 1;
             }
         }
         return video_ > 0;
