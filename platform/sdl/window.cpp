@@ -206,6 +206,13 @@ private:
                 must_present_ = true;
             }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) must_present_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // A button let go in another window is never reported; the
+                // program's release wait would hold on until the next click.
+                uint16_t held = platform::mouse_state().buttons;
+                for (int b = 0; b < 3; ++b)
+                    if (held & (1u << b)) platform::feed_mouse_button(b, false);
+            }
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode key = e.key.keysym.sym;
