@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/app.h"
 #include "content/book_data.h"
 #include "content/content.h"
 #include "tests/harness.h"

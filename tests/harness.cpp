@@ -66,7 +66,7 @@ uint32_t le32_at(const std::vector<uint8_t>& b, size_t o) {
     return b[o] | b[o + 1] << 8 | b[o + 2] << 16 | uint32_t(b[o + 3]) << 24;
 }
 
-std::string glyphs_at(const std::vector<uint8_t>& screen, int x, int y, int cells, uint8_t colour) {
+std::string glyphs_at(const std::vector<uint8_t>& screen, int x, int y, int cells, uint8_t colour, uint8_t mask) {
     std::string out;
     for (int cell = 0; cell < cells; ++cell) {
         uint8_t rows[16] = {};
@@ -80,7 +80,9 @@ std::string glyphs_at(const std::vector<uint8_t>& screen, int x, int y, int cell
         if (!any) continue;
         char found = '?';
         for (char c : std::string("0123456789/"))
-            if (std::equal(rows, rows + 16, font_table + 16 * static_cast<uint8_t>(c))) found = c;
+            if (std::equal(rows, rows + 16, font_table + 16 * static_cast<uint8_t>(c),
+                           [mask](uint8_t a, uint8_t b) { return (a & mask) == (b & mask); }))
+                found = c;
         out += found;
     }
     return out;
@@ -96,7 +98,8 @@ int highlighted_row(const std::vector<uint8_t>& screen) {
 
 std::string page_counter(const std::vector<uint8_t>& screen) {
     std::string number = glyphs_at(screen, 300, 454, 2, 3);
-    std::string slash = glyphs_at(screen, 316, 453, 1, 3);
+    // Clearing the number's cells takes the slash's leftmost column with it.
+    std::string slash = glyphs_at(screen, 316, 453, 1, 3, 0x7F);
     std::string total = glyphs_at(screen, 324, 454, 2, 3);
     return number + slash + total;
 }

@@ -34,7 +34,9 @@ uint32_t le32_at(const std::vector<uint8_t>& bytes, size_t offset);
 // The text of a page-counter-like run of glyphs drawn in `colour` in cells
 // starting at (x, y): digits and '/' recognised from the font, '?' for a cell
 // that holds something else, nothing for an empty cell.
-std::string glyphs_at(const std::vector<uint8_t>& screen, int x, int y, int cells, uint8_t colour);
+// mask: the columns compared (bit 7 the leftmost).
+std::string glyphs_at(const std::vector<uint8_t>& screen, int x, int y, int cells, uint8_t colour,
+                      uint8_t mask = 0xFF);
 
 // Row (0..23) of the contents menu drawn in colour 2, or -1.
 int highlighted_row(const std::vector<uint8_t>& screen);
