@@ -1,0 +1,68 @@
+// Building the whole book: every text and picture item at its exact size,
+// the content file with our header, and the compiled-in book data as C++.
+#ifndef LAPOZO_BUILDER_BOOK_H
+#define LAPOZO_BUILDER_BOOK_H
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "builder/fixed_texts.h"
+
+namespace builder {
+
+constexpr char content_file[] = "lumen#3.exe";
+
+// Sizes that the reader's fixed offsets rest on.
+constexpr uint32_t text_area_bytes = 342545;
+constexpr uint32_t picture_area_bytes = 8449070;  // from the picture area's start to the end of the file
+constexpr int article_min = 506, article_max = 9384;
+constexpr int portrait_min = 59648, portrait_max = 146907;
+constexpr int illustration_min = 61428, illustration_max = 221205;
+
+// The size an entry must have, or -1 when the layout may choose it.
+int64_t fixed_entry_size(int entry);
+
+// The header before the text area: magic, format version, a copy of the
+// size table and checksums, then zeros.
+constexpr char content_magic[] = "LAPOZO BOOK\x1a";
+constexpr uint32_t content_version = 1;
+constexpr size_t header_sizes_at = 24;
+constexpr size_t header_crc_at = header_sizes_at + 4 * 206;  // checksum of both areas
+constexpr size_t header_self_crc_at = header_crc_at + 4;     // checksum of the header before it
+std::string make_header(const std::vector<uint32_t>& sizes, uint32_t areas_crc);
+
+struct content_header {
+    uint32_t version = 0;
+    std::vector<uint32_t> sizes;
+    uint32_t areas_crc = 0;
+};
+// Reads our header; on a fault returns false with the reason and its offset.
+bool read_header(const uint8_t* data, size_t size, content_header& out, std::string& fault, size_t& fault_at);
+
+struct build_options {
+    bool strict = false;      // placeholders are errors
+    std::ostream* warnings = nullptr;
+};
+
+struct built_book {
+    std::string content;                  // the content file
+    std::vector<uint32_t> sizes;          // 206 entries
+    std::vector<std::string> menu_lines;  // 216, in the book's encoding
+    fixed_texts fixed;
+    int text_placeholders = 0;
+    int picture_placeholders = 0;
+};
+
+built_book build_book(const std::string& book_dir, const build_options& options);
+
+// The C++ definitions of everything content/book_data.h declares.
+std::string make_book_data(const built_book& book);
+
+// Writes OUTDIR/lumen#3.exe and the C++ file, each only when it changed.
+void write_book(const built_book& book, const std::string& out_dir, const std::string& data_cpp);
+
+}  // namespace builder
+
+#endif

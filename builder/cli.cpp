@@ -1,0 +1,116 @@
+#include "builder/cli.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "builder/book.h"
+#include "builder/common.h"
+#include "builder/contents.h"
+#include "builder/inspect.h"
+#include "builder/pcx.h"
+#include "builder/png_io.h"
+
+namespace builder {
+
+namespace {
+
+int usage(const std::string& me, bool tables, std::ostream& err) {
+    err << "usage: " << me << " build BOOKDIR OUTDIR DATA.cpp [--strict]\n";
+    if (tables) {
+        err << "       " << me << " check FILE\n";
+        err << "       " << me << " unpack FILE DIR\n";
+    }
+    err << "       " << me << " text FILE\n";
+    err << "       " << me << " picture FILE OUT.png\n";
+    err << "\n"
+           "build    makes BOOKDIR's content file OUTDIR/lumen#3.exe and the book data DATA.cpp\n"
+           "         (--strict: refuse placeholders for missing texts and pictures)\n";
+    if (tables) {
+        err << "check    verifies a content file against the reader's size table\n"
+               "unpack   writes a content file's texts (UTF-8) and pictures (PNG) into DIR\n";
+    }
+    err << "text     prints a saved article (LM#03N.txt) as UTF-8\n"
+           "picture  turns a saved picture (LM#03N.pcx) into a PNG\n";
+    return 2;
+}
+
+int build(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    build_options o;
+    o.strict = a.size() == 4;
+    o.warnings = &err;
+    built_book book = build_book(a[0], o);
+    write_book(book, a[1], a[2]);
+    out << content_file << ": " << book.sizes.size() << " entries";
+    if (book.text_placeholders || book.picture_placeholders)
+        out << "; placeholders for " << book.text_placeholders << " texts and " << book.picture_placeholders
+            << " pictures";
+    out << "\n";
+    return 0;
+}
+
+int check(const std::string& path, const uint32_t* sizes, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> faults =
+        check_content(read_file(path), std::vector<uint32_t>(sizes, sizes + entry_count));
+    for (const std::string& f : faults) err << path << ": " << f << "\n";
+    if (!faults.empty()) {
+        err << path << ": " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+        return 1;
+    }
+    out << path << ": a sound content file\n";
+    return 0;
+}
+
+int unpack(const std::string& path, const std::string& dir, const uint32_t* sizes, std::ostream& err) {
+    int damaged = unpack_content(read_file(path), std::vector<uint32_t>(sizes, sizes + entry_count), dir, err);
+    if (damaged) {
+        err << path << ": " << damaged << " damaged items left out\n";
+        return 1;
+    }
+    return 0;
+}
+
+int picture(const std::string& path, const std::string& png) {
+    std::string bytes = read_file(path);
+    pcx_picture p;
+    std::string why;
+    size_t at = 0;
+    if (!read_pcx(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), p, why, at))
+        fail(path + ": offset " + std::to_string(at) + ": " + why);
+    write_png(png, pcx_to_image(p));
+    return 0;
+}
+
+}  // namespace
+
+int run_tool(int argc, const char* const* argv, const uint32_t* sizes, std::ostream& out, std::ostream& err) {
+    std::string me = argc > 0 ? argv[0] : "lapozo-book";
+    size_t slash = me.rfind('/');
+    if (slash != std::string::npos) me = me.substr(slash + 1);
+    std::vector<std::string> a(argv + (argc > 0 ? 1 : 0), argv + argc);
+    bool tables = sizes != nullptr;
+    if (a.empty()) return usage(me, tables, err);
+    std::string cmd = a[0];
+    a.erase(a.begin());
+    try {
+        if (cmd == "build" && (a.size() == 3 || (a.size() == 4 && a[3] == "--strict"))) return build(a, out, err);
+        if (cmd == "check" && tables && a.size() == 1) return check(a[0], sizes, out, err);
+        if (cmd == "unpack" && tables && a.size() == 2) return unpack(a[0], a[1], sizes, err);
+        if (cmd == "text" && a.size() == 1) {
+            out << export_to_utf8(read_file(a[0]));
+            return 0;
+        }
+        if (cmd == "picture" && a.size() == 2) return picture(a[0], a[1]);
+    } catch (const error& x) {
+        err << me << ": " << x.what() << "\n";
+        return 1;
+    } catch (const std::exception& x) {
+        err << me << ": " << x.what() << "\n";
+        return 1;
+    }
+    if (!tables && (cmd == "check" || cmd == "unpack"))
+        err << me << ": " << cmd << " needs the reader's size table; use lapozo-book\n";
+    return usage(me, tables, err);
+}
+
+}  // namespace builder

@@ -1,0 +1,252 @@
+#include "builder/common.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "content/encoding.h"
+
+namespace builder {
+
+std::string place::str() const {
+    std::string s = file;
+    if (line > 0) s += ":" + std::to_string(line);
+    if (line > 0 && column > 0) s += ":" + std::to_string(column);
+    return s;
+}
+
+void fail(const place& where, const std::string& message) { throw error(where.str() + ": " + message); }
+
+void fail(const std::string& message) { throw error(message); }
+
+// ---- files ------------------------------------------------------------------
+
+bool file_exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(path + ": cannot be read (" + std::strerror(errno) + ")");
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) fail(path + ": read error");
+    return s.str();
+}
+
+bool write_file_if_changed(const std::string& path, const std::string& bytes) {
+    if (file_exists(path)) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        if (in && s.str() == bytes) return false;
+    }
+    // The temporary name carries the process id so that two builds running
+    // at once never write into each other's file.
+    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) fail(tmp + ": cannot be created (" + std::strerror(errno) + ")");
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        fail(tmp + ": write error");
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        std::remove(tmp.c_str());
+        fail(path + ": cannot be replaced (" + std::strerror(e) + ")");
+    }
+    return true;
+}
+
+std::string join_path(const std::string& dir, const std::string& name) {
+    if (dir.empty() || (!name.empty() && name[0] == '/')) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+// ---- source text --------------------------------------------------------------
+
+std::vector<source_line> split_source(const std::string& file, const std::string& bytes) {
+    std::vector<source_line> lines;
+    source_line cur;
+    cur.number = 1;
+    size_t i = 0, n = bytes.size();
+    while (i < n) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\n' || (b == '\r' && i + 1 < n && bytes[i + 1] == '\n')) {
+            i += (b == '\r') ? 2 : 1;
+            lines.push_back(cur);
+            cur.text.clear();
+            cur.number++;
+            continue;
+        }
+        char32_t c;
+        int len;
+        if (b < 0x80) {
+            c = b;
+            len = 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            len = 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            len = 3;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            len = 4;
+        } else {
+            len = 0;
+            c = 0;
+        }
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; k++) {
+            unsigned char cb = static_cast<unsigned char>(bytes[i + k]);
+            if ((cb & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        // Overlong forms and surrogates are not UTF-8 either.
+        static const char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (c < least[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+        if (!ok)
+            fail(place{file, cur.number, static_cast<int>(cur.text.size()) + 1}, "not UTF-8 text");
+        cur.text.push_back(c);
+        i += len;
+    }
+    if (!cur.text.empty()) lines.push_back(cur);
+    return lines;
+}
+
+std::string utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+std::string utf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) out += utf8(c);
+    return out;
+}
+
+std::u32string decode_utf8(const std::string& s) {
+    std::vector<source_line> lines = split_source("", s);
+    std::u32string out;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (i) out += U'\n';
+        out += lines[i].text;
+    }
+    return out;
+}
+
+std::u32string trim(const std::u32string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && s[a] == U' ') a++;
+    while (b > a && s[b - 1] == U' ') b--;
+    return s.substr(a, b - a);
+}
+
+bool is_blank(const std::u32string& s) { return trim(s).empty(); }
+
+static std::string describe(char32_t c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    if (c < 0x20 || c == 0x7F) return code;
+    return "'" + utf8(c) + "' (" + code + ")";
+}
+
+uint8_t text_byte(char32_t c, const place& where) {
+    if (c == U'\t') fail(where, "a tab; write spaces");
+    if (c < 0x20 || c == 0x7F) fail(where, "control character " + describe(c));
+    int b = unicode_to_byte(c);
+    if (b < 0) {
+        std::string hint;
+        if (c == U'\u2018' || c == U'\u2019' || c == U'\u201C' || c == U'\u201D' || c == U'\u201E')
+            hint = "; write \" or »…«";
+        else if (c == U'\u2013' || c == U'\u2014')
+            hint = "; write -";
+        else if (c == U'\u2026')
+            hint = "; write ...";
+        fail(where, "no byte for " + describe(c) + " in the book's encoding" + hint);
+    }
+    switch (b) {
+        case 0xEE: case 0xEF: case 0xF4: case 0xF5: case 0xFA: case 0xFE:
+            fail(where, describe(c) + " cannot be written: its byte steers the reader");
+        default:
+            return static_cast<uint8_t>(b);
+    }
+}
+
+char32_t to_upper(char32_t c) {
+    char32_t u = c;
+    if (c >= U'a' && c <= U'z')
+        u = c - 0x20;
+    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        u = c - 0x20;
+    else if (c == U'ő' || c == U'ű')
+        u = c - 1;
+    if (u != c && unicode_to_byte(u) < 0) return c;
+    return u;
+}
+
+std::string bytes_to_utf8(const std::string& bytes) {
+    std::string out;
+    for (unsigned char b : bytes) out += byte_to_utf8[b];
+    return out;
+}
+
+uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) {
+    static uint32_t table[256];
+    static bool made = false;
+    if (!made) {
+        for (uint32_t i = 0; i < 256; i++) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        made = true;
+    }
+    crc = ~crc;
+    for (size_t i = 0; i < size; i++) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void put_u16(std::string& s, size_t at, uint32_t v) {
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put_u32(std::string& s, size_t at, uint32_t v) {
+    for (int k = 0; k < 4; k++) s[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+uint32_t get_u16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+
+uint32_t get_u32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace builder

@@ -1,0 +1,82 @@
+// What every part of the book builder shares: the one error type that
+// carries a message naming file and place, file access that never leaves a
+// half-written file behind, UTF-8 source lines and the book's characters.
+#ifndef LAPOZO_BUILDER_COMMON_H
+#define LAPOZO_BUILDER_COMMON_H
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace builder {
+
+// A fault in the sources or in a file: the command stops and prints the
+// message, which already names the place.
+struct error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A place in a source file. Lines and columns count from 1; column 0 (and
+// line 0) are left out of the text.
+struct place {
+    std::string file;
+    int line = 0;
+    int column = 0;
+    std::string str() const;
+};
+
+[[noreturn]] void fail(const place& where, const std::string& message);
+[[noreturn]] void fail(const std::string& message);
+
+// ---- files ------------------------------------------------------------------
+
+bool file_exists(const std::string& path);
+// The whole file; an error names it when it cannot be read.
+std::string read_file(const std::string& path);
+// Writes through a temporary name in the same folder and renames it into
+// place, so that no reader ever sees a half-written file. Leaves the file
+// untouched when it already holds exactly these bytes (builds stay
+// incremental). Returns whether it wrote.
+bool write_file_if_changed(const std::string& path, const std::string& bytes);
+std::string join_path(const std::string& dir, const std::string& name);
+
+// ---- source text --------------------------------------------------------------
+
+struct source_line {
+    int number = 0;       // 1-based line number in the file
+    std::u32string text;  // decoded, without its line end
+};
+
+// Splits UTF-8 bytes into lines (LF or CR LF ends; a last line without an
+// end counts). Bytes that are not UTF-8 stop with file:line:column.
+std::vector<source_line> split_source(const std::string& file, const std::string& bytes);
+
+std::string utf8(char32_t c);
+std::string utf8(const std::u32string& s);
+std::u32string decode_utf8(const std::string& s);  // for trusted strings (no errors)
+std::u32string trim(const std::u32string& s);
+bool is_blank(const std::u32string& s);
+
+// The book's byte for a character of a text. Stops at characters that the
+// encoding lacks, at control characters, and at characters whose byte would
+// steer the reader instead of being drawn (ε ∩ ⌠ ⌡ · ■).
+uint8_t text_byte(char32_t c, const place& where);
+// The capital of a letter when the book's encoding has it (ő gives Ő, é É),
+// otherwise the letter itself.
+char32_t to_upper(char32_t c);
+// The UTF-8 form of a byte string in the book's encoding.
+std::string bytes_to_utf8(const std::string& bytes);
+
+uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
+
+// Little-endian access to byte strings.
+void put_u16(std::string& s, size_t at, uint32_t v);
+void put_u32(std::string& s, size_t at, uint32_t v);
+uint32_t get_u16(const uint8_t* p);
+uint32_t get_u32(const uint8_t* p);
+
+}  // namespace builder
+
+#endif

@@ -1,0 +1,31 @@
+// The texts compiled into the reader (book/fixed/): the help page, the info
+// page, the exit text, the credits text and the title line. Each has an
+// exact form; the builder lays them out and stops when a source misses it.
+#ifndef LAPOZO_BUILDER_FIXED_TEXTS_H
+#define LAPOZO_BUILDER_FIXED_TEXTS_H
+
+#include <string>
+#include <vector>
+
+namespace builder {
+
+struct fixed_texts {
+    std::string help;                  // 1628 bytes
+    std::string info;                  // 3496 bytes
+    std::string exit;                  // 1095 bytes
+    std::vector<std::string> credits;  // 17 lines
+    std::string title;
+};
+
+fixed_texts read_fixed_texts(const std::string& dir);
+
+// Each block from its source; `file` names it in messages.
+std::string make_help_text(const std::string& file, const std::string& bytes);
+std::string make_info_text(const std::string& file, const std::string& bytes);
+std::string make_exit_text(const std::string& file, const std::string& bytes);
+std::vector<std::string> make_credits_text(const std::string& file, const std::string& bytes);
+std::string make_title_line(const std::string& file, const std::string& bytes);
+
+}  // namespace builder
+
+#endif

@@ -1,0 +1,42 @@
+// Reading built files back: checking a content file, unpacking it into
+// UTF-8 texts and PNG pictures, and showing saved export files.
+#ifndef LAPOZO_BUILDER_INSPECT_H
+#define LAPOZO_BUILDER_INSPECT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace builder {
+
+// Every fault of a content file measured against the size table (206
+// entries), one line each: "entry N, offset O: ..." for items, "offset O:
+// ..." for the header and "size table: ..." for the table itself. Never
+// trusts the file: a damaged or short one only gives more faults.
+std::vector<std::string> check_content(const std::string& file, const std::vector<uint32_t>& sizes);
+
+// The faults of one text item, each with its offset inside the item.
+std::vector<std::pair<size_t, std::string>> check_text_item(const uint8_t* data, size_t size,
+                                                            const std::vector<uint32_t>& sizes);
+
+// A text item in the form of a text source: the title line, then the lines
+// with highlights as *...*, inline pictures as {picture N} and a line
+// "@page" between pages; padding (spaces at line ends, empty lines at page
+// ends) left out.
+std::string text_item_to_source(const std::string& item);
+
+// A saved article (book encoding, CR LF) as UTF-8: highlights as *...*,
+// page breaks as form feeds.
+std::string export_to_utf8(const std::string& bytes);
+
+// Writes text-NNN.txt and picture-NNN.png for every item into `dir`.
+// Damaged items are reported on `report` and skipped; returns how many.
+int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, const std::string& dir,
+                   std::ostream& report);
+
+}  // namespace builder
+
+#endif

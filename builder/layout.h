@@ -1,0 +1,111 @@
+// Text layout: a UTF-8 text source becomes the lines and pages of a text
+// item, in the book's encoding.
+//
+// A source's first line is the title; then paragraphs (split by empty lines,
+// wrapped at 76 columns and justified but for their last line), kept lines
+// ("| " before them), "@page" lines and "#" comments. Inside a line,
+// *asterisks* highlight, \* and \\ write the characters themselves, and
+// {picture N} places inline picture N.
+#ifndef LAPOZO_BUILDER_LAYOUT_H
+#define LAPOZO_BUILDER_LAYOUT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "builder/common.h"
+
+namespace builder {
+
+constexpr int text_columns = 76;
+constexpr int page_lines = 24;
+
+constexpr uint8_t byte_heading = 0xEE;
+constexpr uint8_t byte_page = 0xEF;
+constexpr uint8_t byte_highlight_on = 0xF4;
+constexpr uint8_t byte_highlight_off = 0xF5;
+constexpr uint8_t byte_picture = 0xFA;
+
+// One character of a laid-out line, or an inline picture, which takes no
+// room: then `byte` is the index byte that follows 0xFA.
+struct cell {
+    uint8_t byte = ' ';
+    bool highlight = false;
+    bool picture = false;
+};
+
+struct text_line {
+    std::vector<cell> cells;
+    // An empty line that only separates paragraphs; dropped at the top of a
+    // page and before a page break.
+    bool separator = false;
+    int width() const;  // visible columns
+};
+
+using text_page = std::vector<text_line>;
+
+// Markup state carried from line to line inside a paragraph.
+struct inline_state {
+    bool highlight = false;
+    place opened;  // where the open highlight began
+};
+
+enum class markup { plain, marked };
+
+// Turns s[from..] into cells. In plain mode every character stands for
+// itself. columns receives each cell's 1-based column in s; inline pictures
+// are accepted only where `pictures` is true.
+void parse_inline(const std::u32string& s, size_t from, const place& line, markup mode, bool pictures,
+                  inline_state& st, std::vector<cell>& out, std::vector<int>* columns = nullptr);
+
+struct word {
+    std::vector<cell> cells;
+    place where;
+    bool highlighted_gap = false;  // the space before it lies inside a highlight
+    int width() const;
+};
+
+// Splits cells into words at spaces.
+void split_words(const std::vector<cell>& cells, const std::vector<int>& columns, const place& line,
+                 std::vector<word>& out);
+
+// Greedy wrapping into lines of `width` columns, the first indented by
+// first_indent, the others by indent; with `justify` every line but the last
+// is widened to `width` by spaces between its words.
+std::vector<text_line> wrap_paragraph(const std::vector<word>& words, int width, int first_indent, int indent,
+                                      bool justify);
+
+// The bytes of one line: highlights switched on and off with 0xF4/0xF5 and
+// always closed before the line ends.
+std::string line_bytes(const text_line& line);
+
+struct laid_text {
+    std::string file;
+    std::vector<text_page> pages;  // pages[0][0] is the title line
+};
+
+// Lays out a text source; stops with file:line:column on anything that does
+// not fit or has no byte.
+laid_text lay_out_text(const std::string& file, const std::string& bytes);
+
+// A text item: CR LF line ends, 0xEF right after the CR LF of a page's last
+// line, no line end after the last line.
+std::string render_text(const laid_text& text);
+
+// The sizes that padding can give the text without the reader showing it:
+// spaces at line ends within 76 columns and empty lines within a page's 24.
+struct text_room {
+    size_t natural = 0;
+    size_t largest = 0;
+    bool single_byte = false;  // natural + 1 is reachable (some line has room)
+    bool reaches(size_t size) const;
+};
+text_room measure_text(const laid_text& text);
+
+// Pads the text to exactly `size` bytes; the error names the file.
+void pad_text(laid_text& text, size_t size);
+
+}  // namespace builder
+
+#endif

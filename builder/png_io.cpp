@@ -1,0 +1,84 @@
+#include "builder/png_io.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "builder/common.h"
+
+namespace builder {
+
+constexpr int first_picture_index = 7;
+
+art::image read_png(const std::string& path) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) fail(path + ": not a readable PNG (" + png.message + ")");
+    png.format = PNG_FORMAT_RGBA;
+    if (png.width < 1 || png.height < 1 || png.width > 640 || png.height > 480) {
+        std::string size = std::to_string(png.width) + "x" + std::to_string(png.height);
+        png_image_free(&png);
+        fail(path + ": " + size + " is larger than the screen");
+    }
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) {
+        std::string why = png.message;
+        png_image_free(&png);
+        fail(path + ": cannot be decoded (" + why + ")");
+    }
+    art::image img;
+    img.width = static_cast<int>(png.width);
+    img.height = static_cast<int>(png.height);
+    img.pixels.resize(static_cast<size_t>(img.width) * img.height);
+    std::map<uint32_t, uint8_t> index;
+    int next = first_picture_index;
+    for (size_t i = 0; i < img.pixels.size(); i++) {
+        const uint8_t* p = &rgba[4 * i];
+        if (p[3] < 128) {
+            img.pixels[i] = 0;
+            continue;
+        }
+        uint32_t key = (p[0] << 16) | (p[1] << 8) | p[2];
+        auto it = index.find(key);
+        if (it == index.end()) {
+            if (next > 255)
+                fail(path + ": more than " + std::to_string(256 - first_picture_index) +
+                     " colours; a picture of the book has palette entries 7..255 only");
+            it = index.emplace(key, static_cast<uint8_t>(next)).first;
+            img.palette[3 * next] = p[0];
+            img.palette[3 * next + 1] = p[1];
+            img.palette[3 * next + 2] = p[2];
+            next++;
+        }
+        img.pixels[i] = it->second;
+    }
+    return img;
+}
+
+void write_png(const std::string& path, const art::image& picture) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(picture.width);
+    png.height = static_cast<png_uint_32>(picture.height);
+    png.format = PNG_FORMAT_RGB_COLORMAP;
+    png.colormap_entries = 256;
+    std::string tmp = path + ".tmp";
+    if (!png_image_write_to_file(&png, tmp.c_str(), 0, picture.pixels.data(), picture.width,
+                                 picture.palette.data())) {
+        std::string why = png.message;
+        png_image_free(&png);
+        std::remove(tmp.c_str());
+        fail(path + ": cannot be written (" + why + ")");
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        fail(path + ": cannot be written");
+    }
+}
+
+}  // namespace builder
