@@ -1,0 +1,1528 @@
+// The engraved bust. The sitter is modelled as a relief: groups of ellipsoids
+// (skull, nose, shoulders, curls ...) seen from the front, blended smoothly
+// within a group and overlapping between groups. Light on that relief sets
+// how dark each pixel should be, and the darkness is engraved as lines whose
+// width grows with it, bent by the relief so that they follow the form.
+#include "builder/art/portrait_bust.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "builder/art/canvas.h"
+
+namespace art::portrait {
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr float none_z = -1e9f;
+
+struct v3 {
+    double x = 0, y = 0, z = 0;
+};
+v3 operator+(v3 a, v3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+v3 operator-(v3 a, v3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+v3 operator*(v3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double dot(v3 a, v3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+v3 normalized(v3 a) {
+    const double l = std::sqrt(dot(a, a));
+    return l > 0 ? a * (1 / l) : v3{0, 0, 1};
+}
+
+double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+double smoothstep(double e0, double e1, double v) {
+    const double t = clamp01((v - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+double frac(double v) { return v - std::floor(v); }
+
+// Rotation: turn about the vertical axis (yaw), then nod (pitch), then tilt (roll).
+struct m3 {
+    double a[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    v3 mul(v3 v) const {
+        return {a[0][0] * v.x + a[0][1] * v.y + a[0][2] * v.z, a[1][0] * v.x + a[1][1] * v.y + a[1][2] * v.z,
+                a[2][0] * v.x + a[2][1] * v.y + a[2][2] * v.z};
+    }
+    v3 mul_t(v3 v) const {
+        return {a[0][0] * v.x + a[1][0] * v.y + a[2][0] * v.z, a[0][1] * v.x + a[1][1] * v.y + a[2][1] * v.z,
+                a[0][2] * v.x + a[1][2] * v.y + a[2][2] * v.z};
+    }
+};
+m3 product(const m3& p, const m3& q) {
+    m3 r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r.a[i][j] = 0;
+            for (int k = 0; k < 3; ++k) r.a[i][j] += p.a[i][k] * q.a[k][j];
+        }
+    return r;
+}
+m3 rotation(double yaw, double pitch = 0, double roll = 0) {
+    m3 y, x, z;
+    const double cy = std::cos(yaw), sy = std::sin(yaw);
+    y.a[0][0] = cy, y.a[0][2] = sy, y.a[2][0] = -sy, y.a[2][2] = cy;
+    const double cp = std::cos(pitch), sp = std::sin(pitch);
+    x.a[1][1] = cp, x.a[1][2] = -sp, x.a[2][1] = sp, x.a[2][2] = cp;
+    const double cr = std::cos(roll), sr = std::sin(roll);
+    z.a[0][0] = cr, z.a[0][1] = -sr, z.a[1][0] = sr, z.a[1][1] = cr;
+    return product(y, product(x, z));
+}
+
+struct frame {
+    v3 origin;
+    m3 m;
+    v3 to_world(v3 l) const { return origin + m.mul(l); }
+    v3 to_local(v3 w) const { return m.mul_t(w - origin); }
+};
+
+// How a surface is engraved.
+enum class texture { lines, strands, curls, fur, lace };
+
+struct style {
+    texture tex = texture::lines;
+    double albedo = 0.1;    // darkness of the material itself, 0 white .. 1 black
+    double angle = 60;      // of the engraved lines, degrees
+    double period = 3.6;    // pixels between lines
+    double warp = 0.8;      // how much the relief bends the lines
+    double cross = 0.55;    // darkness from which a second set crosses them
+    double contrast = 1.0;  // how strongly light and shade differ
+    double sheen = 0.0;     // highlight on the lit side (silk, hair)
+};
+
+struct blob {
+    v3 c, r;
+    m3 m;
+    double k = 0.15;  // smoothness of the blend with what the group already has
+};
+
+struct region {
+    std::vector<point> poly;  // in the group's local x, y
+    style st;
+    double lift = 0;          // raised above the surface it lies on
+};
+
+using field = std::function<double(const v3&)>;
+using test = std::function<bool(const v3&)>;
+
+struct group {
+    const frame* fr = nullptr;
+    style st;
+    std::vector<blob> blobs;
+    std::vector<field> bumps;
+    test keep;
+    std::vector<region> regions;
+    field darken;      // extra shade, such as the shadow the jaw casts on the neck
+    field across;      // strands: the coordinate that is constant along a strand
+    double strands = 0; // strands per unit of `across`
+    double bias = 0;    // favoured when two groups meet at about the same depth
+    bool outline = true;
+};
+
+bool inside(const std::vector<point>& poly, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const point& a = poly[i];
+        const point& b = poly[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+// Compact bump of amplitude a around (cx, cy) with radii rx, ry.
+field bump(double cx, double cy, double rx, double ry, double a, double min_z = -10) {
+    return [=](const v3& l) {
+        if (l.z < min_z) return 0.0;
+        const double q = ((l.x - cx) / rx) * ((l.x - cx) / rx) + ((l.y - cy) / ry) * ((l.y - cy) / ry);
+        if (q >= 1) return 0.0;
+        return a * (1 - q) * (1 - q);
+    };
+}
+
+class scene {
+public:
+    scene(int w, int h, double cx, double cy, double unit) : w_(w), h_(h), cx_(cx), cy_(cy), u_(unit) {}
+
+    group& add(const frame* fr, style st) {
+        groups_.push_back(std::make_unique<group>());
+        groups_.back()->fr = fr;
+        groups_.back()->st = st;
+        return *groups_.back();
+    }
+
+    double px(double wx) const { return cx_ + wx * u_; }
+    double py(double wy) const { return cy_ + wy * u_; }
+    double wx(double px) const { return (px + 0.5 - cx_) / u_; }
+    double wy(double py) const { return (py + 0.5 - cy_) / u_; }
+    double unit() const { return u_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    void render(uint32_t seed, ink_layer& out);
+
+    // Results, per pixel.
+    std::vector<int> owner;  // group index or -1
+    std::vector<float> depth;
+    std::vector<const style*> look;
+    std::vector<std::unique_ptr<group>> groups_;
+
+private:
+    int w_, h_;
+    double cx_, cy_, u_;
+};
+
+double smooth_max(double a, double b, double k) {
+    if (k <= 0) return std::max(a, b);
+    const double h = std::max(k - std::fabs(a - b), 0.0) / k;
+    return std::max(a, b) + h * h * k * 0.25;
+}
+
+void scene::render(uint32_t seed, ink_layer& out) {
+    const size_t n = size_t(w_) * h_;
+    owner.assign(n, -1);
+    depth.assign(n, none_z);
+    look.assign(n, nullptr);
+    std::vector<float> zbuf(n);
+    std::vector<int16_t> bbuf(n);
+    std::vector<float> best(n, none_z);
+    std::vector<int16_t> best_blob(n, -1);
+    const v3 down{0, 0, -1};
+    constexpr double z0 = 20;
+
+    for (size_t gi = 0; gi < groups_.size(); ++gi) {
+        const group& g = *groups_[gi];
+        std::fill(zbuf.begin(), zbuf.end(), none_z);
+        std::fill(bbuf.begin(), bbuf.end(), int16_t(-1));
+        int gx0 = w_, gy0 = h_, gx1 = -1, gy1 = -1;
+        const v3 dl = g.fr->m.mul_t(down);
+        for (size_t bi = 0; bi < g.blobs.size(); ++bi) {
+            const blob& b = g.blobs[bi];
+            const v3 wc = g.fr->to_world(b.c);
+            const double rad = std::max({b.r.x, b.r.y, b.r.z});
+            const int x0 = std::max(0, int(std::floor(px(wc.x - rad))));
+            const int x1 = std::min(w_ - 1, int(std::ceil(px(wc.x + rad))));
+            const int y0 = std::max(0, int(std::floor(py(wc.y - rad))));
+            const int y1 = std::min(h_ - 1, int(std::ceil(py(wc.y + rad))));
+            if (x0 > x1 || y0 > y1) continue;
+            gx0 = std::min(gx0, x0), gy0 = std::min(gy0, y0), gx1 = std::max(gx1, x1), gy1 = std::max(gy1, y1);
+            v3 db = b.m.mul_t(dl);
+            db = {db.x / b.r.x, db.y / b.r.y, db.z / b.r.z};
+            const double a = dot(db, db);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const v3 ol = g.fr->to_local({wx(x), wy(y), z0});
+                    v3 ob = b.m.mul_t(ol - b.c);
+                    ob = {ob.x / b.r.x, ob.y / b.r.y, ob.z / b.r.z};
+                    const double bq = dot(ob, db), cq = dot(ob, ob) - 1;
+                    const double disc = bq * bq - a * cq;
+                    if (disc < 0) continue;
+                    const double z = z0 - (-bq - std::sqrt(disc)) / a;
+                    const size_t i = size_t(y) * w_ + x;
+                    if (zbuf[i] == none_z) {
+                        zbuf[i] = float(z);
+                        bbuf[i] = int16_t(bi);
+                    } else {
+                        if (z > zbuf[i]) bbuf[i] = int16_t(bi);
+                        zbuf[i] = float(smooth_max(zbuf[i], z, b.k));
+                    }
+                }
+        }
+        for (int y = gy0; y <= gy1; ++y)
+            for (int x = gx0; x <= gx1; ++x) {
+                const size_t i = size_t(y) * w_ + x;
+                if (zbuf[i] == none_z) continue;
+                v3 l = g.fr->to_local({wx(x), wy(y), zbuf[i]});
+                double dz = 0;
+                for (const field& f : g.bumps) dz += f(l);
+                l = g.fr->to_local({wx(x), wy(y), zbuf[i] + dz});
+                if (g.keep && !g.keep(l)) continue;
+                double z = zbuf[i] + dz;
+                const style* st = &g.st;
+                for (const region& r : g.regions)
+                    if (inside(r.poly, l.x, l.y)) {
+                        st = &r.st;
+                        z += r.lift;
+                        break;
+                    }
+                if (z + g.bias > best[i]) {
+                    best[i] = float(z + g.bias);
+                    depth[i] = float(z);
+                    owner[i] = int(gi);
+                    look[i] = st;
+                    best_blob[i] = bbuf[i];
+                }
+            }
+    }
+
+    // Normals from the depth of neighbours of the same group.
+    auto z_at = [&](int x, int y, int gi, float fallback) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return fallback;
+        const size_t i = size_t(y) * w_ + x;
+        return owner[i] == gi ? depth[i] : fallback;
+    };
+    // Shade in creases: how far a pixel lies below the mean depth of its
+    // surroundings on the same surface.
+    std::vector<float> mean(n, 0.f);
+    {
+        const int r = std::max(2, int(u_ * 0.12));
+        std::vector<double> row_sum(n), row_cnt(n), ps(std::max(w_, h_) + 1), pc(std::max(w_, h_) + 1);
+        for (int gi = 0; gi < int(groups_.size()); ++gi) {
+            for (int y = 0; y < h_; ++y) {
+                ps[0] = pc[0] = 0;
+                for (int x = 0; x < w_; ++x) {
+                    const size_t i = size_t(y) * w_ + x;
+                    const bool v = owner[i] == gi;
+                    ps[x + 1] = ps[x] + (v ? depth[i] : 0);
+                    pc[x + 1] = pc[x] + (v ? 1 : 0);
+                }
+                for (int x = 0; x < w_; ++x) {
+                    const int a = std::max(0, x - r), b = std::min(w_, x + r + 1);
+                    row_sum[size_t(y) * w_ + x] = ps[b] - ps[a];
+                    row_cnt[size_t(y) * w_ + x] = pc[b] - pc[a];
+                }
+            }
+            for (int x = 0; x < w_; ++x) {
+                ps[0] = pc[0] = 0;
+                for (int y = 0; y < h_; ++y) {
+                    ps[y + 1] = ps[y] + row_sum[size_t(y) * w_ + x];
+                    pc[y + 1] = pc[y] + row_cnt[size_t(y) * w_ + x];
+                }
+                for (int y = 0; y < h_; ++y) {
+                    const size_t i = size_t(y) * w_ + x;
+                    if (owner[i] != gi) continue;
+                    const int a = std::max(0, y - r), b = std::min(h_, y + r + 1);
+                    const double c = pc[b] - pc[a];
+                    mean[i] = c > 0 ? float((ps[b] - ps[a]) / c) : depth[i];
+                }
+            }
+        }
+    }
+
+    const v3 light = normalized({-0.5, -0.55, 0.68});
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const size_t i = size_t(y) * w_ + x;
+            const int gi = owner[i];
+            if (gi < 0) continue;
+            const group& g = *groups_[gi];
+            const style& st = *look[i];
+            const float z = depth[i];
+            const float zl = z_at(x - 1, y, gi, z), zr = z_at(x + 1, y, gi, z);
+            const float zu = z_at(x, y - 1, gi, z), zd = z_at(x, y + 1, gi, z);
+            const double sx = (zr - zl) * u_ * 0.5, sy = (zd - zu) * u_ * 0.5;
+            const v3 nrm = normalized({-sx, -sy, 1});
+            const double lit = std::max(0.0, dot(nrm, light));
+            double d = st.albedo + (1 - st.albedo) * (1 - (0.22 + 0.78 * lit)) * st.contrast;
+            d -= st.sheen * std::pow(lit, 6);
+            const double crease = std::max(0.0, double(mean[i] - z)) * 3.2;
+            d += crease;
+            const v3 l = g.fr->to_local({wx(x), wy(y), z});
+            if (g.darken) d += g.darken(l);
+            // paper stays bare in the light; shade starts a little below it
+            d = clamp01((d - 0.12) / 0.88);
+            double ink = 0;
+            const double a = st.angle * pi / 180;
+            const double along = (x * std::cos(a + pi / 2) + y * std::sin(a + pi / 2));
+            auto line_cover = [](double phase, double width, double period) {
+                const double f = frac(phase);
+                const double dist = std::min(f, 1 - f) * period;
+                return std::min(clamp01(width), clamp01(width * 0.5 - dist + 0.5));
+            };
+            switch (st.tex) {
+            case texture::lines:
+            case texture::lace: {
+                // one set of lines up to the crossing tone, then a second
+                // set across them, rather than ever fatter lines
+                const double ph = (along + st.warp * z * u_) / st.period;
+                const double first = d <= st.cross ? d / st.cross * 0.6 : 0.6 + 0.3 * (d - st.cross) / (1 - st.cross);
+                ink = line_cover(ph, first * st.period, st.period);
+                if (d > st.cross) {
+                    const double a2 = a + pi * 0.36;
+                    const double ph2 = (x * std::cos(a2) + y * std::sin(a2) + st.warp * 0.6 * z * u_) / st.period;
+                    ink = std::max(ink, line_cover(ph2, (d - st.cross) / (1 - st.cross) * st.period * 0.75,
+                                                   st.period));
+                }
+                break;
+            }
+            case texture::strands: {
+                // strands are counted along `across`; noise breaks them up
+                double sv = g.across ? g.across(l) : l.x;
+                sv = sv * g.strands + 0.35 * value_noise(l.x * 9, l.y * 3, seed);
+                const double brk = value_noise(l.x * 4 + 30, l.y * 14, seed + 7);
+                const double wdt = clamp01(d * 1.05 + (brk - 0.5) * 0.5);
+                const double f = frac(sv);
+                ink = clamp01((wdt * 0.5 - std::min(f, 1 - f)) * 3.0 + 0.5);
+                if (d > 0.82) ink = std::max(ink, (d - 0.82) * 5);
+                break;
+            }
+            case texture::curls: {
+                const int bi = best_blob[i];
+                double ang = 0, rad = 0;
+                if (bi >= 0) {
+                    const blob& b = g.blobs[size_t(bi)];
+                    const double dx = (l.x - b.c.x) / b.r.x, dy = (l.y - b.c.y) / b.r.y;
+                    ang = std::atan2(dy, dx);
+                    rad = std::sqrt(dx * dx + dy * dy);
+                }
+                // a curl: one and a half turns of a spiral, a dark crescent on its shaded side
+                const double ph = rad * 1.6 + ang / (2 * pi) + 0.25 * value_noise(x * 0.3, y * 0.3, seed);
+                const double f = frac(ph);
+                const double dist = std::min(f, 1 - f);
+                ink = clamp01((d * 0.45 - dist) * 3.5 + 0.5) * (rad < 1.0 ? 1.0 : 0.0);
+                if (rad > 0.72 && std::cos(ang - 0.8) > 0.2) ink = std::max(ink, clamp01(d * 1.4));
+                break;
+            }
+            case texture::fur: {
+                const double nz = value_noise(x * 0.45, y * 0.18, seed + 11);
+                const double ph = (along * 0.6 + nz * 6) / 2.4;
+                ink = line_cover(ph, d * 2.2, 2.4);
+                const double gap = value_noise(x * 0.5 + 9, y * 0.5, seed + 12);
+                if (gap < 0.35 - d * 0.4) ink *= 0.2;
+                break;
+            }
+            }
+            out.ink[i] = float(std::max<double>(out.ink[i], ink));
+            out.figure[i] = 1;
+        }
+
+    // Outlines where one group or material overlaps another or the ground.
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const size_t i = size_t(y) * w_ + x;
+            const int gi = owner[i];
+            if (gi < 0) continue;
+            double edge = 0;
+            const int nx[4] = {-1, 1, 0, 0}, ny[4] = {0, 0, -1, 1};
+            for (int k = 0; k < 4; ++k) {
+                const int xx = x + nx[k], yy = y + ny[k];
+                if (xx < 0 || yy < 0 || xx >= w_ || yy >= h_) continue;
+                const size_t j = size_t(yy) * w_ + xx;
+                if (owner[j] < 0) {
+                    edge = std::max(edge, 1.0);
+                } else if (owner[j] != gi || look[j] != look[i]) {
+                    // the line belongs to the farther surface
+                    if (depth[j] > depth[i] ||
+                        (depth[j] == depth[i] && j < i)) {
+                        const bool soft = !groups_[gi]->outline || !groups_[owner[j]]->outline;
+                        edge = std::max(edge, soft ? 0.55 : 1.0);
+                    }
+                } else if (depth[j] - depth[i] > 0.12) {
+                    edge = std::max(edge, 0.7);
+                }
+            }
+            out.ink[i] = float(std::max<double>(out.ink[i], edge));
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing on the ink layer: strokes with soft edges, kept to some groups.
+
+class pen {
+public:
+    pen(ink_layer& out, const scene& sc) : out_(out), sc_(sc) {}
+    // Only pixels owned by these groups take ink (none: any figure pixel).
+    void only(std::vector<int> groups) { only_ = std::move(groups); }
+
+    void dab(double x, double y, double radius, double strength = 1) {
+        const int x0 = int(std::floor(x - radius - 1)), x1 = int(std::ceil(x + radius + 1));
+        const int y0 = int(std::floor(y - radius - 1)), y1 = int(std::ceil(y + radius + 1));
+        for (int yy = y0; yy <= y1; ++yy)
+            for (int xx = x0; xx <= x1; ++xx) {
+                if (xx < 0 || yy < 0 || xx >= out_.width || yy >= out_.height) continue;
+                const double d = std::hypot(xx + 0.5 - x, yy + 0.5 - y);
+                put(xx, yy, clamp01(radius - d + 0.5) * strength);
+            }
+    }
+    // A stroke whose radius goes from r0 to r1.
+    void stroke(double x0, double y0, double x1, double y1, double r0, double r1, double strength = 1) {
+        const double len = std::hypot(x1 - x0, y1 - y0);
+        const int steps = std::max(1, int(len * 3));
+        for (int s = 0; s <= steps; ++s) {
+            const double t = double(s) / steps;
+            dab(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, r0 + (r1 - r0) * t, strength);
+        }
+    }
+    void curve(const std::vector<point>& pts, double r0, double r1, double strength = 1) {
+        if (pts.size() < 2) return;
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            const double t0 = double(k) / (pts.size() - 1), t1 = double(k + 1) / (pts.size() - 1);
+            // taper towards both ends from the middle
+            auto rad = [&](double t) { return r0 + (r1 - r0) * std::sin(pi * t); };
+            stroke(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y, rad(t0), rad(t1), strength);
+        }
+    }
+    void fill(double cx, double cy, double rx, double ry, double strength = 1) {
+        for (int yy = int(cy - ry - 1); yy <= int(cy + ry + 1); ++yy)
+            for (int xx = int(cx - rx - 1); xx <= int(cx + rx + 1); ++xx) {
+                if (xx < 0 || yy < 0 || xx >= out_.width || yy >= out_.height) continue;
+                const double dx = (xx + 0.5 - cx) / rx, dy = (yy + 0.5 - cy) / ry;
+                const double q = std::sqrt(dx * dx + dy * dy);
+                put(xx, yy, clamp01((1 - q) * std::min(rx, ry) + 0.5) * strength);
+            }
+    }
+    void erase(double cx, double cy, double r) {
+        for (int yy = int(cy - r - 1); yy <= int(cy + r + 1); ++yy)
+            for (int xx = int(cx - r - 1); xx <= int(cx + r + 1); ++xx) {
+                if (xx < 0 || yy < 0 || xx >= out_.width || yy >= out_.height) continue;
+                const double d = std::hypot(xx + 0.5 - cx, yy + 0.5 - cy);
+                const double k = clamp01(r - d + 0.5);
+                float& v = out_.ink[size_t(yy) * out_.width + xx];
+                v = float(v * (1 - k));
+            }
+    }
+
+private:
+    void put(int x, int y, double v) {
+        if (v <= 0) return;
+        const size_t i = size_t(y) * out_.width + x;
+        if (!only_.empty() && std::find(only_.begin(), only_.end(), sc_.owner[i]) == only_.end()) return;
+        out_.ink[i] = float(std::max<double>(out_.ink[i], v));
+    }
+    ink_layer& out_;
+    const scene& sc_;
+    std::vector<int> only_;
+};
+
+
+// ---------------------------------------------------------------------------
+// The sitter.
+
+style skin_style(const features& f) {
+    style s;
+    s.albedo = 0.0;
+    s.angle = f.yaw >= 0 ? 58 : 122;
+    s.period = 3.1;
+    s.warp = 0.3;
+    s.cross = 0.62;
+    s.contrast = f.female ? 0.56 : 0.74;
+    return s;
+}
+
+double hair_albedo(int tone) {
+    static const double a[5] = {0.78, 0.62, 0.46, 0.26, 0.06};
+    return a[std::clamp(tone, 0, 4)];
+}
+
+style hair_look(int tone, texture t = texture::strands) {
+    style s;
+    s.tex = t;
+    s.albedo = hair_albedo(tone);
+    s.contrast = 0.85;
+    s.sheen = 0.35;
+    return s;
+}
+
+style cloth(double albedo, double angle = 112, double period = 3.6) {
+    style s;
+    s.albedo = albedo;
+    s.angle = angle;
+    s.period = period;
+    s.warp = 0.4;
+    s.cross = 0.62;
+    s.contrast = 0.95;
+    s.sheen = 0.12;
+    return s;
+}
+
+style linen(double angle = 8) {
+    style s;
+    s.albedo = 0.0;
+    s.angle = angle;
+    s.period = 3.0;
+    s.warp = 0.4;
+    s.cross = 0.85;
+    s.contrast = 0.72;
+    return s;
+}
+
+style fur_look(double albedo) {
+    style s;
+    s.tex = texture::fur;
+    s.albedo = albedo;
+    s.contrast = 0.8;
+    return s;
+}
+
+blob ball(v3 c, v3 r, double k = 0.15, double yaw = 0, double pitch = 0, double roll = 0) {
+    blob b;
+    b.c = c;
+    b.r = r;
+    b.k = k;
+    b.m = rotation(yaw, pitch, roll);
+    return b;
+}
+
+double lerp(double a, double b, double t) { return a + (b - a) * t; }
+
+// Where the hair begins on the head, by the angle round it (0 in front, pi
+// behind): the forehead line, the temples, above the ear, the nape.
+struct hairline {
+    double front = -0.62, temple = 0.2, ear = 0.02, nape = 0.7;
+    double at(double phi) const {
+        const double a = std::fabs(phi);
+        if (a < 0.9) return front + temple * smoothstep(0.25, 0.9, a);
+        if (a < 1.5) return lerp(front + temple, ear, smoothstep(0.9, 1.5, a));
+        return lerp(ear, nape, smoothstep(1.5, 2.3, a));
+    }
+};
+
+double azimuth(const v3& l) { return std::atan2(l.x, l.z + 0.05); }
+
+struct sitter {
+    explicit sitter(const features& ff, int w, int h, double cx, double cy, double unit)
+        : f(ff), sc(w, h, cx, cy, unit) {
+        head.origin = {0, 0, 0};
+        head.m = rotation(f.yaw, 0.05, f.yaw * -0.08);
+        torso.origin = {0, 2.0, -0.55};
+        torso.m = rotation(f.yaw * 0.35);
+    }
+    features f;
+    scene sc;
+    frame head, torso;
+    int skin = -1, neck = -1;
+    std::vector<int> hair_groups;
+    double hair_t = 0;  // how far the hair stands off the skull
+    double fw = 1, fl = 1;
+
+    point at(v3 l) const {
+        const v3 w = head.to_world(l);
+        return {sc.px(w.x), sc.py(w.y)};
+    }
+    // Whether a point of the face is seen, not hidden behind the head.
+    bool visible(v3 l, double tolerance = 0.3) const {
+        const v3 w = head.to_world(l);
+        const int x = int(std::floor(sc.px(w.x))), y = int(std::floor(sc.py(w.y)));
+        if (x < 0 || y < 0 || x >= sc.width() || y >= sc.height()) return false;
+        const size_t i = size_t(y) * sc.width() + x;
+        return sc.owner[i] == skin && sc.depth[i] <= w.z + tolerance;
+    }
+    point at_torso(v3 l) const {
+        const v3 w = torso.to_world(l);
+        return {sc.px(w.x), sc.py(w.y)};
+    }
+    int index_of(const group& g) const {
+        for (size_t i = 0; i < sc.groups_.size(); ++i)
+            if (sc.groups_[i].get() == &g) return int(i);
+        return -1;
+    }
+};
+
+void build_head(sitter& s) {
+    const features& f = s.f;
+    const double fw = s.fw = f.face_width * (f.female ? 0.95 : 1.0);
+    const double fl = s.fl = f.face_length;
+    const double jaw = f.jaw * (f.female ? 0.92 : 1.0);
+    group& g = s.sc.add(&s.head, skin_style(f));
+    g.blobs.push_back(ball({0, -0.2, -0.05}, {0.88 * fw, 1.0, 0.98}, 0));
+    g.blobs.push_back(ball({0, 0.42 * fl, 0.1}, {0.72 * fw * jaw, 0.8 * fl, 0.8}, 0.3));
+    g.blobs.push_back(ball({0, 1.0 * fl, 0.46}, {0.3 * jaw, 0.22, 0.3}, 0.2));
+    for (int side = -1; side <= 1; side += 2) {
+        g.blobs.push_back(ball({side * 0.44 * fw, 0.2, 0.5}, {0.28, 0.2, 0.3}, 0.18));
+        g.blobs.push_back(ball({side * 0.86 * fw, 0.17, -0.14}, {0.09, 0.23, 0.14}, 0.06, 0, 0, side * 0.12));
+    }
+    g.blobs.push_back(ball({0, -0.16, 0.6}, {0.6 * fw, 0.16, 0.3}, 0.2));
+    const double n = f.nose;
+    const double tip_z = 0.98 + 0.06 * (n - 1) - (f.nose_kind == nose_form::snub ? 0.05 : 0);
+    g.blobs.push_back(ball({0, 0.24 * fl, 0.84}, {0.095 * n, 0.3 * fl, 0.18}, 0.1, 0, -0.3));
+    const double tip_y = (f.nose_kind == nose_form::snub ? 0.5 : 0.54) * fl;
+    const double broad = f.nose_kind == nose_form::broad ? 1.3 : 1.0;
+    g.blobs.push_back(ball({0, tip_y, tip_z}, {0.11 * n * broad, 0.1, 0.12}, 0.08));
+    for (int side = -1; side <= 1; side += 2)
+        g.blobs.push_back(ball({side * 0.12 * broad * n, tip_y + 0.05, tip_z - 0.14}, {0.08, 0.07, 0.08}, 0.06));
+    if (f.nose_kind == nose_form::aquiline)
+        g.blobs.push_back(ball({0, 0.3 * fl, 0.92}, {0.07, 0.12, 0.1}, 0.06));
+    const double lip = f.female ? 1.05 : 0.9;
+    g.blobs.push_back(ball({0, 0.79 * fl, 0.79}, {0.21, 0.06 * lip, 0.1}, 0.06));
+    g.blobs.push_back(ball({0, 0.89 * fl, 0.76}, {0.17, 0.07 * lip, 0.1}, 0.06));
+    for (int side = -1; side <= 1; side += 2) {
+        g.bumps.push_back(bump(side * 0.34 * fw, 0.03, 0.21, 0.14, -0.09, 0.2));   // eye socket
+        g.bumps.push_back(bump(side * 0.34 * fw, 0.04, 0.13, 0.08, 0.05, 0.2));    // eyeball
+        g.bumps.push_back(bump(side * 0.62 * fw, -0.3, 0.2, 0.25, -0.04, 0.0));    // temple
+        g.bumps.push_back(bump(side * 0.42 * fw, 0.62, 0.2, 0.22, -0.03 - 0.05 * f.age, 0.2));  // cheek
+    }
+    g.bumps.push_back(bump(0, -0.42, 0.5, 0.3, 0.03, 0.2));  // forehead
+    g.bumps.push_back(bump(0, 0.98 * fl, 0.2, 0.06, -0.03, 0.2));  // under the lower lip
+    s.skin = s.index_of(g);
+    // The neck apart from the head, so that the jaw stands out against it
+    // and casts its shadow down the throat.
+    group& nk = s.sc.add(&s.head, skin_style(f));
+    nk.blobs.push_back(ball({0, 1.3, -0.14}, {0.52 * (f.female ? 0.82 : 1.0), 0.8, 0.5}, 0));
+    nk.bias = -0.04;
+    const double chin_y = 1.18 * fl;
+    nk.darken = [chin_y](const v3& l) {
+        const double below = l.y - (chin_y - 0.25 * l.x * l.x);
+        return below < 0 ? 0.45 : 0.45 * std::max(0.0, 1 - below / 0.3);
+    };
+    s.neck = s.index_of(nk);
+}
+
+// Eyes, brows, mouth, nostrils and the lines of age, engraved over the
+// modelled face. Each is left out where the turn of the head hides it.
+std::vector<point> trace(const sitter& s, int steps, const std::function<v3(double)>& at) {
+    std::vector<point> pts;
+    for (int k = 0; k <= steps; ++k) pts.push_back(s.at(at(double(k) / steps)));
+    return pts;
+}
+
+void draw_eye(sitter& s, pen& p, int side) {
+    const features& f = s.f;
+    const double u = s.sc.unit();
+    const double ex = side * 0.34 * s.fw, ey = 0.035, ez = 0.68;
+    const double hw = 0.165, hh = f.female ? 0.072 : 0.062;
+    auto lid = [&](double t, double h) {
+        const double x = ex - hw + 2 * hw * t;
+        const double skew = side * (t - 0.5) * 0.02;
+        return v3{x, ey + h + skew, ez - 0.8 * (x - ex) * (x - ex)};
+    };
+    const std::vector<point> upper = trace(s, 16, [&](double t) { return lid(t, -hh * std::pow(std::sin(pi * t), 0.8)); });
+    const std::vector<point> lower = trace(s, 16, [&](double t) { return lid(t, hh * 0.75 * std::sin(pi * t)); });
+    std::vector<point> almond = upper;
+    almond.insert(almond.end(), lower.rbegin(), lower.rend());
+    // the iris, looking a little towards where the head turns
+    const point ic = s.at({ex + 0.03 * (f.yaw > 0 ? 1 : -1), ey + 0.004, ez + 0.05});
+    const double ir = 0.078 * u;
+    const double squeeze = std::max(0.55, std::cos(f.yaw + side * 0.35));
+    for (int yy = int(ic.y - ir - 2); yy <= int(ic.y + ir + 2); ++yy)
+        for (int xx = int(ic.x - ir - 2); xx <= int(ic.x + ir + 2); ++xx) {
+            if (!inside(almond, xx + 0.5, yy + 0.5)) continue;
+            const double dx = (xx + 0.5 - ic.x) / (ir * squeeze), dy = (yy + 0.5 - ic.y) / ir;
+            const double q = std::sqrt(dx * dx + dy * dy);
+            if (q < 1.15) p.dab(xx + 0.5, yy + 0.5, 0.5, q < 0.45 ? 1.0 : clamp01((1.15 - q) * 3) * 0.8);
+        }
+    p.erase(ic.x - ir * 0.35, ic.y - ir * 0.35, 0.8);
+    // the upper lid, heavy in the middle; lashes make it heavier on women
+    const double lash = f.female ? 0.25 : 0.0;
+    for (size_t k = 0; k + 1 < upper.size(); ++k) {
+        const double t0 = double(k) / (upper.size() - 1), t1 = double(k + 1) / (upper.size() - 1);
+        p.stroke(upper[k].x, upper[k].y, upper[k + 1].x, upper[k + 1].y, 0.6 + lash + 0.7 * std::sin(pi * t0),
+                 0.6 + lash + 0.7 * std::sin(pi * t1));
+    }
+    p.curve(lower, 0.25, 0.5, 0.55);
+    p.curve(trace(s, 10, [&](double t) {
+                const double x = ex - hw * 0.9 + 1.8 * hw * t;
+                return v3{x, ey - hh - 0.035 - 0.02 * std::sin(pi * t), ez - 0.02};
+            }),
+            0.2, 0.45, 0.6);
+    if (f.age > 0.35)
+        p.curve(trace(s, 8, [&](double t) {
+                    return v3{ex - hw * 0.7 + 1.4 * hw * t, ey + hh + 0.05 + 0.03 * std::sin(pi * t), ez - 0.01};
+                }),
+                0.15, 0.4, (f.age - 0.35) * 1.1);
+    if (f.age > 0.55)
+        for (int k = -1; k <= 1; ++k) {
+            const point a = s.at({ex + side * hw * 1.15, ey + 0.01 * k, ez - 0.08});
+            const point b = s.at({ex + side * hw * 1.6, ey + 0.05 * k - 0.01, ez - 0.18});
+            p.stroke(a.x, a.y, b.x, b.y, 0.35, 0.15, (f.age - 0.5) * 1.2);
+        }
+}
+
+void draw_brow(sitter& s, pen& p, int side) {
+    const features& f = s.f;
+    const double ex = side * 0.34 * s.fw, ey = 0.035, ez = 0.7;
+    const double ink = 0.55 + 0.45 * hair_albedo(std::min(f.hair_tone, 3));
+    const int hairs = f.female ? 14 : 18;
+    for (int k = 0; k < hairs; ++k) {
+        const double t = double(k) / (hairs - 1);  // 0 at the nose
+        const double x = ex - side * 0.19 + side * 0.4 * t;
+        const double y = ey - 0.15 - 0.035 * std::sin(pi * std::min(1.0, t * 1.1)) + 0.01 * (1 - t);
+        const point a = s.at({x, y + 0.02, ez});
+        const point b = s.at({x + side * 0.035, y - 0.012, ez});
+        const double thick = f.female ? 0.32 : 0.45 + 0.25 * (1 - t);
+        p.stroke(a.x, a.y, b.x, b.y, thick, thick * 0.6, ink);
+    }
+}
+
+void draw_face(sitter& s, ink_layer& out) {
+    const features& f = s.f;
+    pen p(out, s.sc);
+    p.only({s.skin});
+    const double u = s.sc.unit();
+    const double fw = s.fw, fl = s.fl;
+    const double broad = f.nose_kind == nose_form::broad ? 1.3 : 1.0;
+    const double tip_y = (f.nose_kind == nose_form::snub ? 0.5 : 0.54) * fl;
+    for (int side = -1; side <= 1; side += 2) {
+        if (s.visible({side * 0.34 * fw, 0.035, 0.68})) draw_eye(s, p, side);
+        if (s.visible({side * 0.34 * fw, -0.12, 0.7})) draw_brow(s, p, side);
+        // nostril and the wing of the nose
+        const v3 nostril{side * 0.075 * broad * f.nose, tip_y + 0.075, 0.9};
+        if (s.visible(nostril)) {
+            const point nl = s.at(nostril);
+            p.fill(nl.x, nl.y, 0.055 * u * std::max(0.5, std::cos(f.yaw + side * 0.6)), 0.025 * u, 0.95);
+            p.curve(trace(s, 8, [&](double t) {
+                        const double a = pi * (0.15 + 0.9 * t);
+                        return v3{side * (0.1 * broad * f.nose + 0.085 * std::sin(a)), tip_y + 0.04 - 0.08 * std::cos(a),
+                                  0.84};
+                    }),
+                    0.25, 0.55, 0.75);
+        }
+        // the fold from nose to mouth deepens with age
+        if (f.age > 0.2 && s.visible({side * 0.26, 0.72 * fl, 0.78}))
+            p.curve(trace(s, 10, [&](double t) {
+                        return v3{side * (0.19 + 0.1 * t + 0.04 * std::sin(pi * t)), 0.56 * fl + 0.36 * fl * t,
+                                  0.84 - 0.1 * t};
+                    }),
+                    0.2, (f.female ? 0.2 : 0.35) + 0.35 * f.age, (f.female ? 0.2 : 0.35) + 0.5 * f.age);
+        const v3 ear{side * (0.86 * fw + 0.07), 0.17, -0.12};
+        if (s.visible(ear))
+            p.curve(trace(s, 10, [&](double t) {
+                        const double a = -pi * 0.4 + pi * 1.2 * t;
+                        return v3{ear.x, 0.17 - 0.15 * std::cos(a), -0.12 + 0.05 * std::sin(a)};
+                    }),
+                    0.2, 0.5, 0.7);
+    }
+    // mouth
+    const double mw = f.female ? 0.16 : 0.19;
+    p.curve(trace(s, 16, [&](double t) {
+                const double x = -mw + 2 * mw * t;
+                return v3{x, 0.845 * fl - 0.008 * std::sin(pi * t), 0.84 - 0.9 * x * x};
+            }),
+            0.4, 0.85, 1.0);
+    for (int side = -1; side <= 1; side += 2) {
+        const v3 corner{side * (mw + 0.015), 0.835 * fl, 0.8 - 0.9 * mw * mw};
+        if (s.visible(corner)) {
+            const point c = s.at(corner);
+            p.dab(c.x, c.y, 0.7, 0.8);
+        }
+    }
+    if (f.female) {
+        // the bow of the upper lip and the shade under the lower
+        p.curve(trace(s, 12, [&](double t) {
+                    const double x = -mw + 2 * mw * t;
+                    return v3{x, 0.8 * fl - 0.03 * std::sin(pi * t) + 0.012 * std::cos(pi * 2 * t), 0.86 - 0.9 * x * x};
+                }),
+                0.2, 0.45, 0.6);
+        p.curve(trace(s, 10, [&](double t) {
+                    const double x = -mw * 0.7 + 1.4 * mw * t;
+                    return v3{x, 0.905 * fl + 0.02 * std::sin(pi * t), 0.8 - 0.9 * x * x};
+                }),
+                0.2, 0.6, 0.55);
+    }
+    // the dimple under the lower lip
+    p.curve(trace(s, 8, [&](double t) { return v3{-0.08 + 0.16 * t, 0.965 * fl + 0.01 * std::sin(pi * t), 0.76}; }),
+            0.15, 0.45, 0.6);
+    if (f.age > 0.6)
+        for (int k = 0; k < 3; ++k)
+            p.curve(trace(s, 10, [&](double t) {
+                        const double x = -0.3 + 0.6 * t;
+                        return v3{x, -0.42 - 0.08 * k - 0.03 * std::sin(pi * t), 0.84 - 0.5 * x * x};
+                    }),
+                    0.1, 0.35, (f.age - 0.55) * 1.3);
+}
+
+// ---------------------------------------------------------------------------
+// Hair.
+
+// A cap of hair over the skull, thickness t, kept inside the hair line.
+group& hair_cap(sitter& s, double t, hairline hl, style st) {
+    group& g = s.sc.add(&s.head, st);
+    g.blobs.push_back(ball({0, -0.22, -0.07}, {0.88 * s.fw + t, 1.0 + t, 0.98 + t}, 0));
+    s.hair_t = std::max(s.hair_t, t);
+    // locks: a lumpy surface, and a ragged edge where the hair meets the skin
+    const uint32_t seed = s.f.seed;
+    g.bumps.push_back([t, seed](const v3& l) {
+        return t * 0.7 * (value_noise(azimuth(l) * 4 + 10, l.y * 5, seed + 3) - 0.5);
+    });
+    g.keep = [hl, seed](const v3& l) {
+        const double phi = azimuth(l);
+        return l.y < hl.at(phi) + 0.06 * (value_noise(phi * 9, 1.5, seed + 5) - 0.5);
+    };
+    // strands run from the forehead over the crown: along the meridians
+    g.across = [](const v3& l) { return azimuth(l); };
+    g.strands = 15;
+    g.bias = 0.02;
+    s.hair_groups.push_back(s.index_of(g));
+    return g;
+}
+
+void add_curls(group& g, const std::vector<v3>& at, double r, double k = 0.03) {
+    for (const v3& c : at) g.blobs.push_back(ball(c, {r, r * 0.9, r * 0.8}, k));
+}
+
+void build_hair(sitter& s) {
+    const features& f = s.f;
+    const int tone = f.hair_tone;
+    rng rnd(f.seed * 7919u + 13);
+    const bool hidden_top = f.hat_kind == hat::cap_ears || f.hat_kind == hat::hood || f.hat_kind == hat::fur_cap;
+    switch (f.hair_kind) {
+    case hair::hidden:
+        break;
+    case hair::curly:
+    case hair::classical: {
+        hairline hl;
+        hl.front = f.hair_kind == hair::curly ? -0.6 : -0.55;
+        hl.ear = f.hair_kind == hair::classical ? 0.25 : 0.05;
+        hl.nape = 0.85;
+        group& g = s.sc.add(&s.head, hair_look(tone, texture::curls));
+        std::vector<v3> pts;
+        for (int row = 0; row < 5; ++row)
+            for (int k = 0; k < 14; ++k) {
+                const double a = -pi * 0.95 + 2 * pi * 0.95 * k / 13 + row * 0.2;
+                const double y = -1.02 + row * 0.28;
+                const double rr = std::sqrt(std::max(0.05, 1 - (y + 0.22) * (y + 0.22) / 1.1));
+                pts.push_back({std::sin(a) * 0.9 * s.fw * rr, y + rnd.range(-0.04, 0.04), std::cos(a) * 0.92 * rr - 0.07});
+            }
+        add_curls(g, pts, f.hair_kind == hair::curly ? 0.16 : 0.19);
+        g.keep = [hl](const v3& l) { return l.y < hl.at(azimuth(l)) + 0.05; };
+        g.bias = 0.02;
+        s.hair_groups.push_back(s.index_of(g));
+        break;
+    }
+    case hair::roman: {
+        hairline hl;
+        hl.front = -0.58;
+        hl.temple = 0.1;
+        group& g = hair_cap(s, 0.08, hl, hair_look(tone));
+        // combed forward into a fringe of locks over the brow
+        g.keep = [hl](const v3& l) {
+            const double phi = azimuth(l);
+            const double lock = std::fabs(phi) < 1.0 ? 0.07 * std::fabs(std::sin(phi * 11)) : 0;
+            return l.y < hl.at(phi) + lock;
+        };
+        g.across = [](const v3& l) { return l.x + 0.06 * std::sin(l.y * 9); };
+        g.strands = 14;
+        break;
+    }
+    case hair::tonsure: {
+        hairline hl;
+        hl.front = -0.6;
+        hl.ear = 0.0;
+        group& g = hair_cap(s, 0.07, hl, hair_look(tone));
+        g.keep = [hl](const v3& l) { return l.y < hl.at(azimuth(l)) && l.y > -0.8 - 0.1 * std::max(0.0, -l.z); };
+        g.across = [](const v3& l) { return l.x * 1.2; };
+        g.strands = 20;
+        break;
+    }
+    case hair::bob: {
+        hairline hl;
+        hl.front = -0.52;
+        hl.temple = 0.05;
+        hl.ear = 0.45;
+        hl.nape = 0.6;
+        group& g = hair_cap(s, 0.12, hl, hair_look(tone));
+        g.blobs.push_back(ball({0, 0.0, -0.15}, {0.98 * s.fw, 0.62, 0.95}, 0.25));
+        g.across = [](const v3& l) { return azimuth(l) * 0.9 + 0.1 * std::sin(l.y * 5); };
+        g.strands = 17;
+        break;
+    }
+    case hair::long_straight:
+    case hair::long_back:
+    case hair::tied:
+    case hair::swept:
+    case hair::side_part:
+    case hair::cropped:
+    case hair::unruly:
+    case hair::receding:
+    case hair::bald_fringe: {
+        hairline hl;
+        double t = 0.08;
+        switch (f.hair_kind) {
+        case hair::cropped: t = 0.035, hl.front = -0.66, hl.ear = -0.05, hl.nape = 0.45; break;
+        case hair::receding: t = 0.06, hl.front = -0.92, hl.temple = 0.3; break;
+        case hair::bald_fringe: t = 0.07, hl.front = -0.6, hl.ear = 0.05; break;
+        case hair::unruly: t = 0.16, hl.front = -0.6, hl.ear = 0.15; break;
+        case hair::long_straight: t = 0.1, hl.front = -0.66, hl.ear = 0.6, hl.nape = 1.2; break;
+        case hair::long_back: t = 0.12, hl.front = -0.7, hl.ear = 0.45, hl.nape = 1.0; break;
+        case hair::tied: t = 0.07, hl.front = -0.68, hl.ear = 0.0; break;
+        default: break;
+        }
+        if (hidden_top) hl.front = -0.45;
+        group& g = hair_cap(s, t, hl, hair_look(tone));
+        if (f.hair_kind == hair::bald_fringe) {
+            g.keep = [hl](const v3& l) {
+                return l.y < hl.at(azimuth(l)) && std::fabs(azimuth(l)) > 1.2 && l.y > -0.75;
+            };
+            g.across = [](const v3& l) { return l.y * 1.4 + 0.2 * std::sin(azimuth(l) * 4); };
+        } else if (f.hair_kind == hair::side_part) {
+            // parted on the far side: strands swept across the crown from the parting
+            const double part = f.yaw >= 0 ? 0.45 : -0.45;
+            g.across = [part](const v3& l) {
+                const double d = l.x - part;
+                return std::atan2(d, l.y + 1.6) * 1.2;
+            };
+            g.strands = 22;
+        } else if (f.hair_kind == hair::unruly) {
+            for (int k = 0; k < 16; ++k) {
+                const double a = -pi * 0.7 + 1.4 * pi * k / 15;
+                const double y = -0.9 + rnd.range(-0.15, 0.1);
+                g.blobs.push_back(ball({std::sin(a) * 0.85, y + 0.25 * std::fabs(std::sin(a)), std::cos(a) * 0.8 - 0.15},
+                                       {0.3, 0.25, 0.3}, 0.08));
+            }
+            g.across = [](const v3& l) { return azimuth(l) + 0.35 * std::sin(l.y * 6 + l.x * 4); };
+        } else if (f.hair_kind == hair::receding) {
+            g.across = [](const v3& l) { return azimuth(l) * 0.8 + l.y * 0.2; };
+        }
+        if (f.hair_kind == hair::long_straight || f.hair_kind == hair::long_back) {
+            // the fall of hair behind the ears and onto the shoulders
+            const double len = f.hair_kind == hair::long_straight ? 1.0 : 0.65;
+            for (int side = -1; side <= 1; side += 2)
+                g.blobs.push_back(ball({side * 0.72 * s.fw, 0.5 + len * 0.3, -0.16}, {0.38, 0.62 + len * 0.45, 0.58}, 0.3));
+            g.blobs.push_back(ball({0, 0.4 + len * 0.3, -0.42}, {0.98, 0.72 + len * 0.45, 0.58}, 0.3));
+            const double fw = s.fw;
+            const uint32_t seed = f.seed;
+            g.keep = [hl, fw, seed](const v3& l) {
+                const double phi = azimuth(l);
+                if (l.y < hl.at(phi) + 0.06 * (value_noise(phi * 9, 1.5, seed + 5) - 0.5)) return true;
+                // beside the face, never over it
+                return std::fabs(l.x) > 0.7 * fw || l.z < -0.15;
+            };
+            g.across = [](const v3& l) {
+                const double a = azimuth(l);
+                return l.y < -0.3 ? a : a * (1 - std::min(1.0, (l.y + 0.3) * 0.8)) + l.x * 1.2 * std::min(1.0, (l.y + 0.3) * 0.8);
+            };
+            g.bias = 0.15;
+        }
+        break;
+    }
+    case hair::periwig:
+    case hair::bag_wig: {
+        const bool full = f.hair_kind == hair::periwig;
+        hairline hl;
+        hl.front = full ? -0.66 : -0.68;
+        hl.temple = 0.12;
+        hl.ear = full ? 0.6 : 0.1;
+        hl.nape = 1.0;
+        group& top = hair_cap(s, full ? 0.18 : 0.09, hl, hair_look(tone));
+        if (full) {
+            top.blobs.push_back(ball({-0.28, -1.0, 0.1}, {0.5, 0.32, 0.6}, 0.2));
+            top.blobs.push_back(ball({0.28, -1.0, 0.1}, {0.5, 0.32, 0.6}, 0.2));
+            top.across = [](const v3& l) { return std::atan2(l.x, -(l.y + 0.3)) * 1.4; };
+        } else {
+            top.across = [](const v3& l) { return azimuth(l) * 1.1; };
+        }
+        group& c = s.sc.add(&s.head, hair_look(tone, texture::curls));
+        std::vector<v3> pts;
+        if (full) {
+            for (int side = -1; side <= 1; side += 2)
+                for (int row = 0; row < 8; ++row)
+                    for (int col = 0; col < 2; ++col) {
+                        const double y = -0.55 + row * 0.3;
+                        const double x = side * (0.9 * s.fw + 0.08 + col * 0.25 + 0.06 * row) + rnd.range(-0.04, 0.04);
+                        pts.push_back({x, y + col * 0.15, 0.05 - col * 0.12 - 0.03 * row});
+                    }
+        } else {
+            for (int side = -1; side <= 1; side += 2)
+                for (int row = 0; row < 2; ++row)
+                    pts.push_back({side * (0.9 * s.fw + 0.04), -0.05 + row * 0.24, -0.08});
+        }
+        for (const v3& p : pts)
+            c.blobs.push_back(full ? ball(p, {0.2, 0.17, 0.2}, 0.02) : ball(p, {0.12, 0.11, 0.24}, 0.02));
+        c.bias = 0.45;
+        s.hair_groups.push_back(s.index_of(c));
+        break;
+    }
+    case hair::empire_curls:
+    case hair::bun:
+    case hair::updo: {
+        hairline hl;
+        hl.front = -0.6;
+        hl.temple = 0.12;
+        hl.ear = f.hair_kind == hair::empire_curls ? 0.05 : 0.22;
+        hl.nape = 0.6;
+        group& g = hair_cap(s, 0.1, hl, hair_look(tone));
+        // parted in the middle and drawn back over the temples
+        g.across = [](const v3& l) {
+            const double side = l.x < 0 ? -1 : 1;
+            return side * std::atan2(std::fabs(l.x), -(l.y + 0.1) + 0.6) * 1.5;
+        };
+        g.strands = 14;
+        if (f.hair_kind == hair::updo) {
+            g.blobs.push_back(ball({0, -1.02, 0.1}, {0.78, 0.38, 0.7}, 0.3));
+            g.across = [](const v3& l) { return std::atan2(l.x, -(l.y + 0.2)) * 1.6; };
+        }
+        if (f.hair_kind == hair::bun) g.blobs.push_back(ball({0, -1.1, -0.45}, {0.38, 0.3, 0.35}, 0.2));
+        if (f.hair_kind == hair::empire_curls) {
+            group& c = s.sc.add(&s.head, hair_look(tone, texture::curls));
+            std::vector<v3> pts;
+            for (int k = 0; k < 9; ++k) {
+                const double a = -1.3 + 2.6 * k / 8;
+                pts.push_back({std::sin(a) * 0.78 * s.fw, -0.62 + 0.35 * std::fabs(std::sin(a)) + rnd.range(-0.03, 0.03),
+                               std::cos(a) * 0.86 - 0.02});
+            }
+            for (int side = -1; side <= 1; side += 2) {
+                pts.push_back({side * 0.86 * s.fw, 0.0, 0.2});
+                pts.push_back({side * 0.9 * s.fw, 0.2, 0.1});
+            }
+            add_curls(c, pts, 0.13);
+            c.blobs.push_back(ball({0, -1.15, -0.2}, {0.4, 0.28, 0.4}, 0.2));
+            c.bias = 0.06;
+            s.hair_groups.push_back(s.index_of(c));
+        }
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Beards.
+
+void build_beard(sitter& s) {
+    const features& f = s.f;
+    if (f.beard_kind == beard::none) return;
+    style st = hair_look(f.hair_tone, texture::strands);
+    st.sheen = 0.2;
+    const double fw = s.fw, fl = s.fl, jaw = f.jaw;
+    const beard kind = f.beard_kind;
+    const bool moustache = kind != beard::sideburns;
+    const bool full = kind == beard::full_short || kind == beard::full_long || kind == beard::long_pointed;
+    if (kind != beard::moustache && kind != beard::walrus) {
+        group& g = s.sc.add(&s.head, st);
+        // a shell over the jaw and chin, thickened below
+        const double t = full ? 0.09 : 0.06;
+        if (full || kind == beard::sideburns) {
+            g.blobs.push_back(ball({0, 0.42 * fl, 0.1}, {0.72 * fw * jaw + t, 0.8 * fl + t, 0.8 + t}, 0));
+            g.blobs.push_back(ball({0, 1.5, -0.12}, {0.5 + t, 0.95, 0.5 + t}, 0.2));
+        }
+        g.blobs.push_back(ball({0, 1.0 * fl, 0.46}, {0.3 * jaw + t, 0.22 + t, 0.3 + t}, 0.2));
+        if (full) g.blobs.push_back(ball({0, 1.1 * fl, 0.42}, {0.44 * fw, 0.32, 0.36}, 0.25));
+        if (kind == beard::full_long || kind == beard::long_pointed) {
+            const double w = kind == beard::long_pointed ? 0.72 : 1.0;
+            g.blobs.push_back(ball({0, 1.55, 0.42}, {0.55 * w, 0.55, 0.38}, 0.35));
+            g.blobs.push_back(ball({0, 2.0, 0.34}, {0.36 * w, 0.5, 0.3}, 0.35));
+        }
+        if (kind == beard::pointed) g.blobs.push_back(ball({0, 1.3 * fl, 0.45}, {0.15, 0.28, 0.2}, 0.2));
+        g.keep = [kind, fw](const v3& l) {
+            const double ax = std::fabs(l.x);
+            if (l.z < -0.25 && l.y < 1.2) return false;
+            if (kind == beard::sideburns) return ax > 0.6 * fw && l.y > 0.0 && l.y < 0.7 && l.z < 0.55;
+            if (kind == beard::goatee || kind == beard::pointed) return l.y > 0.94 && ax < 0.3 - 0.1 * (l.y - 1);
+            // the beard line on the cheek runs from the ear down to the mouth corner
+            const double cheek = 0.05 + 0.72 * smoothstep(0.85 * fw, 0.24, ax);
+            if (l.y < cheek) return false;
+            if (ax < 0.24 && l.y < 0.93) return false;  // the lower lip stays bare
+            return true;
+        };
+        g.across = [](const v3& l) { return l.x + 0.1 * std::sin(l.y * 7 + l.x * 3); };
+        g.strands = 15;
+        g.bias = 0.1;
+        g.outline = false;
+        s.hair_groups.push_back(s.index_of(g));
+    }
+    if (moustache) {
+        group& m = s.sc.add(&s.head, st);
+        const bool walrus = kind == beard::walrus;
+        for (int side = -1; side <= 1; side += 2)
+            m.blobs.push_back(ball({side * (walrus ? 0.14 : 0.12), walrus ? 0.775 : 0.755, 0.86},
+                                   {walrus ? 0.19 : 0.15, walrus ? 0.09 : 0.06, 0.09}, 0.05, 0, 0,
+                                   side * (walrus ? 0.5 : 0.32)));
+        m.across = [](const v3& l) { return std::atan2(l.x, 0.4) * 0.9; };
+        m.strands = 14;
+        m.bias = 0.12;
+        s.hair_groups.push_back(s.index_of(m));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Head-dress.
+
+void build_hat(sitter& s) {
+    const features& f = s.f;
+    const double fw = s.fw, ht = s.hair_t + 0.04;
+    style felt = cloth(0.74, f.yaw >= 0 ? 40 : 140, 3.6);
+    felt.sheen = 0.25;
+    switch (f.hat_kind) {
+    case hat::none:
+        return;
+    case hat::skullcap: {
+        group& g = s.sc.add(&s.head, felt);
+        g.blobs.push_back(ball({0, -0.24, -0.07}, {0.88 * fw + ht, 1.0 + ht, 0.98 + ht}, 0));
+        g.keep = [](const v3& l) { return l.y < -0.78 + 0.25 * smoothstep(0.3, -0.8, l.z); };
+        g.bias = 0.05;
+        break;
+    }
+    case hat::flat_cap:
+    case hat::beret: {
+        const bool beret = f.hat_kind == hat::beret;
+        group& g = s.sc.add(&s.head, felt);
+        g.blobs.push_back(ball({0, -0.82, -0.06}, {0.88 * fw + ht + 0.02, 0.16, 0.98 + ht + 0.02}, 0));
+        g.blobs.push_back(ball({beret ? -0.12 : 0, beret ? -1.1 : -1.0, beret ? 0.05 : -0.02},
+                               {beret ? 1.2 : 1.08, beret ? 0.3 : 0.2, beret ? 1.1 : 1.05}, 0.12, 0, beret ? 0.1 : 0.05,
+                               beret ? 0.16 : 0.04));
+        g.bumps.push_back([](const v3& l) { return 0.025 * std::sin(std::atan2(l.x, l.z) * 9); });
+        g.bias = 0.08;
+        break;
+    }
+    case hat::cap_ears: {
+        group& g = s.sc.add(&s.head, felt);
+        g.blobs.push_back(ball({0, -0.26, -0.07}, {0.88 * fw + ht + 0.02, 1.0 + ht, 0.98 + ht + 0.02}, 0));
+        g.blobs.push_back(ball({0, -0.95, -0.05}, {0.95 * fw, 0.3, 1.02}, 0.15));
+        g.keep = [](const v3& l) {
+            const double a = std::fabs(azimuth(l));
+            const double edge = a < 0.9 ? -0.5 + 0.08 * a : lerp(-0.43, 0.42, smoothstep(0.9, 1.45, a));
+            return l.y < edge;
+        };
+        g.bias = 0.1;
+        break;
+    }
+    case hat::fur_cap: {
+        group& g = s.sc.add(&s.head, fur_look(0.55));
+        g.blobs.push_back(ball({0, -0.75, -0.05}, {0.9 * fw + ht + 0.06, 0.5, 1.0 + ht + 0.06}, 0));
+        g.blobs.push_back(ball({0, -1.1, -0.05}, {0.95 * fw, 0.42, 1.0}, 0.2));
+        g.keep = [](const v3& l) { return l.y < -0.5 + 0.1 * std::fabs(azimuth(l)); };
+        g.bias = 0.12;
+        break;
+    }
+    case hat::hood: {
+        style st = cloth(0.5, f.yaw >= 0 ? 100 : 80, 3.5);
+        group& g = s.sc.add(&s.head, st);
+        g.blobs.push_back(ball({0, -0.3, -0.12}, {0.95 * fw + ht + 0.1, 1.1 + ht, 1.05 + ht + 0.05}, 0));
+        g.blobs.push_back(ball({0, 0.65, -0.3}, {1.15, 0.9, 0.9}, 0.3));
+        g.blobs.push_back(ball({0, -1.05, -0.1}, {0.85, 0.35, 0.95}, 0.2));
+        const double fwid = 0.78 * fw;
+        g.keep = [fwid](const v3& l) {
+            // the opening for the face
+            if (l.z > 0.05 && std::fabs(l.x) < fwid && l.y > -0.72) return false;
+            return true;
+        };
+        g.bumps.push_back([](const v3& l) { return 0.04 * std::sin(l.x * 14 + l.y * 3); });
+        g.bias = 0.03;
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Dress.
+
+struct dress_parts {
+    group* body = nullptr;
+    std::vector<std::function<void(pen&)>> decor;
+};
+
+group& torso_body(sitter& s, style st) {
+    group& g = s.sc.add(&s.torso, st);
+    const double w = s.f.female ? 0.86 : 1.0;
+    g.blobs.push_back(ball({0, 0.0, -0.25}, {1.75 * w, 0.55, 0.65}, 0));
+    g.blobs.push_back(ball({0, 0.9, 0.3}, {1.35 * w, 1.5, 0.8}, 0.4));
+    for (int side = -1; side <= 1; side += 2) {
+        g.blobs.push_back(ball({side * 0.6 * w, -0.22, -0.3}, {0.6, 0.35, 0.5}, 0.3));
+        g.blobs.push_back(ball({side * 1.55 * w, 0.35, -0.2}, {0.6, 0.6, 0.6}, 0.35));
+        g.blobs.push_back(ball({side * 1.85 * w, 1.45, -0.25}, {0.55, 1.2, 0.6}, 0.35));
+    }
+    g.bias = -0.05;
+    return g;
+}
+
+// A ring of cloth around the neck, from height top down to bottom.
+group& neck_band(sitter& s, style st, double top, double bottom, double spread = 1.0) {
+    group& g = s.sc.add(&s.torso, st);
+    // a tall ellipsoid cut to the band looks like a cylinder from the front
+    const double cy = (top + bottom) / 2, ry = (bottom - top) * 1.6;
+    g.blobs.push_back(ball({0, cy, 0.43}, {0.6 * spread, ry, 0.6 * spread}, 0));
+    g.keep = [top, bottom](const v3& l) { return l.z > 0.1 && l.y > top && l.y < bottom; };
+    g.bias = 0.02;
+    return g;
+}
+
+std::vector<point> mirror_x(const std::vector<point>& p) {
+    std::vector<point> m;
+    for (auto it = p.rbegin(); it != p.rend(); ++it) m.push_back({-it->x, it->y});
+    return m;
+}
+
+void add_buttons(sitter& s, dress_parts& d, double x, double y0, double y1, int count, double r = 0.045) {
+    for (int k = 0; k < count; ++k) {
+        const double y = y0 + (y1 - y0) * k / std::max(1, count - 1);
+        d.decor.push_back([&s, x, y, r](pen& p) {
+            const point c = s.at_torso({x, y, 0.92 - 0.15 * (y + 0.5) * (y + 0.5)});
+            const double rr = r * s.sc.unit();
+            p.fill(c.x, c.y, rr, rr, 1.0);
+            p.erase(c.x - rr * 0.3, c.y - rr * 0.3, rr * 0.45);
+        });
+    }
+}
+
+field folds(double dx, double dy, double wavelength, double amplitude, double phase = 0) {
+    const double l = std::hypot(dx, dy);
+    dx /= l, dy /= l;
+    return [=](const v3& p) { return amplitude * std::sin(2 * pi * ((p.x * dx + p.y * dy) / wavelength + phase)); };
+}
+
+void build_dress(sitter& s, dress_parts& d) {
+    const features& f = s.f;
+    const double side = f.yaw >= 0 ? 1 : -1;
+    auto lapels = [&](group& g, style st, double depth, double width, double lift = 0.03) {
+        const std::vector<point> left = {{-0.3, -0.9}, {-0.02, depth}, {-0.1, depth}, {-0.3 - width, -0.25},
+                                         {-0.3 - width * 0.55, -0.35}, {-0.42 - width * 0.6, -0.6}, {-0.48, -0.9}};
+        region a{left, st, lift}, b{mirror_x(left), st, lift};
+        g.regions.push_back(a);
+        g.regions.push_back(b);
+    };
+    switch (f.dress_kind) {
+    case dress::himation:
+    case dress::toga: {
+        const bool toga = f.dress_kind == dress::toga;
+        group& g = torso_body(s, cloth(0.14, toga ? 20 : 130, 3.5));
+        g.st.cross = 0.7;
+        if (toga) {
+            g.bumps.push_back([](const v3& p) {
+                const double r = std::hypot(p.x - 0.9, p.y + 1.6);
+                return 0.09 * std::sin(r * 2 * pi / 0.42) * smoothstep(1.0, 1.4, r);
+            });
+        } else {
+            g.bumps.push_back(folds(0.55, -0.85 * side, 0.38, 0.08));
+            g.bumps.push_back(folds(1, 0.2, 0.9, 0.05));
+        }
+        // the tunic at the neck
+        const std::vector<point> neck = {{-0.55, -1.2}, {0.55, -1.2}, {0.3, -0.45}, {0.0, -0.3}, {-0.3, -0.45}};
+        style tun = cloth(0.12, 90, 3.2);
+        tun.warp = 2.0;
+        g.regions.push_back({neck, tun, -0.02});
+        g.bumps.push_back([](const v3& p) {
+            return std::fabs(p.x) < 0.6 && p.y < -0.3 ? 0.03 * std::sin(p.x * 30) : 0.0;
+        });
+        d.body = &g;
+        break;
+    }
+    case dress::habit:
+    case dress::friar:
+    case dress::humanist: {
+        const bool friar = f.dress_kind == dress::friar;
+        const bool humanist = f.dress_kind == dress::humanist;
+        group& g = torso_body(s, cloth(friar ? 0.12 : humanist ? 0.42 : 0.6, 100));
+        g.bumps.push_back(folds(1, 0.12, 0.5, 0.06));
+        if (friar) {
+            // black cape over the white habit and scapular
+            const std::vector<point> cape_l = {{-3, -2}, {-0.42, -2}, {-0.42, -0.5}, {-0.55, 3}, {-3, 3}};
+            g.regions.push_back({cape_l, cloth(0.66, 105), 0.04});
+            g.regions.push_back({mirror_x(cape_l), cloth(0.66, 75), 0.04});
+        }
+        // the cowl lies in thick folds about the neck
+        group& c = s.sc.add(&s.torso, cloth(friar ? 0.1 : humanist ? 0.38 : 0.58, 20, 3.8));
+        c.blobs.push_back(ball({0, -0.42, 0.2}, {0.95, 0.36, 0.75}, 0));
+        c.blobs.push_back(ball({0, -0.25, 0.45}, {0.7, 0.3, 0.5}, 0.2));
+        c.bumps.push_back([](const v3& p) { return 0.05 * std::sin(std::atan2(p.x, p.z) * 7); });
+        c.keep = [](const v3& l) { return l.z > -0.2; };
+        c.bias = 0.05;
+        d.body = &g;
+        break;
+    }
+    case dress::fur_gown: {
+        group& g = torso_body(s, cloth(0.62, 108));
+        g.bumps.push_back(folds(1, 0.05, 0.55, 0.05));
+        const std::vector<point> shirt = {{-0.22, -1.2}, {0.22, -1.2}, {0.2, -0.55}, {-0.2, -0.55}};
+        g.regions.push_back({shirt, linen(), 0});
+        const std::vector<point> doublet = {{-0.42, -1.2}, {0.42, -1.2}, {0.35, 2}, {-0.35, 2}};
+        g.regions.push_back({doublet, cloth(0.72, 60, 3.6), 0});
+        const std::vector<point> fur_l = {{-0.42, -1.0}, {-0.35, 2.0}, {-1.05, 2.0}, {-1.25, -0.1}, {-1.3, -0.55},
+                                          {-0.75, -0.95}};
+        g.regions.push_back({fur_l, fur_look(0.45), 0.12});
+        g.regions.push_back({mirror_x(fur_l), fur_look(0.45), 0.12});
+        d.body = &g;
+        break;
+    }
+    case dress::cardinal: {
+        group& g = torso_body(s, cloth(0.42, 95, 3.5));
+        const std::vector<point> cape = {{-3, -2}, {3, -2}, {3, 0.15}, {1.2, 0.35}, {0, 0.42}, {-1.2, 0.35}, {-3, 0.15}};
+        g.regions.push_back({cape, cloth(0.46, 120, 3.8), 0.06});
+        neck_band(s, linen(), -0.82, -0.3, 1.02);
+        add_buttons(s, d, 0, -0.72, 1.0, 8, 0.035);
+        d.body = &g;
+        break;
+    }
+    case dress::puritan:
+    case dress::bands: {
+        const bool bands = f.dress_kind == dress::bands;
+        group& g = torso_body(s, cloth(0.68, 104));
+        g.bumps.push_back(folds(1, 0.08, 0.6, 0.06));
+        if (bands) {
+            neck_band(s, linen(), -0.80, -0.3, 1.02);
+            group& t = s.sc.add(&s.torso, linen(90));
+            t.blobs.push_back(ball({-0.09, -0.12, 0.86}, {0.09, 0.45, 0.05}, 0));
+            t.blobs.push_back(ball({0.09, -0.12, 0.86}, {0.09, 0.45, 0.05}, 0));
+            t.keep = [](const v3& l) { return l.y < 0.3 && l.y > -0.6; };
+            t.bias = 0.3;
+        } else {
+            const std::vector<point> collar = {{-0.5, -1.2}, {0.5, -1.2}, {0.98, -0.55}, {0.92, -0.28}, {0.5, -0.12},
+                                               {0.03, -0.15}, {0, -0.25}, {-0.03, -0.15}, {-0.5, -0.12},
+                                               {-0.92, -0.28}, {-0.98, -0.55}};
+            g.regions.push_back({collar, linen(f.yaw >= 0 ? 15 : 165), 0.07});
+        }
+        d.body = &g;
+        break;
+    }
+    case dress::coat_jabot:
+    case dress::coat18: {
+        const bool jabot = f.dress_kind == dress::coat_jabot;
+        group& g = torso_body(s, cloth(jabot ? 0.5 : 0.4, 110));
+        g.bumps.push_back(folds(1, 0.1, 0.7, 0.05));
+        const std::vector<point> vest = {{-0.45, -1.2}, {0.45, -1.2}, {0.52, 2}, {-0.52, 2}};
+        g.regions.push_back({vest, cloth(0.3, 70, 3.6), 0.0});
+        neck_band(s, linen(), -0.85, -0.3, 1.03);
+        group& j = s.sc.add(&s.torso, linen(0));
+        j.st.tex = texture::lace;
+        j.st.period = 2.6;
+        for (int k = 0; k < (jabot ? 5 : 3); ++k)
+            j.blobs.push_back(ball({0.02 * (k % 2 ? 1 : -1), -0.48 + k * 0.17, 0.9 - 0.02 * k},
+                                   {0.2 + 0.02 * k, 0.1, 0.1}, 0.08));
+        j.bumps.push_back([](const v3& p) { return 0.02 * std::sin(p.x * 40); });
+        j.bias = 0.25;
+        add_buttons(s, d, side * 0.5, -0.2, 0.9, 4, 0.04);
+        add_buttons(s, d, -0.25 * side, 0.1, 0.9, 3, 0.028);
+        d.body = &g;
+        break;
+    }
+    case dress::regency:
+    case dress::frock:
+    case dress::suit:
+    case dress::lavalliere:
+    case dress::tunic: {
+        const double alb = f.dress_kind == dress::tunic ? 0.36 : f.dress_kind == dress::suit ? 0.5 : 0.62;
+        group& g = torso_body(s, cloth(alb, 110));
+        g.bumps.push_back(folds(1, 0.1, 0.7, 0.04));
+        if (f.dress_kind == dress::tunic) {
+            neck_band(s, cloth(0.36, 0, 3.4), -0.82, -0.3, 1.04);
+            add_buttons(s, d, 0, -0.62, 1.0, 5, 0.038);
+            const std::vector<point> pocket = {{-0.85, -0.25}, {-0.3, -0.25}, {-0.3, 0.3}, {-0.85, 0.3}};
+            g.regions.push_back({pocket, cloth(0.34, 70, 3.8), 0.04});
+            g.regions.push_back({mirror_x(pocket), cloth(0.34, 70, 3.8), 0.04});
+            d.body = &g;
+            break;
+        }
+        const double vdepth = f.dress_kind == dress::suit ? 0.55 : f.dress_kind == dress::regency ? 0.1 : 0.35;
+        const std::vector<point> shirt = {{-0.34, -1.2}, {0.34, -1.2}, {0.05, vdepth + 0.1}, {-0.05, vdepth + 0.1}};
+        if (f.dress_kind == dress::suit) {
+            const std::vector<point> tie = {{-0.06, -1.0}, {0.06, -1.0}, {0.12, vdepth + 0.2}, {-0.12, vdepth + 0.2}};
+            g.regions.push_back({tie, cloth(0.55, 45, 2.8), 0.04});
+        }
+        if (f.dress_kind == dress::frock) {
+            const std::vector<point> vest = {{-0.5, -1.2}, {0.5, -1.2}, {0.4, 2}, {-0.4, 2}};
+            std::vector<point> vshirt = {{-0.26, -1.2}, {0.26, -1.2}, {0.04, -0.1}, {-0.04, -0.1}};
+            g.regions.push_back({vshirt, linen(), 0});
+            g.regions.push_back({vest, cloth(0.45, 60, 3.6), 0.0});
+            add_buttons(s, d, 0, 0.0, 0.9, 3, 0.03);
+        } else {
+            g.regions.push_back({shirt, linen(), 0});
+        }
+        lapels(g, cloth(alb + 0.05, f.yaw >= 0 ? 55 : 125, 3.8), vdepth + 0.1,
+               f.dress_kind == dress::regency ? 0.55 : 0.35, f.dress_kind == dress::regency ? 0.07 : 0.04);
+        if (f.dress_kind == dress::regency) {
+            // the high rolled collar behind the neck and the wrapped cravat
+            group& c = s.sc.add(&s.torso, cloth(alb, 20, 3.8));
+            c.blobs.push_back(ball({0, -0.8, 0.05}, {0.82, 0.42, 0.62}, 0));
+            c.keep = [](const v3& l) { return l.z < 0.35 || std::fabs(l.x) > 0.5; };
+            c.bias = -0.02;
+            group& k = s.sc.add(&s.torso, linen(5));
+            k.blobs.push_back(ball({0, -0.68, 0.43}, {0.6, 0.3, 0.6}, 0));
+            k.blobs.push_back(ball({0, -0.4, 0.95}, {0.2, 0.15, 0.12}, 0.08));
+            k.blobs.push_back(ball({-0.05, -0.15, 0.95}, {0.12, 0.22, 0.1}, 0.08));
+            k.bumps.push_back([](const v3& p) { return 0.025 * std::sin(p.y * 38 + p.x * 6); });
+            k.keep = [](const v3& l) { return l.z > 0.0; };
+            k.bias = 0.06;
+            group& tips = s.sc.add(&s.torso, linen(100));
+            for (int sd = -1; sd <= 1; sd += 2)
+                tips.blobs.push_back(ball({sd * 0.36, -0.98, 0.7}, {0.16, 0.22, 0.08}, 0, 0, 0, -sd * 0.5));
+            tips.keep = [](const v3& l) { return l.y > -1.2; };
+            tips.bias = 0.1;
+        } else {
+            group& c = neck_band(s, linen(), -0.82, -0.3, 1.02);
+            (void)c;
+            if (f.dress_kind == dress::frock || f.dress_kind == dress::lavalliere) {
+                group& bow = s.sc.add(&s.torso, cloth(0.72, 30, 2.8));
+                const double big = f.dress_kind == dress::lavalliere ? 1.7 : 1.0;
+                for (int sd = -1; sd <= 1; sd += 2)
+                    bow.blobs.push_back(ball({sd * 0.12 * big, -0.56, 1.0}, {0.13 * big, 0.07 * big, 0.06}, 0.02, 0, 0, sd * 0.2));
+                bow.blobs.push_back(ball({0, -0.56, 1.04}, {0.05, 0.06, 0.05}, 0.02));
+                if (f.dress_kind == dress::lavalliere)
+                    for (int sd = -1; sd <= 1; sd += 2)
+                        bow.blobs.push_back(ball({sd * 0.09, -0.3, 1.0}, {0.07, 0.25, 0.05}, 0.02, 0, 0, sd * 0.25));
+                bow.bias = 0.2;
+            } else {
+                group& knot = s.sc.add(&s.torso, cloth(0.58, 45, 2.8));
+                knot.blobs.push_back(ball({0, -0.6, 1.0}, {0.075, 0.07, 0.05}, 0));
+                knot.bias = 0.2;
+                // the points of the collar over the tie
+                group& tips = s.sc.add(&s.torso, linen(100));
+                for (int sd = -1; sd <= 1; sd += 2)
+                    tips.blobs.push_back(ball({sd * 0.16, -0.6, 0.98}, {0.13, 0.1, 0.05}, 0, 0, 0, sd * 0.6));
+                tips.bias = 0.25;
+            }
+        }
+        if (f.dress_kind != dress::regency) add_buttons(s, d, side * 0.12, vdepth + 0.35, vdepth + 0.35, 1, 0.045);
+        d.body = &g;
+        break;
+    }
+    case dress::empire_gown:
+    case dress::blouse:
+    case dress::dress_collar: {
+        const bool blouse = f.dress_kind == dress::blouse;
+        const double alb = blouse ? 0.12 : f.dress_kind == dress::empire_gown ? 0.3 : 0.62;
+        group& g = torso_body(s, cloth(alb, 100, 3.5));
+        g.bumps.push_back(folds(1, 0.0, blouse ? 0.22 : 0.5, blouse ? 0.03 : 0.04));
+        if (f.dress_kind == dress::empire_gown) {
+            // a shawl about the shoulders
+            const std::vector<point> shawl = {{-3, -2}, {-0.6, -2}, {-0.5, -0.8}, {-0.15, 0.6}, {-0.6, 3}, {-3, 3}};
+            g.regions.push_back({shawl, cloth(0.5, 130, 3.5), 0.06});
+            g.regions.push_back({mirror_x(shawl), cloth(0.5, 50, 3.5), 0.06});
+            group& ruff = s.sc.add(&s.torso, linen(0));
+            ruff.st.tex = texture::lace;
+            ruff.blobs.push_back(ball({0, -0.72, 0.43}, {0.62, 0.2, 0.62}, 0));
+            ruff.bumps.push_back([](const v3& p) { return 0.04 * std::sin(std::atan2(p.x, p.z) * 16); });
+            ruff.keep = [](const v3& l) { return l.z > 0.1; };
+            ruff.bias = 0.05;
+        } else if (blouse) {
+            neck_band(s, cloth(0.12, 0, 3.0), -1.02, -0.52, 1.0);
+            d.decor.push_back([&s](pen& p) {
+                const point c = s.at_torso({0, -0.52, 1.02});
+                p.fill(c.x, c.y, 0.1 * s.sc.unit(), 0.08 * s.sc.unit(), 0.9);
+                p.erase(c.x - 1.2, c.y - 1.2, 1.6);
+            });
+            const std::vector<point> jacket_l = {{-3, -2}, {-0.62, -2}, {-0.5, -0.6}, {-0.4, 3}, {-3, 3}};
+            g.regions.push_back({jacket_l, cloth(0.64, 105), 0.05});
+            g.regions.push_back({mirror_x(jacket_l), cloth(0.64, 75), 0.05});
+        } else {
+            const std::vector<point> collar = {{-0.45, -1.2}, {0.45, -1.2}, {0.8, -0.7}, {0.7, -0.45}, {0.08, -0.35},
+                                               {0, -0.5}, {-0.08, -0.35}, {-0.7, -0.45}, {-0.8, -0.7}};
+            style lace = linen(0);
+            lace.tex = texture::lace;
+            g.regions.push_back({collar, lace, 0.06});
+        }
+        d.body = &g;
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+void draw_bust(const features& f, double cx, double cy, double unit, ink_layer& out) {
+    sitter s(f, out.width, out.height, cx, cy, unit);
+    build_head(s);
+    build_hair(s);
+    build_beard(s);
+    build_hat(s);
+    dress_parts d;
+    build_dress(s, d);
+    s.sc.render(f.seed, out);
+    draw_face(s, out);
+    pen p(out, s.sc);
+    if (d.body) p.only({s.index_of(*d.body)});
+    for (auto& fn : d.decor) fn(p);
+    if (f.glasses) {
+        pen g(out, s.sc);
+        const double u = unit;
+        point c[2];
+        for (int side = -1; side <= 1; side += 2) {
+            std::vector<point> rim;
+            for (int k = 0; k <= 24; ++k) {
+                const double a = 2 * pi * k / 24;
+                rim.push_back(s.at({side * 0.34 * s.fw + 0.17 * std::cos(a), 0.05 + 0.13 * std::sin(a), 0.82}));
+            }
+            for (size_t k = 0; k + 1 < rim.size(); ++k) g.stroke(rim[k].x, rim[k].y, rim[k + 1].x, rim[k + 1].y, 0.55, 0.55);
+            c[side < 0 ? 0 : 1] = s.at({side * 0.17, 0.02, 0.88});
+            const point a = s.at({side * (0.34 * s.fw + 0.17), 0.02, 0.8});
+            const point b = s.at({side * 0.88 * s.fw, 0.0, 0.05});
+            g.stroke(a.x, a.y, b.x, b.y, 0.45, 0.45, 0.9);
+        }
+        std::vector<point> bridge;
+        for (int k = 0; k <= 6; ++k) {
+            const double t = k / 6.0;
+            const point a = s.at({-0.17 + 0.34 * t, 0.0 - 0.03 * std::sin(pi * t), 0.92});
+            bridge.push_back(a);
+        }
+        (void)c;
+        g.curve(bridge, 0.45, 0.5);
+        (void)u;
+    }
+}
+
+}  // namespace art::portrait
