@@ -1,0 +1,376 @@
+// The page's side of the book, run inside the compiled module (it goes in
+// before the module's own code): it fetches the content file, shows the
+// program's screen on the canvas, hands input events to the program and
+// offers the export files as downloads. The program calls in through Web.
+
+var Web = (function () {
+  'use strict';
+
+  var content_name = 'lumen#3.exe';
+  var content_size = 8830544;
+  var export_pattern = /^LM#03(\d+)\.(pcx|txt)$/i;
+  var storage_key = 'lapozo.export-numbers';
+
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', { alpha: false });
+  var status_box = document.getElementById('status');
+  var message = document.getElementById('message');
+  var progress = document.getElementById('progress');
+  var status_strip = 28;  // CSS pixels, as #status in index.html
+
+  // What tests and benchmarks look at; nothing here steers the book.
+  var hooks = {
+    state: 'loading',     // loading, running, ended, failed
+    message: '',
+    exitStatus: null,
+    frames: 0,            // canvas updates
+    lastInputAt: 0,       // performance.now() of the last input event
+    lastFrameAt: 0,       // the animation frame that showed the last update
+    downloads: [],        // {name, size} of each export offered
+    whenIdle: function () { return new Promise(function (resolve) { idle_waiters.push(resolve); check_idle(); }); },
+  };
+  window.lapozo = hooks;
+
+  function say(text, failed) {
+    hooks.message = text;
+    message.textContent = text;
+    status_box.hidden = false;
+    status_box.className = failed ? 'failed' : '';
+  }
+
+  // ---- the screen ------------------------------------------------------------
+
+  var source = null;  // {pixels, width, height, dac, graphics}: addresses in the module's memory
+  var image = null, image_words = null;
+  var colours = new Uint32Array(256);
+  var changed = false, frame_requested = false, shown_since_frame = false;
+
+  function layout() {
+    if (!source) return;
+    var ratio = window.devicePixelRatio || 1;
+    // The status line below keeps its own strip of the window.
+    var room_w = window.innerWidth * ratio, room_h = Math.max(0, window.innerHeight - status_strip) * ratio;
+    // Whole factors only, in device pixels, so every screen pixel is the same size.
+    var k = Math.max(1, Math.floor(Math.min(room_w / source.width, room_h / source.height)));
+    var w = source.width * k, h = source.height * k;
+    canvas.style.width = (w / ratio) + 'px';
+    canvas.style.height = (h / ratio) + 'px';
+    canvas.style.left = (Math.max(0, Math.floor((room_w - w) / 2)) / ratio) + 'px';
+    canvas.style.top = (Math.max(0, Math.floor((room_h - h) / 2)) / ratio) + 'px';
+    hooks.scale = k;
+  }
+
+  function present() {
+    changed = false;
+    if (!source) return;
+    var heap = HEAPU8;
+    var dac = source.dac;
+    for (var i = 0; i < 256; i++) {
+      // 6-bit DAC values as 8-bit components, rounded: v * 255 / 63.
+      var r = (((heap[dac + 3 * i] & 63) * 255 + 31) / 63) | 0;
+      var g = (((heap[dac + 3 * i + 1] & 63) * 255 + 31) / 63) | 0;
+      var b = (((heap[dac + 3 * i + 2] & 63) * 255 + 31) / 63) | 0;
+      colours[i] = (0xFF000000 | (b << 16) | (g << 8) | r) >>> 0;
+    }
+    var n = source.width * source.height;
+    var pixels = heap.subarray(source.pixels, source.pixels + n);
+    for (var p = 0; p < n; p++) image_words[p] = colours[pixels[p]];
+    context.putImageData(image, 0, 0);
+    hooks.frames++;
+    shown_since_frame = true;
+    request_frame();
+  }
+
+  function request_frame() {
+    if (frame_requested) return;
+    frame_requested = true;
+    requestAnimationFrame(on_frame);
+  }
+
+  function on_frame() {
+    frame_requested = false;
+    if (changed) present();
+    if (shown_since_frame) {
+      // The browser paints what the canvas holds right after this callback.
+      shown_since_frame = false;
+      hooks.lastFrameAt = performance.now();
+    }
+    check_idle();
+  }
+
+  // ---- waiting for input -----------------------------------------------------
+
+  var wake = null;         // ends the current wait
+  var input_count = 0;     // input events so far
+  var wait_after = -1;     // input_count when the current wait began
+  var idle_waiters = [];
+
+  function idle() {
+    if (changed || frame_requested) return false;
+    if (hooks.state === 'ended' || hooks.state === 'failed') return true;
+    return wake !== null && wait_after === input_count;
+  }
+
+  function check_idle() {
+    if (!idle_waiters.length || !idle()) return;
+    var waiting = idle_waiters;
+    idle_waiters = [];
+    waiting.forEach(function (resolve) { resolve(); });
+  }
+
+  function input_came() {
+    input_count++;
+    hooks.lastInputAt = performance.now();
+    if (wake) wake();
+  }
+
+  // ---- input events ----------------------------------------------------------
+
+  function running() { return hooks.state === 'running'; }
+
+  function on_key(e) {
+    if (!running() || e.isComposing) return;
+    var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+               (e.getModifierState && e.getModifierState('AltGraph') ? 8 : 0);
+    stringToUTF8(String(e.key || ''), Module['_web_key_name'](), 64);
+    if (Module['_web_key_down'](mods)) e.preventDefault();
+    input_came();
+  }
+
+  function where(e) {
+    var r = canvas.getBoundingClientRect();
+    return [e.clientX - r.left, e.clientY - r.top, r.width, r.height];
+  }
+
+  // The page's buttons 0 left, 1 middle, 2 right; the driver's 0 left, 1 right, 2 middle.
+  var driver_button = [0, 2, 1];
+
+  function on_move(e) {
+    if (!running()) return;
+    var p = where(e);
+    Module['_web_mouse_move'](p[0], p[1], p[2], p[3]);
+    input_came();
+  }
+
+  function on_button(e) {
+    if (!running() || e.button < 0 || e.button > 2) return;
+    var p = where(e);
+    Module['_web_mouse_button'](driver_button[e.button], e.type === 'mousedown' ? 1 : 0, p[0], p[1], p[2], p[3]);
+    if (e.type === 'mousedown') e.preventDefault();  // no text selection, no focus change
+    input_came();
+  }
+
+  window.addEventListener('keydown', on_key);
+  window.addEventListener('mousemove', on_move);
+  window.addEventListener('mousedown', on_button);
+  window.addEventListener('mouseup', on_button);
+  window.addEventListener('contextmenu', function (e) { if (running()) e.preventDefault(); });
+  window.addEventListener('blur', function () {
+    if (!running()) return;
+    Module['_web_release_all']();
+    input_came();
+  });
+  window.addEventListener('resize', layout);
+
+  // ---- export files ----------------------------------------------------------
+
+  function stored_numbers() {
+    try {
+      var v = JSON.parse(window.localStorage.getItem(storage_key) || '{}');
+      var out = {};
+      ['pcx', 'txt'].forEach(function (kind) {
+        var n = v && v[kind];
+        if (Number.isInteger(n) && n > 0 && n <= 32767) out[kind] = n;
+      });
+      return out;
+    } catch (e) {
+      return {};  // no storage here (or damaged): numbering starts afresh
+    }
+  }
+
+  function remember_number(kind, n) {
+    try {
+      var v = stored_numbers();
+      if (!(v[kind] >= n)) {
+        v[kind] = n;
+        window.localStorage.setItem(storage_key, JSON.stringify(v));
+      }
+    } catch (e) {
+      // Without storage the numbers still go on for this visit.
+    }
+  }
+
+  function base_name(path) { return String(path).split('/').pop(); }
+
+  function offer(path) {
+    var name = base_name(path);
+    var m = export_pattern.exec(name);
+    if (!m) return;
+    var bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (e) {
+      return;
+    }
+    remember_number(m[2].toLowerCase(), Math.min(parseInt(m[1], 10), 32767));
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    hooks.downloads.push({ name: name, size: bytes.length });
+  }
+
+  // An export is complete when it is renamed into place, or closed after
+  // being written under its own name.
+  function watch_exports() {
+    var rename = FS.rename, close = FS.close;
+    FS.rename = function (old_path, new_path) {
+      var r = rename.apply(this, arguments);
+      offer(new_path);
+      return r;
+    };
+    FS.close = function (stream) {
+      var written = stream && (stream.flags & 3) !== 0 && stream.path;
+      var r = close.apply(this, arguments);
+      if (written) offer(written);
+      return r;
+    };
+  }
+
+  // Numbers go on from what this browser was given before: the last ones
+  // stand in the program's folder as empty files for its start-up scan.
+  function leave_number_marks() {
+    var v = stored_numbers();
+    if (v.pcx) FS.writeFile('LM#03' + v.pcx + '.PCX', new Uint8Array(0));
+    if (v.txt) FS.writeFile('LM#03' + v.txt + '.TXT', new Uint8Array(0));
+  }
+
+  // ---- the content file ------------------------------------------------------
+
+  function fail(text) {
+    hooks.state = 'failed';
+    say(text, true);
+    check_idle();
+  }
+
+  function fetch_content() {
+    var what = 'The book cannot be opened: its content file ' + content_name + ' ';
+    var hu = ' / A könyv nem nyitható meg: a tartalomfájl (' + content_name + ') ';
+    if (location.protocol === 'file:')
+      return Promise.reject(what + 'cannot be read from a file: open the page through a web server (scripts/web).' +
+                            hu + 'nem olvasható fájlból; nyissa meg az oldalt webszerveren át (scripts/web).');
+    // '#' would start the URL's fragment.
+    return fetch(encodeURIComponent(content_name), { cache: 'no-cache' }).then(function (response) {
+      if (!response.ok)
+        throw what + 'could not be loaded (HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : '') +
+              ').' + hu + 'nem tölthető le (HTTP ' + response.status + ').';
+      var total = Number(response.headers.get('Content-Length')) || content_size;
+      progress.max = total;
+      if (!response.body) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+      var reader = response.body.getReader();
+      var parts = [], got = 0;
+      function next() {
+        return reader.read().then(function (r) {
+          if (r.done) {
+            var all = new Uint8Array(got), at = 0;
+            parts.forEach(function (p) { all.set(p, at); at += p.length; });
+            return all;
+          }
+          parts.push(r.value);
+          got += r.value.length;
+          progress.value = got;
+          say('Loading the book / A könyv betöltése: ' + Math.floor(got * 100 / total) + '%');
+          return next();
+        });
+      }
+      return next().then(function (all) {
+        var expected = Number(response.headers.get('Content-Length'));
+        if (expected && all.length !== expected)
+          throw what + 'arrived incomplete (' + all.length + ' of ' + expected + ' bytes).' + hu + 'hiányosan érkezett meg.';
+        return all;
+      });
+    }, function (e) {
+      throw what + 'could not be loaded (' + (e && e.message ? e.message : 'network error') + ').' + hu + 'nem tölthető le.';
+    });
+  }
+
+  var content = fetch_content();
+  content.catch(function (text) { fail(String(text)); });
+  say('Loading the book / A könyv betöltése…');
+
+  Module['preRun'] = (Module['preRun'] || []).concat([function () {
+    addRunDependency('lapozo-content');
+    content.then(function (bytes) {
+      FS.mkdir('/book');
+      FS.chdir('/book');
+      FS.writeFile(content_name, bytes);
+      leave_number_marks();
+      watch_exports();
+      removeRunDependency('lapozo-content');
+    }, function () { /* the message is up; the program does not start */ });
+  }]);
+  Module['print'] = function (text) { console.log(text); };
+  Module['printErr'] = function (text) { console.warn(text); };
+  Module['onAbort'] = function (what) {
+    fail('The book stopped with an error / A könyv hibával leállt: ' + what);
+  };
+
+  // ---- called by the program -------------------------------------------------
+
+  return {
+    started: function () {
+      hooks.state = 'running';
+      status_box.hidden = true;
+    },
+
+    show: function (pixels, width, height, dac, graphics) {
+      source = { pixels: pixels, width: width, height: height, dac: dac, graphics: !!graphics };
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      image = context.createImageData(width, height);
+      image_words = new Uint32Array(image.data.buffer);
+      // The book draws its own pointer in graphics mode.
+      document.body.className = graphics ? 'graphics' : '';
+      layout();
+      this.markChanged();
+    },
+
+    markChanged: function () {
+      changed = true;
+      request_frame();
+    },
+
+    presentNow: function () { present(); },
+
+    waitInput: function (timeout_ms) {
+      return new Promise(function (resolve) {
+        var timer = setTimeout(finish, timeout_ms);
+        function finish() {
+          clearTimeout(timer);
+          wake = null;
+          resolve();
+        }
+        wake = finish;
+        wait_after = input_count;
+        check_idle();
+      });
+    },
+
+    ended: function (status) {
+      hooks.state = 'ended';
+      hooks.exitStatus = status;
+      document.body.className = '';
+      say(status === 0 ? 'The book has closed. / A könyv bezárult.'
+                       : 'The book has closed with status ' + status + '. / A könyv bezárult (' + status + ').');
+      progress.hidden = true;
+      check_idle();
+    },
+  };
+})();
