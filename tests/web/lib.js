@@ -1,0 +1,258 @@
+// What the web tests share: the page served as scripts/web serves it, Debian's
+// Chromium driven by playwright-core, the headless runner's dumps of the same
+// script, and the comparisons between the two.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { spawn, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+function need(name) {
+  const v = process.env[name];
+  if (!v) throw new Error(`${name} is not set (the tests are run through ctest)`);
+  return v;
+}
+
+const config = {
+  site: () => need('LAPOZO_WEB_SITE'),            // index.html, lapozo.js, lapozo.wasm, lumen#3.exe
+  headless: () => need('LAPOZO_HEADLESS_EXE'),
+  book: () => need('LAPOZO_BOOK_FILE'),
+  font: () => need('LAPOZO_FONT_TABLE'),          // the generated font_table.cpp
+  serve: () => need('LAPOZO_WEB_SERVE'),          // web/serve.py
+};
+
+const content_name = 'lumen#3.exe';
+
+function temp_dir(label) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `lapozo-web-${label}-`));
+}
+
+// ---- the server and the browser ----------------------------------------------
+
+// Starts web/serve.py on a free port of 127.0.0.1; resolves to {url, stop}.
+function serve(dir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', [config.serve(), dir, '0'], { stdio: ['ignore', 'pipe', 'ignore'] });
+    let out = '';
+    const fail = (why) => { child.kill(); reject(new Error(`serve.py: ${why}`)); };
+    const timer = setTimeout(() => fail('no address within 10 s'), 10000);
+    child.on('error', (e) => { clearTimeout(timer); reject(e); });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`serve.py ended with ${code}: ${out}`)); });
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /^(http:\/\/127\.0\.0\.1:\d+\/)\n/.exec(out);
+      if (!m) return;
+      clearTimeout(timer);
+      child.removeAllListeners('exit');
+      resolve({ url: m[1], stop: () => child.kill() });
+    });
+  });
+}
+
+function chromium_path() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    const r = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+  }
+  throw new Error('no chromium on PATH (scripts/setup installs it)');
+}
+
+async function launch() {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium's sandbox refuses root
+  return chromium.launch({ executablePath: chromium_path(), args, headless: true });
+}
+
+// A fresh context (storage of its own) and page of 1300 x 1000, where the
+// screen is shown twice its size.
+async function open_page(browser, url, options = {}) {
+  const context = options.context || await browser.newContext({ viewport: { width: 1300, height: 1000 }, acceptDownloads: true });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.lapozo && window.lapozo.state !== 'loading', null, { timeout: 30000 });
+  return { context, page, problems };
+}
+
+const idle = (page) => page.evaluate(() => window.lapozo.whenIdle());
+
+// ---- the headless runner -----------------------------------------------------
+
+// Runs the script in a fresh folder beside the content file; the folder
+// holds the dumps and exports afterwards.
+function run_headless(script) {
+  const dir = temp_dir('headless');
+  fs.symlinkSync(config.book(), path.join(dir, content_name));
+  fs.writeFileSync(path.join(dir, 'script'), script);
+  const r = spawnSync(config.headless(), ['script'], { cwd: dir, maxBuffer: 1 << 24 });
+  if (r.error) throw r.error;
+  if (r.status === 2) throw new Error(`the headless runner refused the script: ${r.stderr}`);
+  return { dir, status: r.status, console: r.stdout };
+}
+
+// ---- the same script in the page ---------------------------------------------
+
+const page_keys = {
+  enter: 'Enter', esc: 'Escape', tab: 'Tab', backspace: 'Backspace', space: ' ',
+  home: 'Home', end: 'End', pgup: 'PageUp', pgdn: 'PageDown', up: 'ArrowUp', down: 'ArrowDown',
+  left: 'ArrowLeft', right: 'ArrowRight', ins: 'Insert', del: 'Delete',
+  'ctrl-left': 'Control+ArrowLeft', 'ctrl-right': 'Control+ArrowRight', 'alt-f2': 'Alt+F2', 'ctrl-a': 'Control+a',
+};
+for (let i = 1; i <= 10; i++) page_keys[`f${i}`] = `F${i}`;
+
+function page_key(name) {
+  if (page_keys[name]) return page_keys[name];
+  if (name.length === 1 && name > ' ' && name < '\x7f' && name !== '+') return name;
+  throw new Error(`no page key for '${name}'`);
+}
+
+// Where the page must put the mouse so that the driver reads (x, y).
+async function page_point(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height, w: document.getElementById('screen').width,
+             h: document.getElementById('screen').height };
+  });
+  return [r.left + (x + 0.5) * r.width / r.w, r.top + (y + 0.5) * r.height / r.h];
+}
+
+const buttons = { left: 'left', right: 'right', middle: 'middle' };
+
+// Carries out a headless script's events in the page, each once the program
+// is at rest, as the runner does; calls on_dump(name) at each dump line.
+// on_key(name) may stand in for a key press (to catch a download).
+async function replay(page, script, { on_dump = async () => {}, on_key = null } = {}) {
+  for (const raw of script.split('\n')) {
+    const words = raw.replace(/#.*/, '').trim().split(/\s+/).filter(Boolean);
+    if (!words.length) continue;
+    await idle(page);
+    const [cmd, ...args] = words;
+    switch (cmd) {
+      case 'key': {
+        const press = () => page.keyboard.press(page_key(args[0]));
+        if (on_key) await on_key(args[0], press);
+        else await press();
+        break;
+      }
+      case 'move': {
+        const [px, py] = await page_point(page, Number(args[0]), Number(args[1]));
+        await page.mouse.move(px, py);
+        break;
+      }
+      case 'click': {
+        const [px, py] = await page_point(page, Number(args[0]), Number(args[1]));
+        const button = buttons[args[2] || 'left'];
+        await page.mouse.move(px, py);
+        await idle(page);
+        await page.mouse.down({ button });
+        await idle(page);  // the program has seen the press and waits for the release
+        await page.mouse.up({ button });
+        break;
+      }
+      case 'dump':
+        await on_dump(args[0]);
+        break;
+      default:
+        throw new Error(`the page replay does not know '${raw}'`);
+    }
+  }
+  await idle(page);
+}
+
+// ---- pixels ------------------------------------------------------------------
+
+async function canvas_pixels(page) {
+  const r = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, data: btoa(s) };
+  });
+  return { width: r.width, height: r.height, rgba: Buffer.from(r.data, 'base64') };
+}
+
+// A 6-bit DAC value as shown: v * 255 / 63, rounded.
+const shown = (v) => Math.floor(((v & 63) * 255 + 31) / 63);
+
+function rgba_of_dump(dir, name) {
+  const idx = fs.readFileSync(path.join(dir, `${name}.idx`));
+  const pal = fs.readFileSync(path.join(dir, `${name}.pal`));
+  assert.equal(idx.length, 640 * 480);
+  const out = Buffer.alloc(idx.length * 4);
+  for (let i = 0; i < idx.length; i++) {
+    const c = idx[i];
+    out[4 * i] = shown(pal[3 * c]);
+    out[4 * i + 1] = shown(pal[3 * c + 1]);
+    out[4 * i + 2] = shown(pal[3 * c + 2]);
+    out[4 * i + 3] = 255;
+  }
+  return { width: 640, height: 480, rgba: out };
+}
+
+// Fails with the first pixels that differ, so a report says where to look.
+function assert_same_pixels(actual, expected, what) {
+  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`, `${what}: canvas size`);
+  if (actual.rgba.equals(expected.rgba)) return;
+  const wrong = [];
+  let count = 0;
+  for (let i = 0; i < expected.rgba.length; i += 4) {
+    if (actual.rgba.readUInt32BE(i) === expected.rgba.readUInt32BE(i)) continue;
+    if (++count <= 5) {
+      const p = i / 4;
+      wrong.push(`(${p % expected.width}, ${Math.floor(p / expected.width)}) page ${[...actual.rgba.subarray(i, i + 3)]}` +
+                 ` runner ${[...expected.rgba.subarray(i, i + 3)]}`);
+    }
+  }
+  assert.fail(`${what}: ${count} pixels differ, first ${wrong.join('; ')}`);
+}
+
+// The generated font table: 256 glyphs of 16 rows, bit 7 leftmost.
+let font_cache = null;
+function font() {
+  if (font_cache) return font_cache;
+  const text = fs.readFileSync(config.font(), 'utf8');
+  const body = text.slice(text.indexOf('{', text.indexOf('font_table[4096] =')));
+  const bytes = (body.match(/0x[0-9A-Fa-f]{2}/g) || []).map((h) => parseInt(h, 16));
+  assert.equal(bytes.length, 4096, 'font table size');
+  font_cache = Buffer.from(bytes);
+  return font_cache;
+}
+
+// What an 80x25 text screen in light grey on black shows after these console
+// bytes: line feeds start a new line, every other byte is its glyph.
+function text_screen_rgba(bytes) {
+  const cells = Array.from({ length: 25 }, () => Buffer.alloc(80));
+  let col = 0, row = 0;
+  const next_line = () => {
+    col = 0;
+    if (++row === 25) { cells.shift(); cells.push(Buffer.alloc(80)); row = 24; }
+  };
+  for (const b of bytes) {
+    if (b === 0x0a) { next_line(); continue; }
+    if (b === 0x0d) { col = 0; continue; }
+    cells[row][col] = b;
+    if (++col === 80) next_line();
+  }
+  const f = font();
+  const out = Buffer.alloc(640 * 400 * 4);
+  for (let y = 0; y < 400; y++)
+    for (let x = 0; x < 640; x++) {
+      const glyph = cells[y >> 4][x >> 3];
+      const on = f[glyph * 16 + (y & 15)] & (0x80 >> (x & 7));
+      const i = 4 * (y * 640 + x);
+      out[i] = out[i + 1] = out[i + 2] = on ? 170 : 0;
+      out[i + 3] = 255;
+    }
+  return { width: 640, height: 400, rgba: out };
+}
+
+module.exports = {
+  config, content_name, temp_dir, serve, launch, open_page, idle, run_headless, replay, page_point,
+  canvas_pixels, rgba_of_dump, assert_same_pixels, text_screen_rgba,
+};
