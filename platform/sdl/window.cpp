@@ -85,6 +85,12 @@ public:
             text_mode_poll();
             return;
         }
+        if (kind == platform::poll_kind::mouse_state) {
+            uint16_t seen = platform::mouse_state().buttons;
+            unread_presses_ &= static_cast<uint16_t>(~seen);
+            release_held_back(seen);
+        }
+        if (platform::at_rest()) release_held_back(0xFFFF);
         pump(platform::at_rest());
     }
 
@@ -95,7 +101,10 @@ public:
             platform::feed_keys(&b, 1);
             return true;
         }
-        while (platform::keys_buffered() == 0) pump(true);
+        while (platform::keys_buffered() == 0) {
+            release_held_back(0xFFFF);
+            pump(true);
+        }
         return true;
     }
 
@@ -208,6 +217,7 @@ private:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // A button let go in another window is never reported; the
                 // program's release wait would hold on until the next click.
+                release_held_back(0xFFFF);
                 uint16_t held = platform::mouse_state().buttons;
                 for (int b = 0; b < 3; ++b)
                     if (held & (1u << b)) platform::feed_mouse_button(b, false);
@@ -250,12 +260,34 @@ private:
                                                                 : -1;
             if (button < 0) break;
             move_pointer(e.button.x, e.button.y);
-            platform::feed_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+            uint16_t bit = static_cast<uint16_t>(1u << button);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                release_held_back(bit);
+                platform::feed_mouse_button(button, true);
+                unread_presses_ |= bit;
+            } else if (unread_presses_ & bit) {
+                held_back_releases_ |= bit;
+            } else {
+                platform::feed_mouse_button(button, false);
+            }
             break;
         }
         default:
             break;
         }
+    }
+
+    // The program sees a press only by reading the buttons while it lasts; a
+    // quick tap (or a synthetic click) can be over before its next read, so
+    // the release waits until the press has been read, or the program is
+    // not looking at the mouse at all.
+    void release_held_back(uint16_t buttons) {
+        uint16_t now = held_back_releases_ & buttons;
+        if (!now) return;
+        held_back_releases_ &= static_cast<uint16_t>(~now);
+        unread_presses_ &= static_cast<uint16_t>(~now);
+        for (int b = 0; b < 3; ++b)
+            if (now & (1u << b)) platform::feed_mouse_button(b, false);
     }
 
     void feed(const uint8_t* bytes, size_t n) {
@@ -336,6 +368,8 @@ private:
     bool fullscreen_ = false;
     bool must_present_ = false;
     bool drop_text_ = false;
+    uint16_t unread_presses_ = 0;
+    uint16_t held_back_releases_ = 0;
     uint32_t last_present_ = 0;
     uint32_t frame_ms_ = 16;
     terminal terminal_;

@@ -36,8 +36,10 @@ cp "$book/lumen#3.exe" "$work/headless/"
 
 # The stages: what xdotool does in the window, the same as script lines, and
 # the screen both must then show.
-stage_actions=("key --delay 120 space space Down Down" "mousemove --window WINDOW 201 121")
-stage_lines=($'key space\nkey space\nkey down\nkey down' $'move 100 60')
+# Keys from the key table and from text input, a pointer move and a click.
+stage_actions=("key --delay 120 space space Down Down" "mousemove --window WINDOW 201 121"
+               "mousemove --window WINDOW 49 905 click 1" "key Return" "key i")
+stage_lines=($'key space\nkey space\nkey down\nkey down' $'move 100 60' $'click 24 452' $'key enter' $'key i')
 
 script=""
 for i in "${!stage_lines[@]}"; do
