@@ -1,0 +1,346 @@
+// A small book built whole: the content file's layout, placeholders, the
+// checker on sound, damaged and cut files, unpacking back to the sources,
+// incremental writing, and the command line.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "builder/book.h"
+#include "builder/cli.h"
+#include "builder/common.h"
+#include "builder/contents.h"
+#include "builder/inspect.h"
+#include "builder/pcx.h"
+#include "builder/png_io.h"
+#include "builder_fixture.h"
+#include "content/content.h"
+
+using namespace builder;
+
+namespace {
+
+const char* const article_5 =
+    "Egy rövid cikk, két oldalon\n"
+    "# a comment\n"
+    "\n"
+    "Az első bekezdés a *kiemelt szót* is hordozza, aztán hosszan folytatódik, hogy a sorok "
+    "tördelése és sorkizárása is látsszon: a tanítók, a diákok és a szülők mind szerepelnek benne.\n"
+    "\n"
+    "| Megtartott sor, ahogy áll.\n"
+    "|     Behúzott megtartott sor {picture 0}\n"
+    "@page\n"
+    "A második oldal rövid bekezdése.\n";
+
+const char* const article_1 =
+    "Kis cikk\n\nNéhány mondat, amely jóval rövidebb a cikk rögzített méreténél, így a kitöltés "
+    "szóközökkel és üres sorokkal pótolja a hiányt.\n";
+
+// A portrait of horizontal bands in 40 colours.
+art::image bands() {
+    art::image img;
+    img.width = 300;
+    img.height = 250;
+    img.pixels.resize(300 * 250);
+    for (int y = 0; y < 250; y++)
+        for (int x = 0; x < 300; x++) img.pixels[y * 300 + x] = static_cast<uint8_t>(10 + (y / 7 + x / 150) % 40);
+    for (int k = 0; k < 256; k++) {
+        img.palette[3 * k] = static_cast<uint8_t>(k * 5);
+        img.palette[3 * k + 1] = static_cast<uint8_t>(255 - k);
+        img.palette[3 * k + 2] = static_cast<uint8_t>(k * 3);
+    }
+    return img;
+}
+
+// The words of a text without comment lines, markup of highlights and
+// kept lines, and page breaks.
+std::vector<std::string> words_without_marks(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream lines(s);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '#') continue;
+        std::istringstream in(line);
+        std::string w;
+        while (in >> w) {
+            std::string x;
+            for (char c : w)
+                if (c != '*') x += c;
+            if (!x.empty() && x != "@page" && x != "|") out.push_back(x);
+        }
+    }
+    return out;
+}
+
+class SmallBook : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = new fixture::temp_dir;
+        std::vector<std::string> lines = fixture::contents_lines();
+        lines[123] = "portrait portraits/bands.png | Sávos, Arckép";
+        fixture::write(dir_->file("book/contents.txt"), fixture::join(lines));
+        fixture::write(dir_->file("book/extras.txt"), fixture::extras());
+        for (const char* f : {"help.txt", "info.txt", "exit.txt", "credits.txt", "title.txt"})
+            fixture::write(dir_->file(std::string("book/fixed/") + f),
+                           read_file(std::string(LAPOZO_SOURCE_DIR) + "/book/fixed/" + f));
+        fixture::write(dir_->file("book/texts/a001.txt"), article_1);
+        fixture::write(dir_->file("book/texts/a005.txt"), article_5);
+        std::system(("mkdir -p " + dir_->file("book/portraits")).c_str());
+        write_png(dir_->file("book/portraits/bands.png"), bands());
+        build_options o;
+        o.warnings = &warnings_;
+        book_ = new built_book(build_book(dir_->file("book"), o));
+    }
+    static void TearDownTestSuite() {
+        delete book_;
+        delete dir_;
+    }
+    static const built_book& book() { return *book_; }
+    static std::string dir(const std::string& name) { return dir_->file(name); }
+
+    static fixture::temp_dir* dir_;
+    static built_book* book_;
+    static std::ostringstream warnings_;
+};
+
+fixture::temp_dir* SmallBook::dir_ = nullptr;
+built_book* SmallBook::book_ = nullptr;
+std::ostringstream SmallBook::warnings_;
+
+uint32_t item_offset(const std::vector<uint32_t>& sizes, int e) {
+    uint32_t o = e < 120 ? text_area_base : picture_area_base;
+    for (int k = e < 120 ? 0 : 120; k < e; k++) o += sizes[k];
+    return o;
+}
+
+bool any_contains(const std::vector<std::string>& lines, const std::string& s) {
+    for (const std::string& l : lines)
+        if (l.find(s) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(SmallBook, ItemsLieAtTheReadersFixedOffsets) {
+    const built_book& b = book();
+    ASSERT_EQ(b.content.size(), content_file_size);
+    ASSERT_EQ(b.sizes.size(), 206u);
+    for (int e = 0; e < 206; e++)
+        if (fixed_entry_size(e) >= 0) {
+            EXPECT_EQ(b.sizes[e], fixed_entry_size(e)) << "entry " << e;
+        }
+    EXPECT_EQ(item_offset(b.sizes, 120), picture_area_base);
+    EXPECT_EQ(item_offset(b.sizes, 199), frame_offset);
+    EXPECT_EQ(item_offset(b.sizes, 200), credits_offset);
+    for (int e = 10; e < 116; e++)
+        if (b.sizes[e]) {
+            EXPECT_TRUE(b.sizes[e] >= 506 && b.sizes[e] <= 9384) << e;
+        }
+    for (int e = 128; e < 196; e++) {
+        if (b.sizes[e] == 0 || fixed_entry_size(e) >= 0) continue;
+        bool portrait = e <= 162;
+        EXPECT_GE(b.sizes[e], portrait ? 59648u : 61428u) << e;
+        EXPECT_LE(b.sizes[e], portrait ? 146907u : 221205u) << e;
+    }
+    EXPECT_EQ(check_content(b.content, b.sizes), std::vector<std::string>{});
+    EXPECT_EQ(b.text_placeholders, 104);
+    EXPECT_EQ(b.picture_placeholders, 77);
+    EXPECT_NE(warnings_.str().find("texts/a002.txt: missing; a placeholder stands in"), std::string::npos);
+    EXPECT_NE(warnings_.str().find("entry 125, @none: no picture generator named @none"), std::string::npos);
+    // The placeholder of the small lexicon still has the pages its size needs.
+    std::string lexicon = b.content.substr(item_offset(b.sizes, 118), b.sizes[118]);
+    EXPECT_NE(lexicon.find("Ez a r\202sz m\202g k\202sz\201l."), std::string::npos);
+    EXPECT_TRUE(check_text_item(reinterpret_cast<const uint8_t*>(lexicon.data()), lexicon.size(), b.sizes).empty());
+}
+
+TEST_F(SmallBook, StrictBuildRefusesPlaceholders) {
+    build_options o;
+    o.strict = true;
+    try {
+        build_book(dir("book"), o);
+        ADD_FAILURE() << "built with placeholders";
+    } catch (const error& e) {
+        EXPECT_NE(std::string(e.what()).find("placeholders are refused with --strict"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SmallBook, CheckReportsEachDamageWithEntryAndOffset) {
+    const built_book& b = book();
+    uint32_t art5 = item_offset(b.sizes, 10), portrait = item_offset(b.sizes, 124);
+    size_t body = art5 + b.content.substr(art5, b.sizes[10]).find("Az els");
+    struct row {
+        const char* name;
+        size_t at;
+        std::string bytes;
+        std::string fault;
+    };
+    const row rows[] = {
+        {"a lone LF in a text", body, "\n", "entry 10, offset " + std::to_string(body) + ": an LF without a CR"},
+        {"a control byte in a text", body + 1, "\x01", "control byte 0x01 in a text"},
+        {"a highlight closed twice", body + 2, "\xF5", "a highlight switched off that was not on"},
+        {"a wrong picture header", portrait, "\x0B",
+         "entry 124, offset " + std::to_string(portrait) + ": manufacturer is 11, not 10"},
+        {"a zero-count run", portrait + 128, "\xC0", "entry 124, offset " + std::to_string(portrait + 128) + ": a run of zero pixels"},
+        {"the header's copy of a size", header_sizes_at + 4 * 7, "\x01",
+         "offset " + std::to_string(header_self_crc_at) + ": the header's checksum does not match"},
+        {"the magic", 0, "X", "offset 0: no \"LAPOZO BOOK\" header"},
+        {"any byte of the areas", 5000000, "\x55", "the checksum of the text and picture areas differs"},
+    };
+    for (const row& r : rows) {
+        std::string damaged = b.content;
+        damaged.replace(r.at, r.bytes.size(), r.bytes);
+        if (damaged == b.content) damaged[r.at] ^= 0x55;
+        std::vector<std::string> faults = check_content(damaged, b.sizes);
+        EXPECT_TRUE(any_contains(faults, r.fault)) << r.name << ": wanted " << r.fault << "\n got " << ::testing::PrintToString(faults);
+    }
+    // A consistent header whose copy disagrees with the reader's table.
+    std::string other = b.content;
+    std::vector<uint32_t> sizes = b.sizes;
+    sizes[10]++;
+    std::string header = make_header(sizes, crc32(reinterpret_cast<const uint8_t*>(other.data()) + text_area_base,
+                                                  other.size() - text_area_base));
+    other.replace(0, header.size(), header);
+    EXPECT_TRUE(any_contains(check_content(other, b.sizes), "entry 10, offset " + std::to_string(header_sizes_at + 40) +
+                                                                ": the header's copy of the size is"));
+}
+
+TEST_F(SmallBook, CheckSurvivesCutAndGarbageFiles) {
+    const built_book& b = book();
+    for (size_t cut : {size_t{0}, size_t{100}, size_t{38929}, size_t{picture_area_base + 50},
+                       size_t{content_file_size - 1}}) {
+        std::vector<std::string> faults = check_content(b.content.substr(0, cut), b.sizes);
+        EXPECT_TRUE(any_contains(faults, "file: " + std::to_string(cut) + " bytes")) << cut;
+        if (cut > text_area_base) {
+            EXPECT_TRUE(any_contains(faults, "run past the end of the file")) << cut;
+        }
+    }
+    std::string garbage(content_file_size, '\0');
+    uint32_t seed = 7;
+    for (char& c : garbage) c = static_cast<char>((seed = seed * 1664525 + 1013904223) >> 24);
+    EXPECT_FALSE(check_content(garbage, b.sizes).empty());
+    std::vector<uint32_t> wrong = b.sizes;
+    wrong[3] = 5;
+    EXPECT_TRUE(any_contains(check_content(b.content, wrong), "size table: entry 3 is 5, but it holds no item"));
+}
+
+TEST_F(SmallBook, UnpackGivesBackTheSources) {
+    fixture::temp_dir out;
+    std::ostringstream report;
+    EXPECT_EQ(unpack_content(book().content, book().sizes, out.path(), report), 0) << report.str();
+    for (const auto& [entry, source] : {std::make_pair(10, article_5), std::make_pair(6, article_1)}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "text-%03d.txt", entry);
+        std::string text = read_file(out.file(name));
+        std::string src = source;
+        std::string title = src.substr(0, src.find('\n')), got_title = text.substr(0, text.find('\n'));
+        std::u32string caps;
+        for (char32_t c : decode_utf8(title)) caps += to_upper(c);
+        EXPECT_EQ(got_title, utf8(caps));
+        EXPECT_EQ(words_without_marks(text.substr(text.find('\n'))), words_without_marks(src.substr(src.find('\n'))));
+    }
+    std::string a5 = read_file(out.file("text-010.txt"));
+    EXPECT_NE(a5.find("*kiemelt"), std::string::npos) << a5;
+    EXPECT_NE(a5.find("szót*"), std::string::npos) << a5;
+    EXPECT_NE(a5.find("\n@page\nA második oldal"), std::string::npos) << a5;
+    EXPECT_NE(a5.find("    Behúzott megtartott sor {picture 0}\n"), std::string::npos) << a5;
+    // Pictures come back as PNGs of the same colours.
+    art::image src = read_png(dir("book/portraits/bands.png")), back = read_png(out.file("picture-124.png"));
+    ASSERT_EQ(back.width, src.width);
+    ASSERT_EQ(back.height, src.height);
+    for (size_t i = 0; i < src.pixels.size(); i += 97)
+        for (int c = 0; c < 3; c++)
+            ASSERT_EQ(back.palette[3 * back.pixels[i] + c], src.palette[3 * src.pixels[i] + c]) << i;
+    // A damaged item is left out and reported, the rest still unpacked.
+    std::string damaged = book().content;
+    damaged[item_offset(book().sizes, 130)] = 0;
+    fixture::temp_dir out2;
+    std::ostringstream report2;
+    EXPECT_EQ(unpack_content(damaged, book().sizes, out2.path(), report2), 1);
+    EXPECT_NE(report2.str().find("entry 130, offset " + std::to_string(item_offset(book().sizes, 130)) +
+                                 ": manufacturer is 0"),
+              std::string::npos)
+        << report2.str();
+    EXPECT_TRUE(file_exists(out2.file("picture-131.png")));
+}
+
+TEST_F(SmallBook, WritesOnlyWhatChanged) {
+    fixture::temp_dir out;
+    std::string data = out.file("book_data.cpp");
+    write_book(book(), out.file("book"), data);
+    std::string exe = out.file("book/lumen#3.exe");
+    EXPECT_EQ(read_file(exe), book().content);
+    std::string cpp = read_file(data);
+    EXPECT_NE(cpp.find("const uint32_t size_table[size_entries + 1] = {\n    5992, 1212, 0, 0, 0, 0, 938, 1700,"),
+              std::string::npos);
+    EXPECT_NE(cpp.find("\" [1]  Cikk 1\","), std::string::npos);
+    EXPECT_NE(cpp.find("const char title_line[] = \"Hajnalcsillag - Sz\\224veggy\\226jtem\\202ny\";"), std::string::npos);
+    struct utimbuf old = {1000000000, 1000000000};
+    utime(exe.c_str(), &old);
+    utime(data.c_str(), &old);
+    write_book(book(), out.file("book"), data);
+    struct stat a, b;
+    stat(exe.c_str(), &a);
+    stat(data.c_str(), &b);
+    EXPECT_EQ(a.st_mtime, 1000000000);
+    EXPECT_EQ(b.st_mtime, 1000000000);
+}
+
+TEST_F(SmallBook, CommandLine) {
+    fixture::temp_dir out;
+    fixture::write(out.file("lumen#3.exe"), book().content);
+    auto run = [&](std::vector<const char*> args, const uint32_t* sizes, std::string* o = nullptr,
+                   std::string* e = nullptr) {
+        args.insert(args.begin(), "lapozo-book");
+        std::ostringstream so, se;
+        int rc = run_tool(static_cast<int>(args.size()), args.data(), sizes, so, se);
+        if (o) *o = so.str();
+        if (e) *e = se.str();
+        return rc;
+    };
+    std::string o, e;
+    std::string exe = out.file("lumen#3.exe");
+    EXPECT_EQ(run({"check", exe.c_str()}, book().sizes.data(), &o), 0);
+    EXPECT_NE(o.find("a sound content file"), std::string::npos);
+    EXPECT_EQ(run({}, book().sizes.data(), nullptr, &e), 2);
+    EXPECT_NE(e.find("usage: lapozo-book build BOOKDIR OUTDIR DATA.cpp [--strict]"), std::string::npos);
+    EXPECT_EQ(run({"check"}, book().sizes.data()), 2);
+    EXPECT_EQ(run({"build", "a", "b", "c", "--loose"}, book().sizes.data()), 2);
+    EXPECT_EQ(run({"check", exe.c_str()}, nullptr, nullptr, &e), 2);
+    EXPECT_NE(e.find("check needs the reader's size table"), std::string::npos);
+    std::string missing = out.file("none.exe");
+    EXPECT_EQ(run({"check", missing.c_str()}, book().sizes.data(), nullptr, &e), 1);
+    EXPECT_NE(e.find(missing + ": cannot be read"), std::string::npos) << e;
+
+    // A saved article prints as UTF-8 with its highlights and page breaks.
+    std::string saved = out.file("LM#031.txt");
+    fixture::write(saved, book().content.substr(item_offset(book().sizes, 10), book().sizes[10]));
+    EXPECT_EQ(run({"text", saved.c_str()}, nullptr, &o), 0);
+    EXPECT_NE(o.find("*kiemelt"), std::string::npos) << o;
+    EXPECT_NE(o.find("\n\fA második oldal rövid bekezdése."), std::string::npos) << o;
+    EXPECT_EQ(o.find('\r'), std::string::npos);
+
+    // A saved picture becomes a PNG; a damaged one gives the offset.
+    std::string pcx = out.file("LM#031.pcx"), png = out.file("p.png");
+    std::string item = book().content.substr(item_offset(book().sizes, 124), book().sizes[124]);
+    fixture::write(pcx, item);
+    EXPECT_EQ(run({"picture", pcx.c_str(), png.c_str()}, nullptr), 0);
+    EXPECT_EQ(read_png(png).width, 300);
+    fixture::write(pcx, item.substr(0, 5000));
+    EXPECT_EQ(run({"picture", pcx.c_str(), png.c_str()}, nullptr, nullptr, &e), 1);
+    EXPECT_NE(e.find("LM#031.pcx: offset 4231: no palette marker"), std::string::npos) << e;
+}
+
+// The tool with the reader's own table finds the built book sound.
+TEST(BookTool, ChecksTheBuiltBook) {
+    std::string exe = std::string(LAPOZO_BOOK_DIR) + "/lumen#3.exe";
+    if (!file_exists(exe)) GTEST_SKIP() << "no built book at " << exe;
+    std::string cmd = std::string("'") + LAPOZO_BOOK_TOOL + "' check '" + exe + "' > /dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::string usage = std::string("'") + LAPOZO_BOOK_TOOL + "' 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(usage.c_str())), 2);
+}

@@ -1,0 +1,282 @@
+// Text layout: titles, wrapping and justification, pages, highlights,
+// inline pictures, line ends, padding to an exact size, and the messages for
+// broken sources.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/common.h"
+#include "builder/inspect.h"
+#include "builder/layout.h"
+#include "content/encoding.h"
+
+using namespace builder;
+
+namespace {
+
+// The book's bytes of a UTF-8 string.
+std::string enc(const std::string& s) {
+    std::string out;
+    for (char32_t c : decode_utf8(s)) out += static_cast<char>(unicode_to_byte(c));
+    return out;
+}
+
+std::string visible(const std::string& line) {
+    std::string out;
+    for (size_t i = 0; i < line.size(); i++) {
+        unsigned char b = static_cast<unsigned char>(line[i]);
+        if (b == byte_picture) {
+            i++;
+            continue;
+        }
+        if (b != byte_highlight_on && b != byte_highlight_off) out += static_cast<char>(b);
+    }
+    return out;
+}
+
+// Pages of lines as the reader sees them, from an item's bytes.
+std::vector<std::vector<std::string>> pages_of(const std::string& item) {
+    std::vector<std::vector<std::string>> pages(1);
+    size_t i = 0;
+    while (true) {
+        size_t end = item.find("\r\n", i);
+        pages.back().push_back(item.substr(i, end == std::string::npos ? std::string::npos : end - i));
+        if (end == std::string::npos) break;
+        i = end + 2;
+        if (i < item.size() && static_cast<unsigned char>(item[i]) == byte_page) {
+            pages.emplace_back();
+            i++;
+        }
+    }
+    return pages;
+}
+
+std::vector<std::string> words_of(const std::string& s) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r')) i++;
+        size_t j = i;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\n' && s[j] != '\r') j++;
+        if (j > i) w.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return w;
+}
+
+std::string lay(const std::string& src) { return render_text(lay_out_text("t.txt", src)); }
+
+// The form every item must keep, checked by the content file's own checker.
+void expect_sound(const std::string& item) {
+    std::vector<uint32_t> sizes(206, 0);
+    for (int e = 167; e <= 205; e++) sizes[e] = 1000;
+    auto faults = check_text_item(reinterpret_cast<const uint8_t*>(item.data()), item.size(), sizes);
+    for (const auto& f : faults) ADD_FAILURE() << "offset " << f.first << ": " << f.second;
+}
+
+const char* const prose =
+    "A tanítás három mester között oszlott meg. A grammatisztész a betűvetésre "
+    "tanított: a gyerekek viaszos táblára karcoltak íróvesszővel, hangosan "
+    "olvastak, ujjukon és kavicsokkal számoltak. Aki már jól olvasott, költőket "
+    "kapott a kezébe, mindenekelőtt Homéroszt. Hosszú részleteket tanultak meg "
+    "kívülről, mert az eposzok hősei az erény és a tisztesség példái voltak.";
+
+}  // namespace
+
+TEST(TextLayout, TitleIsCentredInCapitalsAndHighlighted) {
+    struct row {
+        std::string title;
+        std::string capitals;
+    };
+    const row rows[] = {
+        {"Az egyiptomi írnokiskolák", "AZ EGYIPTOMI ÍRNOKISKOLÁK"},
+        {"Győri fűszeres ősök útján", "GYŐRI FŰSZERES ŐSÖK ÚTJÁN"},
+        {"  Eötvös és a népiskola  ", "EÖTVÖS ÉS A NÉPISKOLA"},
+        {"Françoise és Niño, Molière", "FRANÇOISE ÉS NIÑO, MOLIèRE"},  // no capital È in the encoding
+        {"x", "X"},
+        {std::string(76, 'a'), std::string(76, 'A')},
+    };
+    for (const row& r : rows) {
+        std::string item = lay(r.title + "\n");
+        std::string caps = enc(r.capitals);
+        std::string want = std::string((76 - caps.size()) / 2, ' ') + '\xF4' + caps + '\xF5';
+        EXPECT_EQ(item, want) << r.title;
+    }
+}
+
+TEST(TextLayout, ParagraphsWrapAt76AndJustifyAllButTheirLastLine) {
+    std::string src = std::string("Cím\n# a comment line\n\n   ") + prose + "\n\n" + prose + "\n";
+    std::string item = lay(src);
+    expect_sound(item);
+    auto pages = pages_of(item);
+    ASSERT_EQ(pages.size(), 1u);
+    auto& lines = pages[0];
+    // title, empty, paragraph, empty, paragraph
+    size_t gap = 0;
+    for (size_t k = 2; k < lines.size(); k++)
+        if (lines[k].empty()) gap = k;
+    ASSERT_GT(gap, 3u);
+    for (size_t k = 2; k < lines.size(); k++) {
+        if (k == gap) continue;
+        bool last_of_paragraph = k + 1 == gap || k + 1 == lines.size();
+        if (last_of_paragraph)
+            EXPECT_LT(lines[k].size(), 76u) << k;
+        else
+            EXPECT_EQ(lines[k].size(), 76u) << k;
+    }
+    EXPECT_EQ(lines[2].substr(0, 5), "   " + enc("A "));  // the first line keeps its indent
+    EXPECT_NE(lines[gap + 1][0], ' ');
+    std::string first, second;
+    for (size_t k = 2; k < gap; k++) first += lines[k] + " ";
+    for (size_t k = gap + 1; k < lines.size(); k++) second += lines[k] + " ";
+    EXPECT_EQ(words_of(first), words_of(enc(prose)));
+    EXPECT_EQ(words_of(second), words_of(enc(prose)));
+}
+
+TEST(TextLayout, PagesHoldAtMost24LinesAndBreakRightAfterTheLineEnd) {
+    std::string src = "Cím\n";
+    for (int k = 1; k <= 60; k++) src += "| sor " + std::to_string(k) + "\n";
+    std::string item = lay(src);
+    expect_sound(item);
+    auto pages = pages_of(item);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].size(), 24u);
+    EXPECT_EQ(pages[1].size(), 24u);
+    EXPECT_EQ(pages[2].size(), 13u);
+    EXPECT_EQ(pages[1][0], "sor 24");
+    EXPECT_NE(item.find("sor 23\r\n\xEFsor 24\r\n"), std::string::npos);
+    EXPECT_EQ(item.substr(item.size() - 6), "sor 60");  // no line end after the last line
+}
+
+TEST(TextLayout, NoPageBeginsWithAnEmptyLineAndPageBreaksStayPut) {
+    struct row {
+        const char* name;
+        std::string body;
+        std::vector<std::string> first_lines;  // first line of each page after the first
+    };
+    std::string filled;  // 23 kept lines: with the title the first page is full
+    for (int k = 1; k <= 23; k++) filled += "| sor " + std::to_string(k) + "\n";
+    const row rows[] = {
+        {"an empty line where wrapping breaks the page", filled + "\nMásodik bekezdés.\n", {"M\240sodik bekezd\202s."}},
+        {"empty lines around @page", "| egy\n\n\n@page\n\n| kettő\n", {enc("kettő")}},
+        {"@page right after a full page ends nothing more", filled + "@page\n| új\n", {enc("új")}},
+        {"@page at the very end makes no empty page", "| egy\n@page\n", {}},
+    };
+    for (const row& r : rows) {
+        std::string item = lay("Cím\n" + r.body);
+        expect_sound(item);
+        auto pages = pages_of(item);
+        ASSERT_EQ(pages.size(), r.first_lines.size() + 1) << r.name;
+        for (size_t p = 1; p < pages.size(); p++) EXPECT_EQ(pages[p][0], r.first_lines[p - 1]) << r.name;
+        for (const auto& page : pages) EXPECT_FALSE(page.back().empty()) << r.name;
+    }
+}
+
+TEST(TextLayout, HighlightsCloseBeforeEachLineEndAndReopenAfterIt) {
+    std::string src = std::string("Cím\n\nEleje *") + prose + "* vége, és *még egy* szó.\n";
+    std::string item = lay(src);
+    expect_sound(item);
+    auto lines = pages_of(item)[0];
+    ASSERT_GE(lines.size(), 6u);
+    for (size_t k = 3; k + 1 < lines.size(); k++) {
+        EXPECT_EQ(lines[k][0], '\xF4') << k;  // reopened at the start of each continued line
+        EXPECT_EQ(lines[k - 1].back(), '\xF5') << k;
+    }
+    std::string text;
+    for (size_t k = 2; k < lines.size(); k++) text += visible(lines[k]) + " ";
+    EXPECT_EQ(words_of(text), words_of(enc(std::string("Eleje ") + prose + " vége, és még egy szó.")));
+}
+
+TEST(TextLayout, InlineMarkup) {
+    struct row {
+        const char* line;
+        std::string bytes;
+    };
+    const row rows[] = {
+        {"| a \\* b \\\\ c", "a * b \\ c"},
+        {"| │ {picture 0}   │", enc("│ ") + "\xFA" "0" + enc("   │")},
+        {"| *kiemelt*, sima", "\xF4kiemelt\xF5, sima"},
+        {"| {képek} és \\{picture 1}", "{k\202pek} \202s {picture 1}"},
+    };
+    for (const row& r : rows) EXPECT_EQ(pages_of(lay(std::string("Cím\n") + r.line + "\n"))[0][1], r.bytes) << r.line;
+    // An inline picture takes no room: a full line may still hold one.
+    std::string full = "| {picture 1}" + std::string(76, 'x') + "\n";
+    EXPECT_EQ(visible(pages_of(lay("Cím\n" + full))[0][1]).size(), 76u);
+}
+
+TEST(TextLayout, BrokenSourcesNameFileLineAndColumn) {
+    struct row {
+        std::string source;
+        const char* message;
+    };
+    const row rows[] = {
+        {"", "t.txt: no title"},
+        {"# only a comment\n", "t.txt: no title"},
+        {"   \nmég valami\n", "t.txt:1: the first line is empty"},
+        {std::string(77, 'c') + "\n", "t.txt:1:77: the title is longer than 76 columns"},
+        {"Cím\n\nEz egy \xE2\x98\x83 hóember.\n", "t.txt:3:8: no byte for '\xE2\x98\x83' (U+2603)"},
+        {"Cím\n\nIdézet \xE2\x80\x9Eígy\xE2\x80\x9D.\n", "t.txt:3:8: no byte for"},
+        {"Cím\n\n\tbehúzás\n", "t.txt:3:1: a tab"},
+        {"Cím\n\nközép\xC2\xB7pont\n", "t.txt:3:6: '\xC2\xB7' (U+00B7) cannot be written"},
+        {"Cím\n\nrossz \xC3\x28 bájt\n", "t.txt:3:7: not UTF-8"},
+        {"Cím\n| " + std::string(77, 'k') + "\n", "t.txt:2:79: the kept line is longer than 76 columns"},
+        {"Cím\n\negy " + std::string(77, 'w') + "\n", "t.txt:3:5: a word of 77 characters"},
+        {"Cím\n\nEgy *nyitott kiemelés\n\nmásik bekezdés\n", "t.txt:3:5: highlight not closed"},
+        {"Cím\n| egy *nyitva\n", "t.txt:2:7: highlight not closed on its line"},
+        {"Cím\n|nincs szóköz\n", "t.txt:2:2: a kept line begins with"},
+        {"Cím\n| kép {picture 9}\n", "t.txt:2:16: {picture 9} names item 210"},
+        {"Cím\n| kép {picture α}\n", "t.txt:2:16: {picture α} names item 121"},
+        {"Cím\n| kép {picture 01}\n", "t.txt:2:7: write an inline picture as {picture N}"},
+        {"Cím\n| egy\n@page\n@page\n| kettő\n", "t.txt:4:1: @page right after another @page"},
+    };
+    for (const row& r : rows) {
+        try {
+            lay(r.source);
+            ADD_FAILURE() << "no error for: " << r.source;
+        } catch (const error& e) {
+            EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos)
+                << "got: " << e.what() << "\nwanted: " << r.message;
+        }
+    }
+}
+
+TEST(TextPadding, ReachesEveryTargetWithoutChangingWhatTheReaderShows) {
+    std::string src = "Két oldal\n\n";
+    for (int k = 0; k < 5; k++) src += std::string(prose) + "\n\n";
+    src += "| *kiemelt* {picture 0}\n";
+    laid_text base = lay_out_text("t.txt", src);
+    text_room room = measure_text(base);
+    ASSERT_EQ(base.pages.size(), 2u);
+    std::string plain = render_text(base);
+    auto shown = [](const std::string& item) {
+        std::vector<std::vector<std::string>> out;
+        for (auto page : pages_of(item)) {
+            for (auto& l : page)
+                while (!l.empty() && l.back() == ' ') l.pop_back();
+            while (!page.empty() && page.back().empty()) page.pop_back();
+            out.push_back(page);
+        }
+        return out;
+    };
+    size_t span = room.largest - room.natural;
+    for (size_t extra : {size_t{0}, size_t{1}, size_t{2}, size_t{77}, size_t{78}, size_t{79}, span / 3, span / 2,
+                         span - 80, span - 1, span}) {
+        laid_text t = base;
+        pad_text(t, room.natural + extra);
+        std::string item = render_text(t);
+        EXPECT_EQ(item.size(), room.natural + extra);
+        expect_sound(item);
+        EXPECT_EQ(t.pages.size(), 2u);
+        EXPECT_EQ(shown(item), shown(plain)) << "extra " << extra;
+    }
+    for (size_t bad : {room.natural - 1, room.largest + 1}) {
+        laid_text t = base;
+        try {
+            pad_text(t, bad);
+            ADD_FAILURE() << "padded to " << bad;
+        } catch (const error& e) {
+            EXPECT_EQ(std::string(e.what()).find("t.txt: "), 0u) << e.what();
+        }
+    }
+}
