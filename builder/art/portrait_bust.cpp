@@ -262,7 +262,7 @@ void scene::render(uint32_t seed, ink_layer& out) {
     };
     // Shade in creases: how far a pixel lies below the mean depth of its
     // surroundings on the same surface.
-    std::vector<float> mean(n, 0.f);
+    std::vector<float> mean(n, 0.f), whole(n, 0.f);
     {
         const int r = std::max(2, int(u_ * 0.12));
         std::vector<double> row_sum(n), row_cnt(n), ps(std::max(w_, h_) + 1), pc(std::max(w_, h_) + 1);
@@ -293,6 +293,7 @@ void scene::render(uint32_t seed, ink_layer& out) {
                     const int a = std::max(0, y - r), b = std::min(h_, y + r + 1);
                     const double c = pc[b] - pc[a];
                     mean[i] = c > 0 ? float((ps[b] - ps[a]) / c) : depth[i];
+                    whole[i] = float(c / double((2 * r + 1) * (2 * r + 1)));
                 }
             }
         }
@@ -314,7 +315,8 @@ void scene::render(uint32_t seed, ink_layer& out) {
             const double lit = std::max(0.0, dot(nrm, light));
             double d = st.albedo + (1 - st.albedo) * (1 - (0.22 + 0.78 * lit)) * st.contrast;
             d -= st.sheen * std::pow(lit, 6);
-            const double crease = std::max(0.0, double(mean[i] - z)) * 3.2;
+            // near the edge of a surface only its inner side is counted: no crease there
+            const double crease = std::max(0.0, double(mean[i] - z)) * 3.2 * smoothstep(0.8, 0.97, whole[i]);
             d += crease;
             const v3 l = g.fr->to_local({wx(x), wy(y), z});
             if (g.darken) d += g.darken(l);
@@ -349,7 +351,8 @@ void scene::render(uint32_t seed, ink_layer& out) {
                 double sv = g.across ? g.across(l) : l.x;
                 sv = sv * g.strands + 0.35 * value_noise(l.x * 9, l.y * 3, seed);
                 const double brk = value_noise(l.x * 4 + 30, l.y * 14, seed + 7);
-                const double wdt = clamp01(d * 1.05 + (brk - 0.5) * 0.5);
+                const double lock = value_noise(sv * 0.22, l.y * 2.5, seed + 9) - 0.5;
+                const double wdt = clamp01(d * 1.05 + (brk - 0.5) * 0.5 + lock * 0.6);
                 const double f = frac(sv);
                 ink = clamp01((wdt * 0.5 - std::min(f, 1 - f)) * 3.0 + 0.5);
                 if (d > 0.82) ink = std::max(ink, (d - 0.82) * 5);
@@ -493,8 +496,8 @@ style skin_style(const features& f) {
     s.angle = f.yaw >= 0 ? 58 : 122;
     s.period = 3.1;
     s.warp = 0.3;
-    s.cross = 0.62;
-    s.contrast = f.female ? 0.56 : 0.74;
+    s.cross = 0.7;
+    s.contrast = f.female ? 0.5 : 0.64;
     return s;
 }
 
@@ -583,6 +586,7 @@ struct sitter {
     std::vector<int> hair_groups;
     double hair_t = 0;  // how far the hair stands off the skull
     double fw = 1, fl = 1;
+    double nose_size() const { return f.nose * (f.female ? 0.86 : 1.0); }
 
     point at(v3 l) const {
         const v3 w = head.to_world(l);
@@ -610,18 +614,19 @@ struct sitter {
 void build_head(sitter& s) {
     const features& f = s.f;
     const double fw = s.fw = f.face_width * (f.female ? 0.95 : 1.0);
-    const double fl = s.fl = f.face_length;
+    const double fl = s.fl = f.face_length * (f.female ? 0.94 : 1.0);
     const double jaw = f.jaw * (f.female ? 0.92 : 1.0);
     group& g = s.sc.add(&s.head, skin_style(f));
     g.blobs.push_back(ball({0, -0.2, -0.05}, {0.88 * fw, 1.0, 0.98}, 0));
-    g.blobs.push_back(ball({0, 0.42 * fl, 0.1}, {0.72 * fw * jaw, 0.8 * fl, 0.8}, 0.3));
-    g.blobs.push_back(ball({0, 1.0 * fl, 0.46}, {0.3 * jaw, 0.22, 0.3}, 0.2));
+    g.blobs.push_back(ball({0, 0.42 * fl, 0.1}, {0.76 * fw * jaw, 0.8 * fl, 0.8}, 0.4));
+    const double chin = f.female ? 0.85 : 1.0;
+    g.blobs.push_back(ball({0, 1.0 * fl, 0.46 - 0.06 * (1 - chin) / 0.15}, {0.3 * jaw * chin, 0.22 * chin, 0.3}, 0.2));
     for (int side = -1; side <= 1; side += 2) {
         g.blobs.push_back(ball({side * 0.44 * fw, 0.2, 0.5}, {0.28, 0.2, 0.3}, 0.18));
         g.blobs.push_back(ball({side * 0.86 * fw, 0.17, -0.14}, {0.09, 0.23, 0.14}, 0.06, 0, 0, side * 0.12));
     }
     g.blobs.push_back(ball({0, -0.16, 0.6}, {0.6 * fw, 0.16, 0.3}, 0.2));
-    const double n = f.nose;
+    const double n = s.nose_size();
     const double tip_z = 0.98 + 0.06 * (n - 1) - (f.nose_kind == nose_form::snub ? 0.05 : 0);
     g.blobs.push_back(ball({0, 0.24 * fl, 0.84}, {0.095 * n, 0.3 * fl, 0.18}, 0.1, 0, -0.3));
     const double tip_y = (f.nose_kind == nose_form::snub ? 0.5 : 0.54) * fl;
@@ -638,7 +643,7 @@ void build_head(sitter& s) {
         g.bumps.push_back(bump(side * 0.34 * fw, 0.03, 0.21, 0.14, -0.09, 0.2));   // eye socket
         g.bumps.push_back(bump(side * 0.34 * fw, 0.04, 0.13, 0.08, 0.05, 0.2));    // eyeball
         g.bumps.push_back(bump(side * 0.62 * fw, -0.3, 0.2, 0.25, -0.04, 0.0));    // temple
-        g.bumps.push_back(bump(side * 0.42 * fw, 0.62, 0.2, 0.22, -0.03 - 0.05 * f.age, 0.2));  // cheek
+        g.bumps.push_back(bump(side * 0.42 * fw, 0.62, 0.2, 0.22, -0.015 - 0.03 * f.age, 0.2));  // cheek
     }
     g.bumps.push_back(bump(0, -0.42, 0.5, 0.3, 0.03, 0.2));  // forehead
     g.bumps.push_back(bump(0, 0.98 * fl, 0.2, 0.06, -0.03, 0.2));  // under the lower lip
@@ -744,13 +749,13 @@ void draw_face(sitter& s, ink_layer& out) {
         if (s.visible({side * 0.34 * fw, 0.035, 0.68})) draw_eye(s, p, side);
         if (s.visible({side * 0.34 * fw, -0.12, 0.7})) draw_brow(s, p, side);
         // nostril and the wing of the nose
-        const v3 nostril{side * 0.075 * broad * f.nose, tip_y + 0.075, 0.9};
+        const v3 nostril{side * 0.075 * broad * s.nose_size(), tip_y + 0.075, 0.9};
         if (s.visible(nostril)) {
             const point nl = s.at(nostril);
-            p.fill(nl.x, nl.y, 0.055 * u * std::max(0.5, std::cos(f.yaw + side * 0.6)), 0.025 * u, 0.95);
+            p.fill(nl.x, nl.y, 0.055 * u * std::max(0.5, std::cos(f.yaw + side * 0.6)), 0.025 * u, f.female ? 0.7 : 0.95);
             p.curve(trace(s, 8, [&](double t) {
                         const double a = pi * (0.15 + 0.9 * t);
-                        return v3{side * (0.1 * broad * f.nose + 0.085 * std::sin(a)), tip_y + 0.04 - 0.08 * std::cos(a),
+                        return v3{side * (0.1 * broad * s.nose_size() + 0.085 * std::sin(a)), tip_y + 0.04 - 0.08 * std::cos(a),
                                   0.84};
                     }),
                     0.25, 0.55, 0.75);
@@ -941,11 +946,12 @@ void build_hair(sitter& s) {
             };
             g.strands = 22;
         } else if (f.hair_kind == hair::unruly) {
-            for (int k = 0; k < 16; ++k) {
-                const double a = -pi * 0.7 + 1.4 * pi * k / 15;
-                const double y = -0.9 + rnd.range(-0.15, 0.1);
-                g.blobs.push_back(ball({std::sin(a) * 0.85, y + 0.25 * std::fabs(std::sin(a)), std::cos(a) * 0.8 - 0.15},
-                                       {0.3, 0.25, 0.3}, 0.08));
+            for (int k = 0; k < 26; ++k) {
+                const double a = -pi * 0.75 + 1.5 * pi * rnd.uniform();
+                const double y = -1.0 + 0.7 * rnd.uniform() * std::fabs(std::sin(a)) + rnd.range(-0.05, 0.05);
+                const double rr = std::sqrt(std::max(0.1, 1 - (y + 0.22) * (y + 0.22)));
+                g.blobs.push_back(ball({std::sin(a) * 0.86 * s.fw * rr, y, std::cos(a) * 0.84 * rr - 0.1},
+                                       {0.2, 0.15, 0.2}, 0.06, a, 0, rnd.range(-0.6, 0.6)));
             }
             g.across = [](const v3& l) { return azimuth(l) + 0.35 * std::sin(l.y * 6 + l.x * 4); };
         } else if (f.hair_kind == hair::receding) {
@@ -992,20 +998,25 @@ void build_hair(sitter& s) {
         group& c = s.sc.add(&s.head, hair_look(tone, texture::curls));
         std::vector<v3> pts;
         if (full) {
+            // the wig's mass falls beside the face onto the shoulders, curled all over
             for (int side = -1; side <= 1; side += 2)
-                for (int row = 0; row < 8; ++row)
-                    for (int col = 0; col < 2; ++col) {
-                        const double y = -0.55 + row * 0.3;
-                        const double x = side * (0.9 * s.fw + 0.08 + col * 0.25 + 0.06 * row) + rnd.range(-0.04, 0.04);
-                        pts.push_back({x, y + col * 0.15, 0.05 - col * 0.12 - 0.03 * row});
-                    }
+                top.blobs.push_back(ball({side * 0.98 * s.fw, 0.55, -0.2}, {0.42, 1.05, 0.55}, 0.3));
+            const double fw = s.fw;
+            top.keep = [hl, fw](const v3& l) { return l.y < hl.at(azimuth(l)) || std::fabs(l.x) > 0.74 * fw || l.z < -0.1; };
+            for (int side = -1; side <= 1; side += 2)
+                for (int k = 0; k < 17; ++k) {
+                    const double y = -0.6 + k * 0.13 + rnd.range(-0.04, 0.04);
+                    const double x = side * (0.86 * s.fw + 0.16 + 0.22 * (k % 3) * 0.5 + 0.04 * y) + rnd.range(-0.05, 0.05);
+                    pts.push_back({x, y, 0.2 - 0.08 * (k % 3) - 0.05 * std::max(0.0, y)});
+                }
         } else {
             for (int side = -1; side <= 1; side += 2)
                 for (int row = 0; row < 2; ++row)
                     pts.push_back({side * (0.9 * s.fw + 0.04), -0.05 + row * 0.24, -0.08});
         }
         for (const v3& p : pts)
-            c.blobs.push_back(full ? ball(p, {0.2, 0.17, 0.2}, 0.02) : ball(p, {0.12, 0.11, 0.24}, 0.02));
+            c.blobs.push_back(full ? ball(p, {0.17 + rnd.range(0.0, 0.05), 0.14, 0.16}, 0.04)
+                                   : ball(p, {0.12, 0.11, 0.24}, 0.02));
         c.bias = 0.45;
         s.hair_groups.push_back(s.index_of(c));
         break;
@@ -1013,37 +1024,47 @@ void build_hair(sitter& s) {
     case hair::empire_curls:
     case hair::bun:
     case hair::updo: {
+        // parted in the middle, drawn back in waves over the ears
         hairline hl;
         hl.front = -0.6;
-        hl.temple = 0.12;
-        hl.ear = f.hair_kind == hair::empire_curls ? 0.05 : 0.22;
+        hl.temple = 0.1;
+        hl.ear = 0.3;
         hl.nape = 0.6;
-        group& g = hair_cap(s, 0.1, hl, hair_look(tone));
-        // parted in the middle and drawn back over the temples
+        group& g = hair_cap(s, 0.11, hl, hair_look(tone));
+        const double fw = s.fw;
+        for (int side = -1; side <= 1; side += 2)
+            g.blobs.push_back(ball({side * 0.8 * fw, -0.1, -0.08}, {0.3, 0.42, 0.62}, 0.3));
+        const uint32_t seed = f.seed;
+        g.keep = [hl, fw, seed](const v3& l) {
+            const double phi = azimuth(l);
+            if (l.y < hl.at(phi) + 0.04 * (value_noise(phi * 9, 1.5, seed + 5) - 0.5)) return true;
+            return std::fabs(l.x) > 0.72 * fw && l.y < 0.32;
+        };
         g.across = [](const v3& l) {
             const double side = l.x < 0 ? -1 : 1;
-            return side * std::atan2(std::fabs(l.x), -(l.y + 0.1) + 0.6) * 1.5;
+            const double r = std::hypot(l.x, l.y + 1.25);
+            return side * std::atan2(std::fabs(l.x), -(l.y + 1.25) + 1.2) * 2.2 + 0.12 * std::sin(r * 13);
         };
-        g.strands = 14;
+        g.strands = 9;
         if (f.hair_kind == hair::updo) {
-            g.blobs.push_back(ball({0, -1.02, 0.1}, {0.78, 0.38, 0.7}, 0.3));
-            g.across = [](const v3& l) { return std::atan2(l.x, -(l.y + 0.2)) * 1.6; };
+            g.blobs.push_back(ball({0, -0.98, 0.12}, {0.8, 0.38, 0.72}, 0.3));
+            for (int side = -1; side <= 1; side += 2)
+                g.blobs.push_back(ball({side * 0.55, -0.85, 0.2}, {0.38, 0.35, 0.5}, 0.25));
         }
-        if (f.hair_kind == hair::bun) g.blobs.push_back(ball({0, -1.1, -0.45}, {0.38, 0.3, 0.35}, 0.2));
+        if (f.hair_kind == hair::bun) g.blobs.push_back(ball({0, -1.1, -0.35}, {0.42, 0.34, 0.38}, 0.25));
         if (f.hair_kind == hair::empire_curls) {
+            // a knot high at the back, and clusters of curls at the temples
+            g.blobs.push_back(ball({0, -1.18, -0.25}, {0.42, 0.3, 0.4}, 0.25));
             group& c = s.sc.add(&s.head, hair_look(tone, texture::curls));
             std::vector<v3> pts;
-            for (int k = 0; k < 9; ++k) {
-                const double a = -1.3 + 2.6 * k / 8;
-                pts.push_back({std::sin(a) * 0.78 * s.fw, -0.62 + 0.35 * std::fabs(std::sin(a)) + rnd.range(-0.03, 0.03),
-                               std::cos(a) * 0.86 - 0.02});
-            }
-            for (int side = -1; side <= 1; side += 2) {
-                pts.push_back({side * 0.86 * s.fw, 0.0, 0.2});
-                pts.push_back({side * 0.9 * s.fw, 0.2, 0.1});
-            }
-            add_curls(c, pts, 0.13);
-            c.blobs.push_back(ball({0, -1.15, -0.2}, {0.4, 0.28, 0.4}, 0.2));
+            for (int side = -1; side <= 1; side += 2)
+                for (int k = 0; k < 5; ++k) {
+                    const double a = 0.75 + 0.22 * k + rnd.range(-0.05, 0.05);
+                    pts.push_back({side * std::sin(a) * 0.84 * fw, -0.6 + 0.16 * k + rnd.range(-0.03, 0.03),
+                                   std::cos(a) * 0.9 + 0.02});
+                }
+            for (int k = -1; k <= 1; ++k) pts.push_back({k * 0.2, -0.66 + 0.03 * std::abs(k), 0.82});
+            for (const v3& pt : pts) c.blobs.push_back(ball(pt, {0.13, 0.12, 0.11}, 0.03));
             c.bias = 0.06;
             s.hair_groups.push_back(s.index_of(c));
         }
@@ -1091,7 +1112,7 @@ void build_beard(sitter& s) {
             if (ax < 0.24 && l.y < 0.93) return false;  // the lower lip stays bare
             return true;
         };
-        g.across = [](const v3& l) { return l.x + 0.1 * std::sin(l.y * 7 + l.x * 3); };
+        g.across = [](const v3& l) { return l.x + 0.03 * std::sin(l.y * 7 + l.x * 3); };
         g.strands = 15;
         g.bias = 0.1;
         g.outline = false;
@@ -1123,10 +1144,13 @@ void build_hat(sitter& s) {
     case hat::none:
         return;
     case hat::skullcap: {
-        group& g = s.sc.add(&s.head, felt);
+        style velvet = cloth(0.9, f.yaw >= 0 ? 30 : 150, 3.0);
+        velvet.cross = 0.5;
+        velvet.sheen = 0.4;
+        group& g = s.sc.add(&s.head, velvet);
         g.blobs.push_back(ball({0, -0.24, -0.07}, {0.88 * fw + ht, 1.0 + ht, 0.98 + ht}, 0));
-        g.keep = [](const v3& l) { return l.y < -0.78 + 0.25 * smoothstep(0.3, -0.8, l.z); };
-        g.bias = 0.05;
+        g.keep = [](const v3& l) { return l.y < -0.74 + 0.25 * smoothstep(0.3, -0.8, l.z); };
+        g.bias = 0.15;
         break;
     }
     case hat::flat_cap:
@@ -1162,19 +1186,24 @@ void build_hat(sitter& s) {
         break;
     }
     case hat::hood: {
-        style st = cloth(0.5, f.yaw >= 0 ? 100 : 80, 3.5);
+        // a chaperon: a padded roll round the head, a soft crown in it and
+        // a length of cloth falling to the shoulder
+        style st = cloth(0.52, f.yaw >= 0 ? 100 : 80, 3.4);
         group& g = s.sc.add(&s.head, st);
-        g.blobs.push_back(ball({0, -0.3, -0.12}, {0.95 * fw + ht + 0.1, 1.1 + ht, 1.05 + ht + 0.05}, 0));
-        g.blobs.push_back(ball({0, 0.65, -0.3}, {1.15, 0.9, 0.9}, 0.3));
-        g.blobs.push_back(ball({0, -1.05, -0.1}, {0.85, 0.35, 0.95}, 0.2));
-        const double fwid = 0.78 * fw;
-        g.keep = [fwid](const v3& l) {
-            // the opening for the face
-            if (l.z > 0.05 && std::fabs(l.x) < fwid && l.y > -0.72) return false;
-            return true;
-        };
-        g.bumps.push_back([](const v3& l) { return 0.04 * std::sin(l.x * 14 + l.y * 3); });
-        g.bias = 0.03;
+        for (int k = 0; k < 14; ++k) {
+            const double a = 2 * pi * k / 14;
+            g.blobs.push_back(ball({std::sin(a) * (0.88 * fw + ht + 0.08), -0.72, std::cos(a) * (0.98 + ht + 0.08) - 0.07},
+                                   {0.3, 0.24, 0.3}, 0.25));
+        }
+        g.blobs.push_back(ball({0.1, -1.02, -0.05}, {0.85, 0.32, 0.9}, 0.3, 0, 0, 0.12));
+        g.bumps.push_back([](const v3& l) { return 0.035 * std::sin(std::atan2(l.x, l.z) * 10 + l.y * 4); });
+        g.bias = 0.1;
+        group& tail = s.sc.add(&s.head, st);
+        const double away = f.yaw >= 0 ? -1 : 1;
+        tail.blobs.push_back(ball({away * 1.0, 0.3, -0.25}, {0.34, 0.9, 0.42}, 0, 0, 0, away * -0.2));
+        tail.blobs.push_back(ball({away * 1.15, 1.2, -0.2}, {0.42, 0.6, 0.45}, 0.3));
+        tail.bumps.push_back([](const v3& l) { return 0.04 * std::sin(l.x * 18 + l.y * 2); });
+        tail.bias = 0.3;
         break;
     }
     }
@@ -1314,7 +1343,7 @@ void build_dress(sitter& s, dress_parts& d) {
         group& g = torso_body(s, cloth(0.42, 95, 3.5));
         const std::vector<point> cape = {{-3, -2}, {3, -2}, {3, 0.15}, {1.2, 0.35}, {0, 0.42}, {-1.2, 0.35}, {-3, 0.15}};
         g.regions.push_back({cape, cloth(0.46, 120, 3.8), 0.06});
-        neck_band(s, linen(), -0.82, -0.3, 1.02);
+        neck_band(s, linen(), -0.74, -0.46, 1.02);
         add_buttons(s, d, 0, -0.72, 1.0, 8, 0.035);
         d.body = &g;
         break;
@@ -1325,7 +1354,7 @@ void build_dress(sitter& s, dress_parts& d) {
         group& g = torso_body(s, cloth(0.68, 104));
         g.bumps.push_back(folds(1, 0.08, 0.6, 0.06));
         if (bands) {
-            neck_band(s, linen(), -0.80, -0.3, 1.02);
+            neck_band(s, linen(), -0.72, -0.34, 1.02);
             group& t = s.sc.add(&s.torso, linen(90));
             t.blobs.push_back(ball({-0.09, -0.12, 0.86}, {0.09, 0.45, 0.05}, 0));
             t.blobs.push_back(ball({0.09, -0.12, 0.86}, {0.09, 0.45, 0.05}, 0));
@@ -1347,7 +1376,7 @@ void build_dress(sitter& s, dress_parts& d) {
         g.bumps.push_back(folds(1, 0.1, 0.7, 0.05));
         const std::vector<point> vest = {{-0.45, -1.2}, {0.45, -1.2}, {0.52, 2}, {-0.52, 2}};
         g.regions.push_back({vest, cloth(0.3, 70, 3.6), 0.0});
-        neck_band(s, linen(), -0.85, -0.3, 1.03);
+        neck_band(s, linen(), -0.74, -0.34, 1.03);
         group& j = s.sc.add(&s.torso, linen(0));
         j.st.tex = texture::lace;
         j.st.period = 2.6;
@@ -1370,19 +1399,28 @@ void build_dress(sitter& s, dress_parts& d) {
         group& g = torso_body(s, cloth(alb, 110));
         g.bumps.push_back(folds(1, 0.1, 0.7, 0.04));
         if (f.dress_kind == dress::tunic) {
-            neck_band(s, cloth(0.36, 0, 3.4), -0.82, -0.3, 1.04);
-            add_buttons(s, d, 0, -0.62, 1.0, 5, 0.038);
-            const std::vector<point> pocket = {{-0.85, -0.25}, {-0.3, -0.25}, {-0.3, 0.3}, {-0.85, 0.3}};
+            neck_band(s, cloth(0.4, 90, 3.2), -0.8, -0.36, 1.04);
+            add_buttons(s, d, 0, -0.22, 1.0, 5, 0.038);
+            const std::vector<point> placket = {{-0.07, -0.4}, {0.07, -0.4}, {0.07, 2}, {-0.07, 2}};
+            g.regions.push_back({placket, cloth(0.3, 90, 3.2), 0.03});
+            const std::vector<point> pocket = {{-0.9, 0.05}, {-0.36, 0.05}, {-0.36, 0.62}, {-0.9, 0.62}};
             g.regions.push_back({pocket, cloth(0.34, 70, 3.8), 0.04});
             g.regions.push_back({mirror_x(pocket), cloth(0.34, 70, 3.8), 0.04});
             d.body = &g;
             break;
         }
         const double vdepth = f.dress_kind == dress::suit ? 0.55 : f.dress_kind == dress::regency ? 0.1 : 0.35;
-        const std::vector<point> shirt = {{-0.34, -1.2}, {0.34, -1.2}, {0.05, vdepth + 0.1}, {-0.05, vdepth + 0.1}};
+        const std::vector<point> shirt = {{-0.42, -1.2}, {0.42, -1.2}, {0.07, vdepth}, {-0.07, vdepth}};
         if (f.dress_kind == dress::suit) {
-            const std::vector<point> tie = {{-0.06, -1.0}, {0.06, -1.0}, {0.12, vdepth + 0.2}, {-0.12, vdepth + 0.2}};
-            g.regions.push_back({tie, cloth(0.55, 45, 2.8), 0.04});
+            // the points of the turned-down collar, then the tie
+            const std::vector<point> tip = {{-0.05, -0.34}, {-0.36, -0.38}, {-0.18, -0.04}};
+            g.regions.push_back({tip, linen(100), 0.08});
+            g.regions.push_back({mirror_x(tip), linen(80), 0.08});
+            const std::vector<point> tie = {{-0.07, -1.0}, {0.07, -1.0}, {0.11, vdepth + 0.15}, {0, vdepth + 0.25},
+                                            {-0.11, vdepth + 0.15}};
+            style silk = cloth(0.62, 45, 2.8);
+            silk.sheen = 0.3;
+            g.regions.push_back({tie, silk, 0.05});
         }
         if (f.dress_kind == dress::frock) {
             const std::vector<point> vest = {{-0.5, -1.2}, {0.5, -1.2}, {0.4, 2}, {-0.4, 2}};
@@ -1420,21 +1458,16 @@ void build_dress(sitter& s, dress_parts& d) {
                 group& bow = s.sc.add(&s.torso, cloth(0.72, 30, 2.8));
                 const double big = f.dress_kind == dress::lavalliere ? 1.7 : 1.0;
                 for (int sd = -1; sd <= 1; sd += 2)
-                    bow.blobs.push_back(ball({sd * 0.12 * big, -0.56, 1.0}, {0.13 * big, 0.07 * big, 0.06}, 0.02, 0, 0, sd * 0.2));
-                bow.blobs.push_back(ball({0, -0.56, 1.04}, {0.05, 0.06, 0.05}, 0.02));
+                    bow.blobs.push_back(ball({sd * 0.12 * big, -0.4, 1.04}, {0.13 * big, 0.07 * big, 0.06}, 0.02, 0, 0, sd * 0.2));
+                bow.blobs.push_back(ball({0, -0.4, 1.08}, {0.05, 0.06, 0.05}, 0.02));
                 if (f.dress_kind == dress::lavalliere)
                     for (int sd = -1; sd <= 1; sd += 2)
-                        bow.blobs.push_back(ball({sd * 0.09, -0.3, 1.0}, {0.07, 0.25, 0.05}, 0.02, 0, 0, sd * 0.25));
+                        bow.blobs.push_back(ball({sd * 0.09, -0.15, 1.0}, {0.07, 0.25, 0.05}, 0.02, 0, 0, sd * 0.25));
                 bow.bias = 0.2;
             } else {
-                group& knot = s.sc.add(&s.torso, cloth(0.58, 45, 2.8));
-                knot.blobs.push_back(ball({0, -0.6, 1.0}, {0.075, 0.07, 0.05}, 0));
+                group& knot = s.sc.add(&s.torso, cloth(0.62, 45, 2.8));
+                knot.blobs.push_back(ball({0, -0.38, 1.04}, {0.075, 0.08, 0.05}, 0));
                 knot.bias = 0.2;
-                // the points of the collar over the tie
-                group& tips = s.sc.add(&s.torso, linen(100));
-                for (int sd = -1; sd <= 1; sd += 2)
-                    tips.blobs.push_back(ball({sd * 0.16, -0.6, 0.98}, {0.13, 0.1, 0.05}, 0, 0, 0, sd * 0.6));
-                tips.bias = 0.25;
             }
         }
         if (f.dress_kind != dress::regency) add_buttons(s, d, side * 0.12, vdepth + 0.35, vdepth + 0.35, 1, 0.045);
@@ -1460,7 +1493,7 @@ void build_dress(sitter& s, dress_parts& d) {
             ruff.keep = [](const v3& l) { return l.z > 0.1; };
             ruff.bias = 0.05;
         } else if (blouse) {
-            neck_band(s, cloth(0.12, 0, 3.0), -1.02, -0.52, 1.0);
+            neck_band(s, linen(90), -1.0, -0.5, 0.98);
             d.decor.push_back([&s](pen& p) {
                 const point c = s.at_torso({0, -0.52, 1.02});
                 p.fill(c.x, c.y, 0.1 * s.sc.unit(), 0.08 * s.sc.unit(), 0.9);
@@ -1475,6 +1508,8 @@ void build_dress(sitter& s, dress_parts& d) {
             style lace = linen(0);
             lace.tex = texture::lace;
             g.regions.push_back({collar, lace, 0.06});
+            group& band = neck_band(s, lace, -0.95, -0.4, 0.97);
+            band.bumps.push_back([](const v3& p) { return 0.02 * std::sin(std::atan2(p.x, p.z) * 20); });
         }
         d.body = &g;
         break;

@@ -44,7 +44,7 @@ const row people[] = {
     {"Augustinus, Aurelius", "Aurelius Augustinus", D::habit, H::roman, B::full_short, T::none, 3, 0.96, 0.95, 1.04, 1.05, N::straight, 0.65, 0.3, false, false, M::interlace, K::violet, 296},
     {"Alcuin", "Alcuin", D::habit, H::tonsure, B::none, T::none, 2, 1.0, 1.0, 1.0, 1.05, N::straight, 0.65, -0.3, false, false, M::rope, K::bistre, 300},
     {"Aquinói Tamás", "Aquinói Tamás", D::friar, H::tonsure, B::none, T::none, 1, 1.12, 1.15, 0.98, 1.0, N::broad, 0.4, 0.3, false, false, M::interlace, K::black, 304},
-    {"Vittorino da Feltre", "Vittorino da Feltre", D::humanist, H::hidden, B::none, T::hood, 2, 0.94, 0.92, 1.04, 1.2, N::aquiline, 0.7, -0.4, false, false, M::guilloche, K::sepia, 296},
+    {"Vittorino da Feltre", "Vittorino da Feltre", D::humanist, H::bob, B::none, T::hood, 2, 0.94, 0.92, 1.04, 1.2, N::aquiline, 0.7, -0.4, false, false, M::guilloche, K::sepia, 296},
     {"Rotterdami Erasmus", "Rotterdami Erasmus", D::fur_gown, H::bob, B::none, T::cap_ears, 2, 0.92, 0.86, 1.04, 1.2, N::aquiline, 0.6, 0.38, false, false, M::laurel, K::bistre, 300},
     {"Vives, Juan Luis", "Juan Luis Vives", D::fur_gown, H::bob, B::none, T::beret, 1, 1.0, 1.0, 1.0, 1.05, N::straight, 0.4, -0.3, false, false, M::beads, K::slate, 304},
     {"Luther, Márton", "Luther Márton", D::puritan, H::roman, B::none, T::flat_cap, 1, 1.12, 1.15, 1.0, 1.05, N::broad, 0.5, 0.34, false, false, M::rope, K::black, 300},
