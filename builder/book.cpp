@@ -279,6 +279,12 @@ built_book book_maker::make() {
         texts[n] = load_text(e);
         text_item& t = texts[n];
         if (t.placeholder) book.text_placeholders++;
+        // The reader's tests count on the small lexicon's 21 pages.
+        if (n == 118 && !t.placeholder && t.text.pages.size() != 21) {
+            std::string why = std::to_string(t.text.pages.size()) + " pages; the small lexicon has 21";
+            if (options_.strict) fail(t.label + ": " + why);
+            if (options_.warnings) *options_.warnings << "warning: " << t.label << ": " << why << "\n";
+        }
         int64_t want = fixed_entry_size(n);
         if (want >= 0) {
             text_room_left -= want;
