@@ -153,7 +153,6 @@ image make_credits() {
     const int w = 600, h = 390;
     canvas c(w, h, 7);
     kit::palette_plan pal(c);
-    const int black = pal.one({0, 0, 0});
     const ramp sky = pal.make(56, {hex(0x050818), hex(0x101A44), hex(0x2A2A66), hex(0x6A3A78), hex(0xC8607A), hex(0xF4A868), hex(0xFCE2A0)});
     // The star's glow starts from the sky's own colour at its height, so the halo fades into it.
     const ramp glow = pal.make(20, {hex(0x0C1434), hex(0x4A4A88), hex(0xB8B8E8), hex(0xFFFFFF)});
@@ -161,7 +160,6 @@ image make_credits() {
     const ramp hill_far = pal.make(6, {hex(0x2A1E3A), hex(0x4A3050)});
     const int hill_near = pal.one(hex(0x120C1A)), window = pal.one(hex(0xFFD070));
     const int shadow = pal.one(hex(0x0A0610)), pale = pal.one(hex(0xE8D8F0)), faint = pal.one(hex(0xB8A8D0));
-    (void)black;
 
     const int horizon = 318;
     // The sky, dark above and warm at the horizon.

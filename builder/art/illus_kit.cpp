@@ -44,14 +44,16 @@ double sphere_light(double x, double y, double cx, double cy, double r) {
     const double base = light(nx, ny, std::sqrt(q));
     // A soft highlight where the light meets the eye.
     const double hx = nx + 0.35, hy = ny + 0.42;
-    const double spec = std::exp(-(hx * hx + hy * hy) * 9.0);
-    return std::clamp(base * 0.9 + spec * 0.25, 0.0, 1.0);
+    const double shine = std::exp(-(hx * hx + hy * hy) * 9.0);
+    return std::clamp(base * 0.9 + shine * 0.25, 0.0, 1.0);
 }
 
 double cylinder_light(double u) {
     u = std::clamp(u, -1.0, 1.0);
     return light(u, 0, std::sqrt(1 - u * u));
 }
+
+namespace {
 
 void caption_line(canvas& c, int cx, int y, const std::string& text, int ink) {
     const int w = canvas::text_width(text);
@@ -65,6 +67,8 @@ void caption_line(canvas& c, int cx, int y, const std::string& text, int ink) {
         c.fill_polygon({{dx, y + 4.5}, {dx + 3.5, y + 8.5}, {dx, y + 12.5}, {dx - 3.5, y + 8.5}}, ink);
     }
 }
+
+}  // namespace
 
 plate start_plate(canvas& c, palette_plan& pal, const plate_style& st, const std::string& caption) {
     plate pl{};
@@ -106,49 +110,9 @@ void arched_window(canvas& c, int x, int y, int w, int h, int glass, int frame, 
     c.fill_rect(x - 3, y + h + 1, x + w + 2, y + h + 3, sill);
 }
 
-void window_grid(canvas& c, int x0, int y0, int x1, int y1, int cols, int rows, int win_w, int win_h, int glass,
-                 int frame, int sill, bool arched) {
-    const double sx = cols > 1 ? static_cast<double>(x1 - x0 - win_w) / (cols - 1) : 0;
-    const double sy = rows > 1 ? static_cast<double>(y1 - y0 - win_h) / (rows - 1) : 0;
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i) {
-            const int x = static_cast<int>(std::lround(x0 + i * sx)), y = static_cast<int>(std::lround(y0 + j * sy));
-            if (arched) {
-                arched_window(c, x, y, win_w, win_h, glass, frame, sill);
-            } else {
-                c.fill_rect(x - 1, y - 1, x + win_w, y + win_h, frame);
-                c.fill_rect(x + 1, y + 1, x + win_w - 2, y + win_h - 2, glass);
-                c.fill_rect(x + win_w / 2, y, x + win_w / 2, y + win_h - 1, frame);
-                c.fill_rect(x, y + win_h / 3, x + win_w - 1, y + win_h / 3, frame);
-                c.fill_rect(x - 3, y + win_h + 1, x + win_w + 2, y + win_h + 3, sill);
-            }
-        }
-}
-
-void gable(canvas& c, double x0, double x1, double base, double peak, int fill, int edge) {
-    const double mx = (x0 + x1) / 2;
-    c.fill_polygon({{x0, base}, {mx, peak}, {x1, base}}, fill);
-    c.line(x0, base, mx, peak, edge, 2.5);
-    c.line(mx, peak, x1, base, edge, 2.5);
-    c.line(x0, base, x1, base, edge, 2.5);
-}
-
 void hip_roof(canvas& c, double x0, double x1, double base, double top, double inset, const ramp& r) {
     c.fill_polygon({{x0, base}, {x0 + inset, top}, {x1 - inset, top}, {x1, base}},
                    r.graded([=](int, int y) { return 0.35 + 0.55 * (y - top) / std::max(1.0, base - top); }));
-}
-
-void tiles(canvas& c, int x0, int y0, int x1, int y1, int line, int spacing) {
-    for (int y = y0 + spacing; y < y1; y += spacing) c.fill_rect(x0, y, x1, y, line);
-    (void)y1;
-}
-
-void brick_courses(canvas& c, int x0, int y0, int x1, int y1, int line, int course) {
-    int k = 0;
-    for (int y = y0 + course; y <= y1; y += course, ++k) {
-        c.fill_rect(x0, y, x1, y, line);
-        for (int x = x0 + (k % 2 ? course : 0); x <= x1; x += 2 * course) c.fill_rect(x, y - course + 1, x, y - 1, line);
-    }
 }
 
 void pupil_back(canvas& c, double cx, double base, double s, int hair, int cloth, int cloth_dark) {

@@ -63,9 +63,6 @@ struct plate {
 };
 plate start_plate(canvas& c, palette_plan& pal, const plate_style& st, const std::string& caption);
 
-// Lettering helpers.
-void caption_line(canvas& c, int cx, int y, const std::string& text, int ink);
-
 // Solids in a simple oblique view: the front face at (x, y, w, h), the top
 // and right side receding by (dx, -dy).
 void box(canvas& c, double x, double y, double w, double h, double dx, double dy, const ramp& r, double front = 0.7,
@@ -74,13 +71,8 @@ void box(canvas& c, double x, double y, double w, double h, double dx, double dy
 void ground_shadow(canvas& c, double cx, double cy, double rx, double ry, int ink);
 
 // Building parts.
-void window_grid(canvas& c, int x0, int y0, int x1, int y1, int cols, int rows, int win_w, int win_h, int glass,
-                 int frame, int sill, bool arched);
 void arched_window(canvas& c, int x, int y, int w, int h, int glass, int frame, int sill);
-void gable(canvas& c, double x0, double x1, double base, double peak, int fill, int edge);
 void hip_roof(canvas& c, double x0, double x1, double base, double top, double inset, const ramp& r);
-void tiles(canvas& c, int x0, int y0, int x1, int y1, int line, int spacing);
-void brick_courses(canvas& c, int x0, int y0, int x1, int y1, int line, int course);
 
 // Little figures for the scenes: a seated pupil seen from behind, a
 // standing figure in a long robe; colours: skin, cloth, dark (hair, outline).

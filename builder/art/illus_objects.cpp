@@ -394,7 +394,7 @@ image textbooks(const std::string& cap) {
     }
     // An apple on the top book.
     const double ax = top_x + top_w * 0.62 + dx / 2, ay = top_y - dy / 2 - 24;
-    ground_shadow(c, ax + 10, top_y - dy / 2 + 2, 26, 5, books[6].colour.r ? ramps[6].at(0.4) : shadow);
+    ground_shadow(c, ax + 10, top_y - dy / 2 + 2, 26, 5, ramps[6].at(0.4));
     c.fill_ellipse(ax, ay, 28, 25, apple.graded([=](int x, int py) { return sphere_light(x, py, ax, ay, 27); }));
     c.fill_ellipse(ax + 1, ay - 21, 7, 3, apple.at(0.2));
     c.line(ax + 1, ay - 21, ax + 6, ay - 36, leaf.at(0.0), 2.4);

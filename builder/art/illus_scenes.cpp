@@ -272,14 +272,12 @@ image lecture_hall(const std::string& cap) {
     // Pointed windows and the springing of the vault.
     for (int k = 0; k < 3; ++k) {
         const int wx = 250 + k * 100, ww = 40, wy = 60, wh = 110;
-        std::vector<point> win;
-        win.push_back({double(wx), double(wy + wh)});
-        for (int j = 0; j <= 16; ++j) {
-            const double a = pi * j / 16;
-            const double r = ww * 0.9;
-            win.push_back(j <= 8 ? point{wx + r - r * std::cos(a * 0.62) * 1.0 - (r - ww / 2.0) * 0, wy - r * std::sin(a * 0.62) * 0.5 + 20}
-                                 : point{wx + ww - r + r * std::cos((pi - a) * 0.62), wy - r * std::sin((pi - a) * 0.62) * 0.5 + 20});
-        }
+        // A pointed arch: two arcs of the window's width, each centred on the
+        // opposite springing point.
+        const double spring = wy + 30;
+        std::vector<point> win{{double(wx), double(wy + wh)}};
+        for (const point& q : canvas::arc_points(wx + ww, spring, ww, ww, 180, 240, 12)) win.push_back(q);
+        for (const point& q : canvas::arc_points(wx, spring, ww, ww, 300, 360, 12)) win.push_back(q);
         win.push_back({double(wx + ww), double(wy + wh)});
         std::vector<point> frame;
         for (point p : win) frame.push_back({p.x + (p.x < wx + ww / 2.0 ? -5 : 5), p.y - 5});
@@ -409,7 +407,7 @@ image classroom_1900(const std::string& cap) {
     c.fill_rect(300, 160, 380, 164, wood.at(0.8));
     // The teacher at the board, a pointer in hand.
     robed_figure(c, 190, 190, 96, skin, cloth_dark[0], hair_dark, hair_dark, 0.0, true);
-    c.line(210, 124, 236, 96, wood.at(0.2), 1.6);
+    c.line(208, 124, 224, 104, wood.at(0.2), 1.6);
     // The tiled stove in the right-hand corner.
     c.fill_rect(434, 96, 478, 232, stove.graded([](int x, int) { return 0.3 + 0.6 * std::sin((x - 434) / 44.0 * pi); }));
     for (int y = 108; y < 232; y += 14) c.fill_rect(434, y, 478, y, stove.at(0.15));

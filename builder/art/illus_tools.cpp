@@ -166,7 +166,6 @@ image hornbook(const std::string& cap) {
     const ramp horn = s.pal.make(8, {hex(0xC8B078), hex(0xF0E2B8), hex(0xFFF8E4)});
     const ramp brass = s.pal.make(8, {hex(0x6A4A14), hex(0xC8A040), hex(0xFFF0A0)});
     const int text = s.pal.one(hex(0x2A1C10)), red = s.pal.one(hex(0xA02418));
-    const int cord = s.pal.one(hex(0x8A2E24));
     const int shadow = s.paper_shadow(0.5);
 
     const int x0 = 168, x1 = 408, y0 = 22, y1 = 286;
@@ -180,7 +179,6 @@ image hornbook(const std::string& cap) {
     c.fill_ellipse(hx, hy1 - 16, hw - 6, 14, grain);
     c.fill_ellipse(hx, hy1 - 20, 5, 5, s.pl.paper);
     c.ellipse(hx, hy1 - 20, 5, 5, wood.at(0.05), 1.5);
-    (void)cord;
     c.fill_rect(x0, y0, x1, y0 + 1, wood.at(0.95));
     c.fill_rect(x0, y0, x0 + 1, y1, wood.at(0.9));
 
@@ -321,8 +319,6 @@ image quill(const std::string& cap) {
     }
     std::vector<point> vane = left_vane;
     vane.insert(vane.end(), right_vane.rbegin(), right_vane.rend());
-    std::vector<point> vane_shadow;
-    for (point p : vane) vane_shadow.push_back({p.x + 10, p.y + 12});
     c.fill_polygon(vane, feather.graded([&](int x, int y) {
         const double d = (x - q0.x) * 0.3 + (y - q0.y) * 0.2;
         return 0.82 + 0.16 * std::sin(d * 0.05);
@@ -335,7 +331,6 @@ image quill(const std::string& cap) {
         const double wl = 44 * std::sqrt(std::sin(std::min(f * 1.08, 1.0) * pi)) * (1 - 0.2 * f);
         const double ex = e.x - p.x, ey = e.y - p.y;
         c.line(p.x, p.y, p.x + n.x * wl + ex * 0.8, p.y + n.y * wl + ey * 0.8, k % 9 == 4 ? feather.at(0.35) : vane_line);
-        (void)vane_shadow;
     }
     for (int k = 0; k < 40; ++k) {
         const double t = 0.24 + 0.74 * k / 40.0;
