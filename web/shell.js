@@ -126,50 +126,9 @@ var Web = (function () {
 
   // ---- input events ----------------------------------------------------------
 
-  function running() { return hooks.state === 'running'; }
-
-  function on_key(e) {
-    if (!running() || e.isComposing) return;
-    var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-               (e.getModifierState && e.getModifierState('AltGraph') ? 8 : 0);
-    stringToUTF8(String(e.key || ''), Module['_web_key_name'](), 64);
-    if (Module['_web_key_down'](mods)) e.preventDefault();
-    input_came();
-  }
-
-  function where(e) {
-    var r = canvas.getBoundingClientRect();
-    return [e.clientX - r.left, e.clientY - r.top, r.width, r.height];
-  }
-
-  // The page's buttons 0 left, 1 middle, 2 right; the driver's 0 left, 1 right, 2 middle.
-  var driver_button = [0, 2, 1];
-
-  function on_move(e) {
-    if (!running()) return;
-    var p = where(e);
-    Module['_web_mouse_move'](p[0], p[1], p[2], p[3]);
-    input_came();
-  }
-
-  function on_button(e) {
-    if (!running() || e.button < 0 || e.button > 2) return;
-    var p = where(e);
-    Module['_web_mouse_button'](driver_button[e.button], e.type === 'mousedown' ? 1 : 0, p[0], p[1], p[2], p[3]);
-    if (e.type === 'mousedown') e.preventDefault();  // no text selection, no focus change
-    input_came();
-  }
-
-  window.addEventListener('keydown', on_key);
-  window.addEventListener('mousemove', on_move);
-  window.addEventListener('mousedown', on_button);
-  window.addEventListener('mouseup', on_button);
-  window.addEventListener('contextmenu', function (e) { if (running()) e.preventDefault(); });
-  window.addEventListener('blur', function () {
-    if (!running()) return;
-    Module['_web_release_all']();
-    input_came();
-  });
+  // Keys and the mouse reach the program through emscripten's html5 callbacks
+  // (platform/web/web.cpp); the page only keeps the right button's menu away.
+  window.addEventListener('contextmenu', function (e) { if (hooks.state === 'running') e.preventDefault(); });
   window.addEventListener('resize', layout);
 
   // ---- export files ----------------------------------------------------------
@@ -361,6 +320,17 @@ var Web = (function () {
         wait_after = input_count;
         check_idle();
       });
+    },
+
+    inputCame: input_came,
+
+    // Where the canvas is and how large it is shown, in page pixels.
+    canvasBox: function (out) {
+      var r = canvas.getBoundingClientRect();
+      HEAPF64[out >> 3] = r.left;
+      HEAPF64[(out >> 3) + 1] = r.top;
+      HEAPF64[(out >> 3) + 2] = r.width;
+      HEAPF64[(out >> 3) + 3] = r.height;
     },
 
     ended: function (status) {

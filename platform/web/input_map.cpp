@@ -106,9 +106,9 @@ int16_t clamp(long v, int lo, int hi) { return static_cast<int16_t>(v < lo ? lo 
 
 dos_key key_to_dos(const char* key, unsigned mods) {
     if (!key) return {};
-    // AltGr types characters on most European layouts (and comes with Ctrl
-    // on some systems): it makes no control codes.
-    bool altgr = mods & mod_altgr;
+    // AltGr types characters on most European layouts: it makes no control
+    // codes, and acts as Alt on the keys that type none.
+    bool altgr = (mods & mod_ctrl) && (mods & mod_alt);
     bool alt = (mods & mod_alt) || altgr;
     bool ctrl = (mods & mod_ctrl) && !altgr;
     bool shift = mods & mod_shift;

@@ -9,8 +9,9 @@
 
 namespace web_backend {
 
-// Modifier bits as the page reports them with a key press.
-enum : unsigned { mod_shift = 1, mod_ctrl = 2, mod_alt = 4, mod_altgr = 8 };
+// Modifier bits as the page reports them with a key press. Ctrl with Alt is
+// how some systems report AltGr, which types characters.
+enum : unsigned { mod_shift = 1, mod_ctrl = 2, mod_alt = 4 };
 
 struct dos_key {
     int count = 0;              // bytes for the buffer: 1, 2 (0 then the scan code) or none

@@ -1,9 +1,10 @@
 // The book in a web page: the in-memory screen shown on a canvas by the
-// page's script (shell.js), input from the page's events, text mode drawn
-// with the book's font. The program's polling loops yield to the browser
-// whenever the program is at rest, and wait there on a promise that input
-// resolves, so an idle page costs next to nothing.
+// page's script (web/shell.js), keys and the mouse from emscripten's html5
+// callbacks, text mode drawn with the book's font. The program's polling
+// loops yield to the browser whenever the program is at rest, and wait there
+// on a promise that input resolves, so an idle page costs next to nothing.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdint>
 
@@ -22,6 +23,8 @@ EM_JS(void, js_show, (const uint8_t* pixels, int width, int height, const uint8_
 EM_JS(void, js_mark_changed, (), { Web.markChanged(); });
 EM_JS(void, js_present_now, (), { Web.presentNow(); });
 EM_JS(void, js_started, (), { Web.started(); });
+EM_JS(void, js_input_came, (), { Web.inputCame(); });
+EM_JS(void, js_canvas_box, (double* out), { Web.canvasBox(out); });
 EM_JS(void, js_ended, (int status), { Web.ended(status); });
 EM_ASYNC_JS(void, js_wait_input, (int timeout_ms), { await Web.waitInput(timeout_ms); });
 EM_ASYNC_JS(void, js_stay, (), { await new Promise(function() {}); });
@@ -121,62 +124,72 @@ private:
 
 page g_page;
 
-// Filled by the page before it calls web_key_down: the KeyboardEvent.key value.
-char g_key_name[64];
-
-web_backend::driver_point driver_point_at(double x, double y, double width, double height) {
+web_backend::driver_point driver_point_at(long client_x, long client_y) {
+    double box[4];  // left, top, width, height in page pixels
+    js_canvas_box(box);
     platform::mouse_snapshot m = platform::mouse_state();
     bool graphics = platform::graphics_mode();
-    return web_backend::page_to_driver(x, y, width, height, graphics ? platform::screen_width : web_backend::text_screen::width,
+    return web_backend::page_to_driver(double(client_x) - box[0], double(client_y) - box[1], box[2], box[3],
+                                       graphics ? platform::screen_width : web_backend::text_screen::width,
                                        graphics ? platform::screen_height : web_backend::text_screen::height,
                                        {m.min_x, m.max_x, m.min_y, m.max_y});
 }
 
-}  // namespace
-
-// Called by the page's event handlers while the program waits.
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE char* web_key_name() { return g_key_name; }
-
-// Returns 1 when the book acts on the key and the page should keep it from
-// the browser.
-EMSCRIPTEN_KEEPALIVE int web_key_down(unsigned mods) {
-    g_key_name[sizeof g_key_name - 1] = '\0';
-    web_backend::dos_key k = web_backend::key_to_dos(g_key_name, mods);
-    if (g_page.ended()) return 0;
+// The callbacks run while the program waits; what they feed it sees once it
+// wakes. Returning true keeps the event from the browser.
+EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (g_page.ended()) return EM_FALSE;
+    unsigned mods = (e->shiftKey ? web_backend::mod_shift : 0u) | (e->ctrlKey ? web_backend::mod_ctrl : 0u) |
+                    (e->altKey ? web_backend::mod_alt : 0u);
+    char key[sizeof e->key + 1] = {};
+    for (size_t i = 0; i < sizeof e->key; ++i) key[i] = e->key[i];
+    web_backend::dos_key k = web_backend::key_to_dos(key, mods);
     g_page.feed_key(k);
-    return k.swallow ? 1 : 0;
+    js_input_came();
+    return k.swallow ? EM_TRUE : EM_FALSE;
 }
 
-// Positions relative to the canvas's top-left corner, with the canvas's shown
-// size, all in page pixels.
-EMSCRIPTEN_KEEPALIVE void web_mouse_move(double x, double y, double width, double height) {
-    if (g_page.ended()) return;
-    web_backend::driver_point p = driver_point_at(x, y, width, height);
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (g_page.ended()) return EM_FALSE;
+    web_backend::driver_point p = driver_point_at(e->clientX, e->clientY);
     platform::feed_mouse_move(p.x, p.y);
-}
-
-// button: 0 left, 1 right, 2 middle.
-EMSCRIPTEN_KEEPALIVE void web_mouse_button(int button, int down, double x, double y, double width, double height) {
-    if (g_page.ended()) return;
-    web_mouse_move(x, y, width, height);
-    platform::feed_mouse_button(button, down != 0);
+    bool press = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    if (press || type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        // The page's buttons 0 left, 1 middle, 2 right; the driver's 0 left, 1 right, 2 middle.
+        static const int driver_button[3] = {0, 2, 1};
+        if (e->button < 3) platform::feed_mouse_button(driver_button[e->button], press);
+    }
+    js_input_came();
+    return press ? EM_TRUE : EM_FALSE;  // a press selects no text and moves no focus
 }
 
 // The page lost the focus: buttons held then are let go, or a wait for their
 // release would never end.
-EMSCRIPTEN_KEEPALIVE void web_release_all() {
-    if (g_page.ended()) return;
+EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
+    if (g_page.ended()) return EM_FALSE;
     uint16_t held = platform::mouse_state().buttons;
     for (int b = 0; b < 3; ++b)
         if (held & (1u << b)) platform::feed_mouse_button(b, false);
+    js_input_came();
+    return EM_FALSE;
 }
 
-}  // extern "C"
+void listen() {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on_key);
+    // On the whole window: the pointer stops at the screen's edge when the
+    // mouse goes on over the border, as a driver's range makes it.
+    emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, on_mouse);
+    emscripten_set_mousedown_callback(window, nullptr, EM_TRUE, on_mouse);
+    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on_mouse);
+    emscripten_set_blur_callback(window, nullptr, EM_TRUE, on_blur);
+}
+
+}  // namespace
 
 int main() {
     platform::set_backend(&g_page);
     g_page.start();
+    listen();
     lapozo_main();
 }

@@ -20,7 +20,7 @@ using namespace web_backend;
 std::vector<int> bytes_of(const dos_key& k) { return std::vector<int>(k.bytes, k.bytes + k.count); }
 
 TEST(WebKeys, KeysGiveTheBytesOfADosKeyboard) {
-    const unsigned none = 0, shift = mod_shift, ctrl = mod_ctrl, alt = mod_alt, altgr = mod_altgr;
+    const unsigned none = 0, shift = mod_shift, ctrl = mod_ctrl, alt = mod_alt, altgr = mod_ctrl | mod_alt;
     const struct {
         const char* key;
         unsigned mods;
@@ -40,7 +40,7 @@ TEST(WebKeys, KeysGiveTheBytesOfADosKeyboard) {
         {"S", shift, {'S'}, true},            {"i", none, {'i'}, true},             {"2", none, {'2'}, true},
         {"8", none, {'8'}, true},             {";", none, {';'}, true},             {"D", shift, {'D'}, true},
         {"x", none, {'x'}, false},            {" ", none, {' '}, false},            {"1", ctrl, {}, false},
-        {"s", alt, {}, false},                {"q", altgr, {'q'}, false},           {"@", ctrl | alt | altgr, {'@'}, false},
+        {"s", alt, {}, false},                {"q", altgr, {'q'}, false},           {"@", altgr | shift, {'@'}, false},
         {"\xc5\x91", none, {0x93}, false},    {"\xc5\xb0", shift, {0x98}, false},   // ő, Ű
         {"\xe2\x82\xac", none, {}, false},    // the euro sign is not in the encoding
         {"Shift", shift, {}, false},          {"Dead", none, {}, false},            {"F12", none, {}, false},
