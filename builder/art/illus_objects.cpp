@@ -96,6 +96,17 @@ image pink_tower(const std::string& cap) {
     c.polygon({{70, 262}, {520, 262}, {556, 338}, {34, 338}}, mat.at(0.0));
 
     c.fill_rect(s.pl.x0, fy - 4, s.pl.x1, fy - 1, floor.at(0.1));
+    // A low shelf against the wall with a block of knobbed cylinders on it.
+    box(c, 330, 186, 210, 60, 14, 10, floor, 0.45, 0.8, 0.3);
+    c.fill_rect(336, 192, 534, 240, floor.at(0.2));
+    c.fill_rect(336, 214, 534, 216, floor.at(0.5));
+    box(c, 346, 166, 180, 20, 10, 8, brown, 0.72, 0.95, 0.4);
+    for (int k = 0; k < 10; ++k) {
+        const double r = 8.5 - k * 0.6, x = 358 + k * 17.5 + 4;
+        c.fill_ellipse(x, 162, r, r * 0.35, brown.at(0.15));
+        c.fill_rect(static_cast<int>(x - r * 0.6), 151, static_cast<int>(x + r * 0.6), 161, brown.at(0.75));
+        ball(c, x, 150, 3.2, brown);
+    }
 
     // The tower: ten cubes, 10 to 1 units, each centred on the top of the one below.
     const double u = 5.2, depth_x = 0.3, depth_y = 0.22;

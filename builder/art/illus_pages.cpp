@@ -138,40 +138,42 @@ image orbis_title(const std::string& cap) {
             const double a = k * pi / 8;
             c.line(sx + 28 * std::cos(a), sy + 28 * std::sin(a), sx + (k % 2 ? 38 : 46) * std::cos(a), sy + (k % 2 ? 38 : 46) * std::sin(a), ink, 1.2);
         }
+        // The hill, the tree and the two figures are laid in with stand-in
+        // entries first and then cut as an engraving: outlines where one
+        // part meets another, hatching inside.
+        enum { t_hill = 240, t_trunk, t_leaf, t_robe, t_robe_dark, t_skin, t_hair, t_boy };
         std::vector<point> hill;
         hill.push_back({double(gx0), double(gy1)});
         for (int x = gx0; x <= gx1; x += 4) hill.push_back({double(x), gy0 + 196 - 26 * std::sin((x - gx0) / 70.0) - 8 * std::sin(x / 23.0)});
         hill.push_back({double(gx1), double(gy1)});
-        c.fill_polygon(hill, sky.at(0.9));
-        c.fill_polygon(hill, hatched(ink, -35, 3.2));
-        c.polyline(std::vector<point>(hill.begin() + 1, hill.end() - 1), ink, 1.4);
-        // A tree at the left.
-        const double tx = gx0 + 40, ty = gy0 + 176;
-        c.fill_rect(static_cast<int>(tx) - 4, static_cast<int>(ty) - 40, static_cast<int>(tx) + 4, static_cast<int>(ty) + 20, ink);
+        c.fill_polygon(hill, t_hill);
+        const double tx = gx0 + 58, ty = gy0 + 176;
+        c.fill_rect(static_cast<int>(tx) - 4, static_cast<int>(ty) - 40, static_cast<int>(tx) + 4, static_cast<int>(ty) + 20, t_trunk);
         for (int k = 0; k < 7; ++k) {
             const double a = -pi / 2 + (k - 3) * 0.5, rr = 32 + (k % 2) * 8;
-            const double bx = tx + std::cos(a) * rr * 0.9, by = ty - 70 + std::sin(a) * rr * 0.7 + 24;
-            c.fill_ellipse(bx, by, 22, 17, sky.at(1.0));
-            c.fill_ellipse(bx, by, 22, 17, hatched(ink, 30, 2.6));
-            c.arc(bx, by, 22, 17, 180, 360, ink, 1.2);
+            c.fill_ellipse(tx + std::cos(a) * rr * 0.9, ty - 46 + std::sin(a) * rr * 0.7, 22, 17, t_leaf);
         }
+        c.fill_ellipse(tx, ty - 50, 30, 22, t_leaf);
         // The master in a long gown points to the sun; the boy looks up.
-        const double fx = gx0 + 112, fy = gy1 - 36;
-        c.fill_polygon({{fx - 22, fy}, {fx - 14, fy - 78}, {fx - 8, fy - 88}, {fx + 8, fy - 88}, {fx + 14, fy - 78}, {fx + 22, fy}}, sky.at(1.0));
-        c.fill_polygon({{fx - 22, fy}, {fx - 14, fy - 78}, {fx - 8, fy - 88}, {fx + 8, fy - 88}, {fx + 14, fy - 78}, {fx + 22, fy}}, hatched(ink, 80, 2.4));
-        c.polygon({{fx - 22, fy}, {fx - 14, fy - 78}, {fx - 8, fy - 88}, {fx + 8, fy - 88}, {fx + 14, fy - 78}, {fx + 22, fy}}, ink, 1.4);
-        c.fill_ellipse(fx, fy - 98, 9, 10, sky.at(1.0));
-        c.ellipse(fx, fy - 98, 9, 10, ink, 1.2);
-        c.fill_polygon({{fx - 10, fy - 100}, {fx + 10, fy - 100}, {fx + 7, fy - 111}, {fx - 7, fy - 111}}, ink);
-        c.fill_polygon({{fx - 3, fy - 90}, {fx + 3, fy - 90}, {fx + 1, fy - 70}, {fx - 1, fy - 70}}, ink);
-        c.line(fx + 10, fy - 82, fx + 40, fy - 118, ink, 3);
-        c.line(fx + 40, fy - 118, fx + 52, fy - 132, ink, 1.5);
-        const double bx = fx + 56, by = gy1 - 36;
-        c.fill_polygon({{bx - 11, by}, {bx - 8, by - 44}, {bx + 8, by - 44}, {bx + 11, by}}, sky.at(1.0));
-        c.fill_polygon({{bx - 11, by}, {bx - 8, by - 44}, {bx + 8, by - 44}, {bx + 11, by}}, hatched(ink, 0, 2.6));
-        c.polygon({{bx - 11, by}, {bx - 8, by - 44}, {bx + 8, by - 44}, {bx + 11, by}}, ink, 1.2);
-        c.fill_ellipse(bx, by - 52, 7, 8, sky.at(1.0));
-        c.ellipse(bx, by - 52, 7, 8, ink, 1.2);
+        const double fx = gx0 + 118, fy = gy1 - 36;
+        robed_figure(c, fx, fy, 132, t_skin, t_robe, t_robe_dark, t_hair, 0.0, true);
+        const double bx = fx + 54;
+        robed_figure(c, bx, fy, 70, t_skin, t_boy, t_robe_dark, t_hair, 0.3, false);
+        const struct {
+            int temp;
+            double angle, spacing;
+        } cuts[] = {{t_hill, -35, 3.2}, {t_trunk, 90, 1.6}, {t_leaf, 30, 2.5}, {t_robe, 80, 3.0},
+                    {t_robe_dark, 80, 1.7}, {t_skin, 0, 99}, {t_hair, 45, 1.5}, {t_boy, 0, 2.6}};
+        const canvas before = c;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) {
+                const int v = before.get(x, y);
+                for (const auto& cut : cuts) {
+                    if (v != cut.temp) continue;
+                    const bool edge = before.get(x - 1, y) != v || before.get(x + 1, y) != v || before.get(x, y - 1) != v || before.get(x, y + 1) != v;
+                    c.set(x, y, edge || on_hatch(x, y, cut.angle, cut.spacing) ? ink : sky.at(1.0));
+                }
+            }
         c.fill_rect(gx0, static_cast<int>(fy) + 1, gx1, static_cast<int>(fy) + 1, ink);
         // The words of the book's first lesson under the picture.
         c.fill_rect(gx0, gy1 - 30, gx1, gy1, sky.at(1.0));
