@@ -144,10 +144,10 @@ public:
     scene(int w, int h, double cx, double cy, double unit) : w_(w), h_(h), cx_(cx), cy_(cy), u_(unit) {}
 
     group& add(const frame* fr, style st) {
-        groups_.push_back(std::make_unique<group>());
-        groups_.back()->fr = fr;
-        groups_.back()->st = st;
-        return *groups_.back();
+        groups.push_back(std::make_unique<group>());
+        groups.back()->fr = fr;
+        groups.back()->st = st;
+        return *groups.back();
     }
 
     double px(double wx) const { return cx_ + wx * u_; }
@@ -164,7 +164,7 @@ public:
     std::vector<int> owner;  // group index or -1
     std::vector<float> depth;
     std::vector<const style*> look;
-    std::vector<std::unique_ptr<group>> groups_;
+    std::vector<std::unique_ptr<group>> groups;
 
 private:
     int w_, h_;
@@ -189,8 +189,8 @@ void scene::render(uint32_t seed, ink_layer& out) {
     const v3 down{0, 0, -1};
     constexpr double z0 = 20;
 
-    for (size_t gi = 0; gi < groups_.size(); ++gi) {
-        const group& g = *groups_[gi];
+    for (size_t gi = 0; gi < groups.size(); ++gi) {
+        const group& g = *groups[gi];
         std::fill(zbuf.begin(), zbuf.end(), none_z);
         std::fill(bbuf.begin(), bbuf.end(), int16_t(-1));
         int gx0 = w_, gy0 = h_, gx1 = -1, gy1 = -1;
@@ -266,7 +266,7 @@ void scene::render(uint32_t seed, ink_layer& out) {
     {
         const int r = std::max(2, int(u_ * 0.12));
         std::vector<double> row_sum(n), row_cnt(n), ps(std::max(w_, h_) + 1), pc(std::max(w_, h_) + 1);
-        for (int gi = 0; gi < int(groups_.size()); ++gi) {
+        for (int gi = 0; gi < int(groups.size()); ++gi) {
             for (int y = 0; y < h_; ++y) {
                 ps[0] = pc[0] = 0;
                 for (int x = 0; x < w_; ++x) {
@@ -305,7 +305,7 @@ void scene::render(uint32_t seed, ink_layer& out) {
             const size_t i = size_t(y) * w_ + x;
             const int gi = owner[i];
             if (gi < 0) continue;
-            const group& g = *groups_[gi];
+            const group& g = *groups[gi];
             const style& st = *look[i];
             const float z = depth[i];
             const float zl = z_at(x - 1, y, gi, z), zr = z_at(x + 1, y, gi, z);
@@ -331,8 +331,14 @@ void scene::render(uint32_t seed, ink_layer& out) {
                 return std::min(clamp01(width), clamp01(width * 0.5 - dist + 0.5));
             };
             switch (st.tex) {
-            case texture::lines:
             case texture::lace: {
+                // fine lines broken into openwork
+                const double ph = (along + st.warp * z * u_) / 2.4;
+                const double open = frac((x * std::cos(a) + y * std::sin(a)) / 3.0 + 0.5 * std::floor(ph));
+                ink = open < 0.55 ? line_cover(ph, (0.35 + 0.65 * d) * 2.4 * 0.6, 2.4) : 0.0;
+                break;
+            }
+            case texture::lines: {
                 // one set of lines up to the crossing tone, then a second
                 // set across them, rather than ever fatter lines
                 const double ph = (along + st.warp * z * u_) / st.period;
@@ -406,7 +412,7 @@ void scene::render(uint32_t seed, ink_layer& out) {
                     // the line belongs to the farther surface
                     if (depth[j] > depth[i] ||
                         (depth[j] == depth[i] && j < i)) {
-                        const bool soft = !groups_[gi]->outline || !groups_[owner[j]]->outline;
+                        const bool soft = !groups[gi]->outline || !groups[owner[j]]->outline;
                         edge = std::max(edge, soft ? 0.55 : 1.0);
                     }
                 } else if (depth[j] - depth[i] > 0.12) {
@@ -605,8 +611,8 @@ struct sitter {
         return {sc.px(w.x), sc.py(w.y)};
     }
     int index_of(const group& g) const {
-        for (size_t i = 0; i < sc.groups_.size(); ++i)
-            if (sc.groups_[i].get() == &g) return int(i);
+        for (size_t i = 0; i < sc.groups.size(); ++i)
+            if (sc.groups[i].get() == &g) return int(i);
         return -1;
     }
 };
@@ -965,11 +971,19 @@ void build_hair(sitter& s) {
             g.blobs.push_back(ball({0, 0.4 + len * 0.3, -0.42}, {0.98, 0.72 + len * 0.45, 0.58}, 0.3));
             const double fw = s.fw;
             const uint32_t seed = f.seed;
+            // locks curling at the ends
+            for (int side = -1; side <= 1; side += 2)
+                for (int k = 0; k < 4; ++k)
+                    g.blobs.push_back(ball({side * (0.72 + 0.14 * k) * s.fw, 0.75 + len * 0.55 + rnd.range(-0.08, 0.08),
+                                            -0.05 - 0.1 * k},
+                                           {0.15, 0.2, 0.18}, 0.12));
             g.keep = [hl, fw, seed](const v3& l) {
                 const double phi = azimuth(l);
                 if (l.y < hl.at(phi) + 0.06 * (value_noise(phi * 9, 1.5, seed + 5) - 0.5)) return true;
-                // beside the face, never over it
-                return std::fabs(l.x) > 0.7 * fw || l.z < -0.15;
+                // beside the face, never over it; the inner edge waves and
+                // draws away from the jaw as the hair falls
+                const double edge = 0.7 * fw + 0.05 * std::sin(l.y * 9 + seed % 7) + 0.12 * std::max(0.0, l.y - 0.3);
+                return std::fabs(l.x) > edge || l.z < -0.15;
             };
             g.across = [](const v3& l) {
                 const double a = azimuth(l);
@@ -1104,7 +1118,7 @@ void build_beard(sitter& s) {
         g.keep = [kind, fw](const v3& l) {
             const double ax = std::fabs(l.x);
             if (l.z < -0.25 && l.y < 1.2) return false;
-            if (kind == beard::sideburns) return ax > 0.6 * fw && l.y > 0.0 && l.y < 0.7 && l.z < 0.55;
+            if (kind == beard::sideburns) return ax > 0.64 * fw && l.y > -0.05 && l.y < 0.62 - 0.3 * (ax - 0.64) && l.z < 0.5;
             if (kind == beard::goatee || kind == beard::pointed) return l.y > 0.94 && ax < 0.3 - 0.1 * (l.y - 1);
             // the beard line on the cheek runs from the ear down to the mouth corner
             const double cheek = 0.05 + 0.72 * smoothstep(0.85 * fw, 0.24, ax);
@@ -1380,9 +1394,11 @@ void build_dress(sitter& s, dress_parts& d) {
         group& j = s.sc.add(&s.torso, linen(0));
         j.st.tex = texture::lace;
         j.st.period = 2.6;
-        for (int k = 0; k < (jabot ? 5 : 3); ++k)
-            j.blobs.push_back(ball({0.02 * (k % 2 ? 1 : -1), -0.48 + k * 0.17, 0.9 - 0.02 * k},
-                                   {0.2 + 0.02 * k, 0.1, 0.1}, 0.08));
+        // falls of lace, widening downwards
+        for (int k = 0; k < (jabot ? 3 : 2); ++k)
+            j.blobs.push_back(ball({0.02 * (k % 2 ? 1 : -1), -0.42 + k * 0.22, 0.92 - 0.03 * k},
+                                   {0.17 + 0.04 * k, 0.17, 0.11}, 0.2));
+        j.st.angle = 90;
         j.bumps.push_back([](const v3& p) { return 0.02 * std::sin(p.x * 40); });
         j.bias = 0.25;
         add_buttons(s, d, side * 0.5, -0.2, 0.9, 4, 0.04);
@@ -1439,13 +1455,16 @@ void build_dress(sitter& s, dress_parts& d) {
             c.blobs.push_back(ball({0, -0.8, 0.05}, {0.82, 0.42, 0.62}, 0));
             c.keep = [](const v3& l) { return l.z < 0.35 || std::fabs(l.x) > 0.5; };
             c.bias = -0.02;
-            group& k = s.sc.add(&s.torso, linen(5));
-            k.blobs.push_back(ball({0, -0.68, 0.43}, {0.6, 0.3, 0.6}, 0));
-            k.blobs.push_back(ball({0, -0.4, 0.95}, {0.2, 0.15, 0.12}, 0.08));
-            k.blobs.push_back(ball({-0.05, -0.15, 0.95}, {0.12, 0.22, 0.1}, 0.08));
-            k.bumps.push_back([](const v3& p) { return 0.025 * std::sin(p.y * 38 + p.x * 6); });
-            k.keep = [](const v3& l) { return l.z > 0.0; };
-            k.bias = 0.06;
+            // the neckcloth wound high about the neck, tied in a small bow
+            group& k = neck_band(s, linen(2), -0.92, -0.28, 1.04);
+            k.bumps.push_back([](const v3& p) { return 0.02 * std::sin(p.y * 40 + p.x * 5); });
+            group& bow = s.sc.add(&s.torso, linen(60));
+            for (int sd = -1; sd <= 1; sd += 2) {
+                bow.blobs.push_back(ball({sd * 0.14, -0.34, 1.06}, {0.15, 0.08, 0.06}, 0.02, 0, 0, sd * 0.25));
+                bow.blobs.push_back(ball({sd * 0.07, -0.14, 1.0}, {0.07, 0.16, 0.05}, 0.02, 0, 0, sd * 0.3));
+            }
+            bow.blobs.push_back(ball({0, -0.34, 1.1}, {0.06, 0.07, 0.05}, 0.02));
+            bow.bias = 0.2;
             group& tips = s.sc.add(&s.torso, linen(100));
             for (int sd = -1; sd <= 1; sd += 2)
                 tips.blobs.push_back(ball({sd * 0.36, -0.98, 0.7}, {0.16, 0.22, 0.08}, 0, 0, 0, -sd * 0.5));

@@ -65,7 +65,7 @@ const row people[] = {
     {"Diesterweg, Adolph", "Adolph Diesterweg", D::regency, H::swept, B::none, T::none, 2, 1.04, 1.06, 0.98, 1.0, N::snub, 0.6, -0.34, false, false, M::beads, K::bistre, 304},
     {"Brunszvik, Teréz", "Brunszvik Teréz", D::empire_gown, H::empire_curls, B::none, T::none, 1, 0.96, 0.95, 1.0, 0.9, N::straight, 0.25, 0.3, true, false, M::laurel, K::sanguine, 300},
     {"Eötvös, József", "Eötvös József", D::frock, H::side_part, B::full_short, T::none, 1, 1.0, 1.0, 1.02, 1.05, N::straight, 0.45, -0.3, false, false, M::guilloche, K::black, 304},
-    {"Trefort, Ágoston", "Trefort Ágoston", D::frock, H::receding, B::sideburns, T::none, 3, 1.06, 1.08, 1.0, 1.05, N::broad, 0.7, 0.32, false, false, M::beads, K::sepia, 296},
+    {"Trefort, Ágoston", "Trefort Ágoston", D::frock, H::receding, B::sideburns, T::none, 2, 1.06, 1.08, 1.0, 1.05, N::broad, 0.7, 0.32, false, false, M::beads, K::sepia, 296},
     {"Gönczy, Pál", "Gönczy Pál", D::frock, H::swept, B::full_short, T::none, 3, 0.98, 0.98, 1.0, 1.0, N::straight, 0.65, -0.3, false, true, M::rope, K::slate, 300},
     {"Kármán, Mór", "Kármán Mór", D::frock, H::receding, B::full_long, T::none, 3, 1.0, 1.0, 1.04, 1.1, N::aquiline, 0.7, 0.3, false, true, M::egg_dart, K::bistre, 304},
     {"Key, Ellen", "Ellen Key", D::blouse, H::bun, B::none, T::none, 3, 1.06, 1.05, 0.98, 1.0, N::broad, 0.7, -0.3, true, false, M::laurel, K::green, 300},
@@ -73,7 +73,7 @@ const row people[] = {
     {"Dewey, John", "John Dewey", D::suit, H::side_part, B::moustache, T::none, 3, 0.98, 0.98, 1.02, 1.05, N::straight, 0.7, -0.32, false, true, M::beads, K::slate, 304},
     {"Kerschensteiner, Georg", "Georg Kerschensteiner", D::suit, H::receding, B::full_short, T::none, 3, 1.04, 1.05, 1.0, 1.05, N::broad, 0.7, 0.32, false, false, M::rope, K::black, 300},
     {"Decroly, Ovide", "Ovide Decroly", D::suit, H::receding, B::pointed, T::none, 2, 0.98, 0.95, 1.02, 1.1, N::straight, 0.55, -0.3, false, true, M::laurel, K::sepia, 296},
-    {"Steiner, Rudolf", "Rudolf Steiner", D::lavalliere, H::long_back, B::none, T::none, 0, 0.9, 0.88, 1.06, 1.1, N::straight, 0.5, 0.32, false, false, M::guilloche, K::violet, 304},
+    {"Steiner, Rudolf", "Rudolf Steiner", D::lavalliere, H::swept, B::none, T::none, 0, 0.9, 0.88, 1.06, 1.1, N::straight, 0.5, 0.32, false, false, M::guilloche, K::violet, 304},
     {"Nagy, László", "Nagy László", D::suit, H::side_part, B::walrus, T::none, 2, 1.02, 1.02, 1.0, 1.05, N::straight, 0.55, -0.32, false, false, M::beads, K::bistre, 300},
     {"Makarenko, Anton", "Anton Makarenko", D::tunic, H::cropped, B::moustache, T::none, 1, 1.0, 1.02, 1.0, 1.05, N::straight, 0.45, 0.3, false, true, M::rope, K::green, 304},
 };

@@ -212,8 +212,15 @@ int lettering_width(const std::string& s, int spacing) {
 void letter(canvas& c, int cx, int y, const std::string& s, int index, int max_width) {
     int spacing = 2;
     while (spacing > 0 && lettering_width(s, spacing) > max_width) --spacing;
-    int x = cx - lettering_width(s, spacing) / 2;
-    for (const std::string& ch : utf8_chars(s)) {
+    // a name too long for the tablet is cut short rather than run into the border
+    std::vector<std::string> chars = utf8_chars(s);
+    if (int(chars.size()) * 8 > max_width) {
+        chars.resize(std::max(1, max_width / 8 - 1));
+        chars.back() = ".";
+    }
+    const int n = int(chars.size());
+    int x = cx - (n * 8 + std::max(0, n - 1) * spacing) / 2;
+    for (const std::string& ch : chars) {
         c.text(x, y, ch, index);
         x += 8 + spacing;
     }
@@ -280,6 +287,18 @@ image draw_plate(const person& who, const year& born, const year& died) {
         for (int x = field; x < w - field; ++x)
             if (!in_oval(x, y, 7)) c.set(x, y, tint);
     c.rect(field, field, w - field - 1, tablet_top, full, 1);
+    // a small fleuron in each corner of the field: four leaves and a boss
+    for (const int cy : {field + 12, tablet_top - 12})
+        for (const int cx : {field + 12, w - field - 13}) {
+            c.fill_ellipse(cx + 0.5, cy + 0.5 - 4.5, 1.7, 3.6, dark);
+            c.fill_ellipse(cx + 0.5, cy + 0.5 + 4.5, 1.7, 3.6, dark);
+            c.fill_ellipse(cx + 0.5 - 4.5, cy + 0.5, 3.6, 1.7, dark);
+            c.fill_ellipse(cx + 0.5 + 4.5, cy + 0.5, 3.6, 1.7, dark);
+            for (int k = 0; k < 4; ++k)
+                c.fill_ellipse(cx + 0.5 + 5 * std::cos(pi / 4 + k * pi / 2), cy + 0.5 + 5 * std::sin(pi / 4 + k * pi / 2),
+                               1.1, 1.1, light);
+            c.fill_ellipse(cx + 0.5, cy + 0.5, 1.8, 1.8, full);
+        }
 
     // The border.
     c.rect(band_out - 2, band_out - 2, w - band_out + 1, h - band_out + 1, full, 2);

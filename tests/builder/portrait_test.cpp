@@ -103,11 +103,17 @@ TEST(portrait_plates, lettered_names_read_forenames_first_except_in_hungarian) {
 }
 
 TEST(portrait_plates, someone_new_gets_a_plate_of_the_period_within_limits) {
-    for (const char* born : {"i.e.300", "120", "1100", "1480", "1600", "1690", "1740", "1790", "1840", "1890"}) {
+    const std::string nandor = "Kovács, Nándor";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"i.e.300", nandor}, {"120", nandor},  {"1100", nandor}, {"1480", nandor}, {"1600", nandor},
+        {"1690", nandor},    {"1740", nandor}, {"1790", nandor}, {"1840", nandor}, {"1890", nandor},
+        {"1890", "Szentgyörgyi-Kovácsházy-Nagyváradi, Nándor Ferenc Bertalan Kálmán"},
+    };
+    for (const auto& c : cases) {
         art::image img;
         std::string err;
-        ASSERT_TRUE(art::generate("portrait", {{"born", born}, {"died", "1990"}}, "Kovács, Nándor", img, err)) << err;
-        expect_fits_any_portrait_item(img, born);
+        ASSERT_TRUE(art::generate("portrait", {{"born", c.first}, {"died", "1990"}}, c.second, img, err)) << err;
+        expect_fits_any_portrait_item(img, c.first + " " + c.second);
     }
 }
 
