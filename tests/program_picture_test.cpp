@@ -170,7 +170,9 @@ TEST(Picture, HostileItemsStayInsideTheScreenAndTheirBytes) {
         EXPECT_EQ(r.result.status, 0) << h.what;
         auto s = r.screen("d");
         ASSERT_EQ(s.size(), 640u * 480u) << h.what;
-        if (h.changed_at_most >= 0) EXPECT_LE(count_not(s, 77), h.changed_at_most) << h.what;
+        if (h.changed_at_most >= 0) {
+            EXPECT_LE(count_not(s, 77), h.changed_at_most) << h.what;
+        }
         EXPECT_EQ(r.dac("d")[18], h.drawn ? 50 : 33) << h.what;
     }
 }
