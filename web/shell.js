@@ -228,6 +228,9 @@ var Web = (function () {
       if (!response.ok)
         throw what + 'could not be loaded (HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : '') +
               ').' + hu + 'nem tölthető le (HTTP ' + response.status + ').';
+      // Some servers answer a missing file with a page of their own.
+      if (/^text\/html/i.test(response.headers.get('Content-Type') || ''))
+        throw what + 'could not be loaded (the server sent a web page instead).' + hu + 'nem tölthető le.';
       var total = Number(response.headers.get('Content-Length')) || content_size;
       progress.max = total;
       if (!response.body) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
@@ -243,7 +246,8 @@ var Web = (function () {
           parts.push(r.value);
           got += r.value.length;
           progress.value = got;
-          say('Loading the book / A könyv betöltése: ' + Math.floor(got * 100 / total) + '%');
+          if (hooks.state === 'loading')
+            say('Loading the book / A könyv betöltése: ' + Math.floor(got * 100 / total) + '%');
           return next();
         });
       }
@@ -276,7 +280,12 @@ var Web = (function () {
   Module['print'] = function (text) { console.log(text); };
   Module['printErr'] = function (text) { console.warn(text); };
   Module['onAbort'] = function (what) {
-    fail('The book stopped with an error / A könyv hibával leállt: ' + what);
+    if (hooks.state === 'failed') return;
+    if (hooks.state === 'loading')
+      fail('The book cannot be opened: its program (lapozo.wasm) could not be loaded (' + what + ').' +
+           ' / A könyv nem nyitható meg: a program (lapozo.wasm) nem tölthető be.');
+    else
+      fail('The book stopped with an error (' + what + '). / A könyv hibával leállt.');
   };
 
   // ---- called by the program -------------------------------------------------

@@ -141,20 +141,29 @@ test('export numbers go on from what this browser saved before', async () => {
   }
 });
 
-test('a content file that cannot be had gets a clear message, and the program does not start', async () => {
-  const site = lib.temp_dir('site');
-  for (const f of ['index.html', 'lapozo.js', 'lapozo.wasm']) fs.symlinkSync(path.join(lib.config.site(), f), path.join(site, f));
-  const bare = await lib.serve(site);
-  try {
-    const context = await fresh_context();
-    const { page } = await lib.open_page(browser, bare.url, { context });
-    const shown = await page.evaluate(() => ({ state: window.lapozo.state, message: document.getElementById('message').textContent,
-                                               visible: !document.getElementById('status').hidden }));
-    assert.equal(shown.state, 'failed');
-    assert.ok(shown.visible);
-    assert.match(shown.message, /content file lumen#3\.exe could not be loaded \(HTTP 404/);
-    await context.close();
-  } finally {
-    bare.stop();
+test('a content file or program that cannot be had gets a clear message, and the program does not start', async () => {
+  const cases = [
+    { missing: 'lumen#3.exe', message: /content file lumen#3\.exe could not be loaded \(HTTP 404/ },
+    { missing: 'lapozo.wasm', message: /its program \(lapozo\.wasm\) could not be loaded/ },
+  ];
+  for (const c of cases) {
+    const site = lib.temp_dir('site');
+    for (const f of ['index.html', 'lapozo.js', 'lapozo.wasm', 'lumen#3.exe'])
+      if (f !== c.missing) fs.symlinkSync(path.join(lib.config.site(), f), path.join(site, f));
+    const bare = await lib.serve(site);
+    try {
+      const context = await fresh_context();
+      const { page } = await lib.open_page(browser, bare.url, { context });
+      const shown = await page.evaluate(() => ({ state: window.lapozo.state, message: document.getElementById('message').textContent,
+                                                 visible: !document.getElementById('status').hidden }));
+      assert.equal(shown.state, 'failed', c.missing);
+      assert.ok(shown.visible, c.missing);
+      assert.match(shown.message, c.message);
+      // Nothing runs: no screen was ever shown.
+      assert.equal(await page.evaluate(() => window.lapozo.frames), 0, c.missing);
+      await context.close();
+    } finally {
+      bare.stop();
+    }
   }
 });
