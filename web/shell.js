@@ -78,7 +78,6 @@ var Web = (function () {
     context.putImageData(image, 0, 0);
     hooks.frames++;
     shown_since_frame = true;
-    request_frame();
   }
 
   function request_frame() {
@@ -231,7 +230,10 @@ var Web = (function () {
       // Some servers answer a missing file with a page of their own.
       if (/^text\/html/i.test(response.headers.get('Content-Type') || ''))
         throw what + 'could not be loaded (the server sent a web page instead).' + hu + 'nem tölthető le.';
-      var total = Number(response.headers.get('Content-Length')) || content_size;
+      // A compressed answer's length says nothing about the file's.
+      var encoded = !/^(identity)?$/i.test(response.headers.get('Content-Encoding') || '');
+      var length = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+      var total = length || content_size;
       progress.max = total;
       if (!response.body) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
       var reader = response.body.getReader();
@@ -247,14 +249,13 @@ var Web = (function () {
           got += r.value.length;
           progress.value = got;
           if (hooks.state === 'loading')
-            say('Loading the book / A könyv betöltése: ' + Math.floor(got * 100 / total) + '%');
+            say('Loading the book / A könyv betöltése: ' + Math.min(100, Math.floor(got * 100 / total)) + '%');
           return next();
         });
       }
       return next().then(function (all) {
-        var expected = Number(response.headers.get('Content-Length'));
-        if (expected && all.length !== expected)
-          throw what + 'arrived incomplete (' + all.length + ' of ' + expected + ' bytes).' + hu + 'hiányosan érkezett meg.';
+        if (length && all.length !== length)
+          throw what + 'arrived incomplete (' + all.length + ' of ' + length + ' bytes).' + hu + 'hiányosan érkezett meg.';
         return all;
       });
     }, function (e) {
@@ -315,7 +316,10 @@ var Web = (function () {
       request_frame();
     },
 
-    presentNow: function () { present(); },
+    presentNow: function () {
+      present();
+      request_frame();  // to know when the browser paints it
+    },
 
     waitInput: function (timeout_ms) {
       return new Promise(function (resolve) {
