@@ -26,8 +26,18 @@ const config = {
 
 const content_name = 'lumen#3.exe';
 
+// Folders for one run, removed when it ends (kept with LAPOZO_KEEP_TEMP=1,
+// to look at the dumps).
+const temp_dirs = [];
+process.on('exit', () => {
+  if (process.env.LAPOZO_KEEP_TEMP === '1') return;
+  for (const d of temp_dirs) fs.rmSync(d, { recursive: true, force: true });
+});
+
 function temp_dir(label) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `lapozo-web-${label}-`));
+  const d = fs.mkdtempSync(path.join(os.tmpdir(), `lapozo-web-${label}-`));
+  temp_dirs.push(d);
+  return d;
 }
 
 // ---- the server and the browser ----------------------------------------------

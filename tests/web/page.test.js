@@ -73,6 +73,19 @@ test('the canvas is scaled by whole factors with square pixels', async () => {
     assert.equal(box.rendering, 'pixelated');
   }
   await context.close();
+
+  // The factor counts device pixels: at a ratio of 1.5 a window of 1000 x 800
+  // takes the screen twice in device pixels (853.33 page pixels wide).
+  const dense = await browser.newContext({ viewport: { width: 1000, height: 800 }, deviceScaleFactor: 1.5 });
+  const { page: dense_page } = await lib.open_page(browser, server.url, { context: dense });
+  await lib.idle(dense_page);
+  const device = await dense_page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.width * devicePixelRatio, r.height * devicePixelRatio, r.left * devicePixelRatio];
+  });
+  // Layout keeps sizes in 64ths of a page pixel: within a tenth of a device pixel.
+  assert.deepEqual(device.map((v) => Math.round(v * 10) / 10), [1280, 960, 110]);
+  await dense.close();
 });
 
 test('the pointer stops at the edge of the range the book set, also over the border', async () => {
