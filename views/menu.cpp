@@ -75,6 +75,18 @@ int16_t run_menu(const char* const* lines, int16_t sel, int16_t per_page, int16_
             draw_text(page_lines[r], left, static_cast<int16_t>(top + 16 * r), colour, 0, fill);
         };
         draw_row(row, 2);
+        // To the nearest selectable row in `step`'s direction, up to `last`;
+        // with none there the highlight stays.
+        auto move_highlight = [&](int16_t step, int16_t last) {
+            for (int16_t r = static_cast<int16_t>(row + step); step < 0 ? r >= last : r <= last;
+                 r = static_cast<int16_t>(r + step))
+                if (!is_heading(page_lines[r])) {
+                    draw_row(row, 1);
+                    row = r;
+                    draw_row(row, 2);
+                    return;
+                }
+        };
 
         bool new_page = false;
         while (!new_page) {
@@ -102,23 +114,11 @@ int16_t run_menu(const char* const* lines, int16_t sel, int16_t per_page, int16_
                 return -1;
             case 72:
             case 56:
-                for (int16_t r = static_cast<int16_t>(row - 1); r >= 0; --r)
-                    if (!is_heading(page_lines[r])) {
-                        draw_row(row, 1);
-                        row = r;
-                        draw_row(row, 2);
-                        break;
-                    }
+                move_highlight(-1, 0);
                 break;
             case 80:
             case 50:
-                for (int16_t r = static_cast<int16_t>(row + 1); r <= page_length - 1; ++r)
-                    if (!is_heading(page_lines[r])) {
-                        draw_row(row, 1);
-                        row = r;
-                        draw_row(row, 2);
-                        break;
-                    }
+                move_highlight(1, static_cast<int16_t>(page_length - 1));
                 break;
             case 73:
                 if (page > 0) {
