@@ -174,3 +174,35 @@ int unicode_to_byte(uint32_t cp) {
         if (e.cp == cp) return e.byte;
     return -1;
 }
+
+int32_t utf8_next(const char*& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    uint32_t cp;
+    int extra;
+    if (*p < 0x80) {
+        cp = *p;
+        extra = 0;
+    } else if ((*p & 0xE0) == 0xC0) {
+        cp = *p & 0x1F;
+        extra = 1;
+    } else if ((*p & 0xF0) == 0xE0) {
+        cp = *p & 0x0F;
+        extra = 2;
+    } else if ((*p & 0xF8) == 0xF0) {
+        cp = *p & 0x07;
+        extra = 3;
+    } else {
+        s = reinterpret_cast<const char*>(p + 1);  // a stray continuation byte
+        return -1;
+    }
+    ++p;
+    for (int i = 0; i < extra; ++i, ++p)
+        if ((*p & 0xC0) != 0x80) {
+            s = reinterpret_cast<const char*>(p);
+            return -1;
+        } else {
+            cp = (cp << 6) | (*p & 0x3F);
+        }
+    s = reinterpret_cast<const char*>(p);
+    return static_cast<int32_t>(cp);
+}

@@ -13,4 +13,9 @@ extern const char* const byte_to_utf8[256];
 // Code points below 0x20 and 0x7F map to themselves.
 int unicode_to_byte(uint32_t code_point);
 
+// Decodes the UTF-8 sequence at s and moves s past it. A malformed sequence
+// gives -1 and leaves s at the first byte that does not belong to it (always
+// at least one byte on).
+int32_t utf8_next(const char*& s);
+
 #endif

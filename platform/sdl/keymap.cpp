@@ -107,38 +107,11 @@ dos_key key_to_dos(SDL_Keycode key, uint16_t mod) {
 size_t text_to_dos(const char* utf8, uint8_t* out, size_t capacity) {
     if (!utf8 || !out) return 0;
     size_t n = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    const char* p = utf8;
     while (*p && n < capacity) {
-        uint32_t cp;
-        int extra;
-        if (*p < 0x80) {
-            cp = *p;
-            extra = 0;
-        } else if ((*p & 0xE0) == 0xC0) {
-            cp = *p & 0x1F;
-            extra = 1;
-        } else if ((*p & 0xF0) == 0xE0) {
-            cp = *p & 0x0F;
-            extra = 2;
-        } else if ((*p & 0xF8) == 0xF0) {
-            cp = *p & 0x07;
-            extra = 3;
-        } else {
-            ++p;  // a stray continuation byte
-            continue;
-        }
-        ++p;
-        bool ok = true;
-        for (int i = 0; i < extra; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (*p & 0x3F);
-            ++p;
-        }
-        if (!ok) continue;
-        int b = unicode_to_byte(cp);
+        int32_t cp = utf8_next(p);
+        if (cp < 0) continue;
+        int b = unicode_to_byte(static_cast<uint32_t>(cp));
         // Control characters come as key presses, not as text.
         if (b < 0x20 || b == 0x7F) continue;
         out[n++] = static_cast<uint8_t>(b);

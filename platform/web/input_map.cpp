@@ -73,31 +73,9 @@ dos_key from_cell(int cell) {
 
 // The one code point of a UTF-8 string, or -1 when it holds none or more.
 long single_code_point(const char* s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s);
-    if (!*p) return -1;
-    unsigned long cp;
-    int extra;
-    if (*p < 0x80) {
-        cp = *p;
-        extra = 0;
-    } else if ((*p & 0xE0) == 0xC0) {
-        cp = *p & 0x1F;
-        extra = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-        cp = *p & 0x0F;
-        extra = 2;
-    } else if ((*p & 0xF8) == 0xF0) {
-        cp = *p & 0x07;
-        extra = 3;
-    } else {
-        return -1;
-    }
-    ++p;
-    for (int i = 0; i < extra; ++i, ++p) {
-        if ((*p & 0xC0) != 0x80) return -1;
-        cp = (cp << 6) | (*p & 0x3F);
-    }
-    return *p ? -1 : static_cast<long>(cp);
+    if (!*s) return -1;
+    int32_t cp = utf8_next(s);
+    return cp < 0 || *s ? -1 : cp;
 }
 
 int16_t clamp(long v, int lo, int hi) { return static_cast<int16_t>(v < lo ? lo : v > hi ? hi : v); }
