@@ -1,14 +1,17 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/terminal.h"
 #include "platform/surface.h"
 
@@ -231,6 +234,12 @@ private:
                 drop_text_ = true;
                 break;
             }
+            // The book never reads F12, so the window keeps it for itself.
+            if (key == SDLK_F12) {
+                if (!e.key.repeat) screenshot();
+                drop_text_ = true;
+                break;
+            }
             dos_key k = key_to_dos(key, mod);
             drop_text_ = k.consumed;
             if (k.count > 0) feed(k.bytes, static_cast<size_t>(k.count));
@@ -307,6 +316,19 @@ private:
         surface_ = nullptr;
         relayout();
         must_present_ = true;
+    }
+
+    // Into the folder the reader runs in, where the exports go too. The
+    // book shows no messages of its own, so the outcome goes to stderr.
+    void screenshot() {
+        char cwd[4096];
+        std::string dir = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+        std::string err;
+        std::string path = save_screenshot(dir, platform::screen(), platform::dac(), err);
+        if (path.empty())
+            std::fprintf(stderr, "lapozo: no screenshot: %s\n", err.c_str());
+        else
+            std::fprintf(stderr, "lapozo: screenshot %s\n", path.c_str());
     }
 
     void relayout() {

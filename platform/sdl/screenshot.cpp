@@ -1,0 +1,127 @@
+#include "platform/sdl/screenshot.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/surface.h"
+
+namespace sdl_backend {
+namespace {
+
+constexpr const char* prefix = "lapozo-";
+constexpr const char* suffix = ".png";
+// Nine digits keep the number well inside 32 bits; longer names are not ours.
+constexpr size_t max_digits = 9;
+// Names taken by someone else between the scan and the create are skipped;
+// this many in a row means something odd is going on in the folder.
+constexpr int max_taken = 1000;
+
+// The number of a name of the form lapozo-DIGITS.png, or -1.
+long shot_number(const char* name) {
+    size_t p = std::strlen(prefix), s = std::strlen(suffix), n = std::strlen(name);
+    if (n <= p + s || n - p - s > max_digits) return -1;
+    if (std::strncmp(name, prefix, p) != 0 || std::strcmp(name + n - s, suffix) != 0) return -1;
+    long value = 0;
+    for (size_t i = p; i < n - s; ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        value = value * 10 + (name[i] - '0');
+    }
+    return value;
+}
+
+bool highest_number(const std::string& dir, long& highest, std::string& err) {
+    highest = 0;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) {
+        err = dir + ": " + std::strerror(errno);
+        return false;
+    }
+    while (dirent* e = ::readdir(d)) {
+        long n = shot_number(e->d_name);
+        if (n > highest) highest = n;
+    }
+    ::closedir(d);
+    return true;
+}
+
+// libpng reports failure by longjmp; nothing here needs a destructor.
+bool write_png(FILE* f, const uint8_t* screen, const uint8_t* dac) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_color colours[256];
+    for (int i = 0; i < 256; ++i) {
+        colours[i].red = platform::dac_to_8bit(dac[3 * i]);
+        colours[i].green = platform::dac_to_8bit(dac[3 * i + 1]);
+        colours[i].blue = platform::dac_to_8bit(dac[3 * i + 2]);
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, platform::screen_width, platform::screen_height, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, colours, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < platform::screen_height; ++y)
+        png_write_row(png, screen + size_t(y) * platform::screen_width);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+std::string save_screenshot(const std::string& dir, const uint8_t* screen, const uint8_t* dac, std::string& err) {
+    long number = 0;
+    if (!highest_number(dir, number, err)) return "";
+    std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    for (int tries = 0; tries < max_taken; ++tries) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%04ld%s", prefix, ++number, suffix);
+        std::string path = base + name;
+        // O_EXCL: a name that exists by now, whatever it is, is left alone.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            err = path + ": " + std::strerror(errno);
+            return "";
+        }
+        FILE* f = ::fdopen(fd, "wb");
+        if (!f) {
+            err = path + ": " + std::strerror(errno);
+            ::close(fd);
+            ::unlink(path.c_str());
+            return "";
+        }
+        errno = 0;
+        bool ok = write_png(f, screen, dac);
+        int saved_errno = errno;
+        if (std::fclose(f) != 0) {
+            ok = false;
+            saved_errno = errno;
+        }
+        if (!ok) {
+            err = path + ": cannot be written" + (saved_errno ? std::string(" (") + std::strerror(saved_errno) + ")" : "");
+            ::unlink(path.c_str());
+            return "";
+        }
+        return path;
+    }
+    err = dir + ": no free screenshot name after " + std::to_string(max_taken) + " tries";
+    return "";
+}
+
+}  // namespace sdl_backend
