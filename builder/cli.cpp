@@ -1,5 +1,7 @@
 #include "builder/cli.h"
 
+#include <sys/stat.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ int usage(const std::string& me, bool tables, std::ostream& err) {
                "unpack   writes a content file's texts (UTF-8) and pictures (PNG) into DIR\n";
     }
     err << "text     prints a saved article (LM#03N.txt) as UTF-8\n"
-           "picture  turns a saved picture (LM#03N.pcx) into a PNG\n";
+           "picture  turns a saved picture (LM#03N.pcx) into a new PNG file\n";
     return 2;
 }
 
@@ -77,6 +79,9 @@ int picture(const std::string& path, const std::string& png) {
     size_t at = 0;
     if (!read_pcx(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), p, why, at))
         fail(path + ": offset " + std::to_string(at) + ": " + why);
+    // A mistyped name must not cost a saved file (or an earlier PNG).
+    struct stat st;
+    if (::lstat(png.c_str(), &st) == 0) fail(png + ": exists already; give a new name");
     write_png(png, pcx_to_image(p));
     return 0;
 }

@@ -32,6 +32,10 @@ bool file_exists(const std::string& path) {
 }
 
 std::string read_file(const std::string& path) {
+    // A folder opens as a stream that reads nothing, which would pass for
+    // an empty file.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(path + ": a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) fail(path + ": cannot be read (" + std::strerror(errno) + ")");
     std::ostringstream s;

@@ -314,10 +314,17 @@ std::string export_to_utf8(const std::string& bytes) {
         } else if (b == '*' || b == '\\') {
             line += '\\';
             line += static_cast<char>(b);
+        } else if (b == 0x09) {
+            line += "   ";  // the reader moves on by three characters' width
+        } else if (b == 0x1A) {
+            // not drawn by the reader
+        } else if (b == 0x00) {
+            line += ' ';  // an empty glyph; the info page's export ends in them
         } else {
             line += byte_to_utf8[b];
         }
     }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     if (!line.empty()) end_line("\n");
     return out;
 }

@@ -29,7 +29,8 @@ std::vector<std::pair<size_t, std::string>> check_text_item(const uint8_t* data,
 std::string text_item_to_source(const std::string& item);
 
 // A saved article (book encoding, CR LF) as UTF-8: highlights as *...*,
-// page breaks as form feeds.
+// page breaks as form feeds, the bytes the reader skips or draws blank as
+// it does; lines without their trailing spaces.
 std::string export_to_utf8(const std::string& bytes);
 
 // Writes text-NNN.txt and picture-NNN.png for every item into `dir`.
