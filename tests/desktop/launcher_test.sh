@@ -11,7 +11,7 @@ build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/lapozo-launcher-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export LSAN_OPTIONS="suppressions=$here/../window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 launcher=$work/prefix/bin/lapozo

@@ -94,7 +94,7 @@ done
 
 # From an unrelated folder, as from a menu: open the introduction, save it,
 # take a screenshot, leave with F10.
-export LSAN_OPTIONS="suppressions=$here/../window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir "$work/somewhere" "$work/data"
 cat >"$work/session.sh" <<SESSION
 #!/usr/bin/env bash

@@ -40,7 +40,7 @@ printf 'not a screenshot' >"$work/window/lapozo-0001.png"
     "$headless" - >/dev/null) || { echo "lapozo-headless did not end with status 0"; exit 1; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-export LSAN_OPTIONS="suppressions=$here/../window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 (cd "$work/window" && exec "$lapozo" </dev/null >"$work/reader.out" 2>"$work/reader.err") &
 reader_pid=$!
 
