@@ -1,0 +1,276 @@
+// Drawing costs on the in-memory screen, each beside a reference that does
+// the same work without the kit: a full article page glyph by glyph, a
+// portrait and a full-size illustration through show_picture, and the
+// article reader from a next-page key to the palette load that reveals the
+// new page. bench/run prints them with their targets.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "content/book_data.h"
+#include "content/content.h"
+#include "content/picture.h"
+#include "platform/backend.h"
+#include "platform/kit.h"
+#include "platform/surface.h"
+#include "screen/input.h"
+#include "screen/palette.h"
+#include "screen/text.h"
+#include "views/reader.h"
+
+namespace {
+
+const std::string content_path = std::string(LAPOZO_BOOK_DIR) + "/lumen#3.exe";
+
+const std::vector<uint8_t>& content() {
+    static const std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> b(content_file_size);
+        FILE* f = std::fopen(content_path.c_str(), "rb");
+        if (!f || std::fread(b.data(), 1, b.size(), f) != b.size()) {
+            std::fprintf(stderr, "no built book at %s\n", content_path.c_str());
+            std::exit(2);
+        }
+        std::fclose(f);
+        return b;
+    }();
+    return bytes;
+}
+
+uint32_t offset_of(int k) {
+    return k < first_picture_entry ? text_item_offset(static_cast<int16_t>(k)) : picture_item_offset(static_cast<int16_t>(k));
+}
+unsigned le16(const uint8_t* p) { return p[0] | p[1] << 8; }
+unsigned width_of(int k) { return le16(&content()[offset_of(k) + 66]); }
+unsigned height_of(int k) {
+    const uint8_t* h = &content()[offset_of(k)];
+    return (le16(h + 10) - le16(h + 6) + 1) & 0xFFFF;
+}
+
+// A portrait of 334x354 as the issue names it (else the nearest in size),
+// and the illustration with the most pixels.
+int portrait_entry() {
+    int best = 124;
+    long best_d = 1L << 40;
+    for (int k = 124; k <= 162; ++k) {
+        if (!size_table[k]) continue;
+        long d = std::labs(long(width_of(k)) - 334) + std::labs(long(height_of(k)) - 354);
+        if (d < best_d) best = k, best_d = d;
+    }
+    return best;
+}
+int illustration_entry() {
+    int best = 167;
+    for (int k = 167; k <= 198; ++k)
+        if (size_table[k] && width_of(k) * height_of(k) > width_of(best) * height_of(best)) best = k;
+    return best;
+}
+
+alignas(64) uint8_t frame[480][640];
+
+// ---- a full article page ------------------------------------------------------
+
+// 24 lines of 76 drawable bytes taken from the small lexicon, so the glyph
+// mix (and with it the share of set pixels) is the book's own.
+const std::vector<uint8_t>& page_bytes() {
+    static const std::vector<uint8_t> page = [] {
+        std::vector<uint8_t> out;
+        const uint8_t* t = &content()[offset_of(118)];
+        for (uint32_t i = 0; i < size_table[118] && out.size() < 24 * 76; ++i) {
+            uint8_t b = t[i];
+            if (b == 0xFA) ++i;
+            if (b < 0x20 || b == 0xEF || b == 0xF4 || b == 0xF5 || b == 0xFA) continue;
+            out.push_back(b);
+        }
+        return out;
+    }();
+    return page;
+}
+
+void BM_article_page(benchmark::State& state) {
+    set_mode_640x480();
+    const std::vector<uint8_t>& page = page_bytes();
+    for (auto _ : state) {
+        for (int r = 0; r < 24; ++r)
+            for (int c = 0; c < 76; ++c)
+                draw_glyph(page[r * 76 + c], static_cast<int16_t>(15 + 8 * c), static_cast<int16_t>(40 + 16 * r), 4, -1);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_article_page);
+
+// The same glyph pixels written straight into a frame buffer.
+void BM_article_page_direct(benchmark::State& state) {
+    const std::vector<uint8_t>& page = page_bytes();
+    for (auto _ : state) {
+        for (int r = 0; r < 24; ++r)
+            for (int c = 0; c < 76; ++c) {
+                const uint8_t* rows = font_table + 16 * page[r * 76 + c];
+                int x = 15 + 8 * c, y = 40 + 16 * r;
+                // Only the set bits are visited, leftmost first.
+                for (int i = 0; i < 16; ++i) {
+                    uint8_t* p = &frame[y + i][x];
+                    for (unsigned bits = rows[i]; bits; bits &= bits - 1) p[7 - __builtin_ctz(bits)] = 4;
+                }
+            }
+        benchmark::DoNotOptimize(frame);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_article_page_direct);
+
+// ---- pictures -----------------------------------------------------------------
+
+void BM_show_picture(benchmark::State& state) {
+    int k = static_cast<int>(state.range(0)) == 0 ? portrait_entry() : illustration_entry();
+    set_mode_640x480();
+    uint32_t offset = offset_of(k);
+    for (auto _ : state) {
+        show_picture(content_path.c_str(), offset, 15, 40, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("entry " + std::to_string(k) + ", " + std::to_string(width_of(k)) + "x" +
+                   std::to_string(height_of(k)) + ", " + std::to_string(size_table[k]) + " bytes");
+}
+BENCHMARK(BM_show_picture)->Arg(0)->Arg(1)->ArgName("illustration");
+
+// The same reads of the same file (header, palette, pixel data), then a
+// plain run-length decode into memory; with rules=1 also the threshold and
+// neighbour rule that show_picture applies.
+void BM_decode_picture(benchmark::State& state) {
+    int k = static_cast<int>(state.range(0)) == 0 ? portrait_entry() : illustration_entry();
+    bool rules = state.range(1) != 0;
+    uint32_t offset = offset_of(k), size = size_table[k];
+    static std::vector<uint8_t> data;
+    data.resize(size);
+    uint8_t header[128], palette[768];
+    for (auto _ : state) {
+        FILE* f = std::fopen(content_path.c_str(), "rb");
+        std::fseek(f, static_cast<long>(offset), SEEK_SET);
+        if (std::fread(header, 1, 128, f) != 128) state.SkipWithError("short header");
+        std::fseek(f, static_cast<long>(offset + size - 768), SEEK_SET);
+        if (std::fread(palette, 1, 768, f) != 768) state.SkipWithError("short palette");
+        std::fseek(f, static_cast<long>(offset + 128), SEEK_SET);
+        size_t n = std::fread(data.data(), 1, size - 897, f);
+        std::fclose(f);
+        for (uint8_t& c : palette) c = static_cast<uint8_t>(c / 4);
+        unsigned w = le16(header + 66), h = (le16(header + 10) - le16(header + 6) + 1) & 0xFFFF;
+        int x0 = 320 - int(w / 2), y0 = 240 - int(h / 2);
+        unsigned i = 0, j = 0;
+        auto plot = [&](uint8_t v) {
+            uint8_t* p = &frame[y0 + i][x0 + j];
+            if (!rules || v > 6) *p = v;
+            else *p = p[-1];
+        };
+        for (size_t at = 0; at < n && i < h;) {
+            uint8_t c = data[at++];
+            if (c >= 0xC0) {
+                uint8_t v = data[at++];
+                for (int m = c & 0x3F; m > 0 && i < h; --m) {
+                    plot(v);
+                    if (++j == w) j = 0, ++i;
+                }
+            } else {
+                plot(c);
+                if (++j == w) j = 0, ++i;
+            }
+        }
+        benchmark::DoNotOptimize(frame);
+        benchmark::DoNotOptimize(palette);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_decode_picture)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->ArgNames({"illustration", "rules"});
+
+// ---- key to visible page --------------------------------------------------------
+
+// A backend that, whenever the reader waits, gives it a next-page key and
+// notes the time, and takes the time again at the palette load that brings
+// back the text colours: the moment the whole new page shows.
+struct program_ended {};
+
+class pager final : public platform::backend {
+public:
+    pager(int keys, int pages) : keys_left_(keys), last_page_(pages - 1) {}
+    std::vector<double> seconds;
+
+    int16_t identify_adapter() override { return 16; }
+    bool enter_graphics() override { return true; }
+    void enter_text() override {}
+    void palette_loaded() override {
+        if (timing_ && platform::dac()[3 * 4] == 31) {
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count());
+            timing_ = false;
+        }
+    }
+    void after_poll(platform::poll_kind) override {
+        if (platform::at_rest()) give();
+    }
+    bool wait_for_key() override {
+        give();
+        return true;
+    }
+    void console(const uint8_t*, size_t) override {}
+    void delay(uint16_t) override {}
+    [[noreturn]] void exit(int) override { throw program_ended{}; }
+
+private:
+    void give() {
+        if (keys_left_ == 0) exit(0);
+        // Down through the lexicon's pages, Home (not timed) at its end.
+        static const uint8_t down[2] = {0, 80}, home[2] = {0, 71};
+        bool last = page_ == last_page_;
+        platform::feed_keys(last ? home : down, 2);
+        page_ = last ? 0 : page_ + 1;
+        if (!last) {
+            --keys_left_;
+            timing_ = true;
+            t0_ = std::chrono::steady_clock::now();
+        }
+    }
+
+    int keys_left_;
+    int last_page_;
+    int page_ = 0;
+    bool timing_ = false;
+    std::chrono::steady_clock::time_point t0_;
+};
+
+std::vector<uint8_t> lexicon;
+
+void read_lexicon() {
+    set_mode_640x480();
+    set_ui_palette();
+    mouse_present = mouse_reset();
+    mouse_set_x_range(0, 630);
+    mouse_set_y_range(0, 460);
+    read_article(lexicon.data(), static_cast<uint16_t>(lexicon.size()), 15, 40);
+}
+
+void BM_key_to_page(benchmark::State& state) {
+    const uint8_t* t = &content()[offset_of(118)];
+    lexicon.assign(t, t + size_table[118] + 1);
+    pager p(static_cast<int>(state.max_iterations),
+            1 + static_cast<int>(std::count(lexicon.begin(), lexicon.end(), uint8_t(0xEF))));
+    platform::reset_state();
+    platform::set_backend(&p);
+    try {
+        read_lexicon();
+    } catch (const program_ended&) {
+    }
+    platform::set_backend(nullptr);
+    size_t i = 0;
+    for (auto _ : state) state.SetIterationTime(i < p.seconds.size() ? p.seconds[i++] : 0);
+    std::vector<double> s = p.seconds;
+    std::sort(s.begin(), s.end());
+    if (!s.empty()) state.counters["median_ms"] = s[s.size() / 2] * 1e3;
+}
+BENCHMARK(BM_key_to_page)->UseManualTime()->Iterations(400);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,280 @@
+#!/usr/bin/python3
+"""Runs every measurement of bench/ and prints the table; bench/run builds
+what this needs and starts it under Xvfb.
+
+    run.py BUILD_DIR [--json OUT.json]
+
+Each figure is measured beside a reference in the same run, so that the
+ratio holds on a noisy machine even where the absolute times drift.
+"""
+import json
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+import pillow_compare
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-bench"))
+bench = os.path.join(build, "bench")
+content = os.path.join(build, "book", "lumen#3.exe")
+TICKS = os.sysconf("SC_CLK_TCK")
+UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def gbench(exe, reps=9):
+    """{name: median ms} and {name: counters} of a Google Benchmark program."""
+    out = subprocess.run([exe, "--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true",
+                          "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    data = json.loads(out)
+    med, counters = {}, {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            name = b["run_name"]
+            med[name] = b["real_time"] * UNIT[b["time_unit"]]
+            counters[name] = b
+    return data, med, counters
+
+
+def folder():
+    d = tempfile.mkdtemp(prefix="lapozo-bench-")
+    shutil.copy(content, os.path.join(d, "lumen#3.exe"))
+    return d
+
+
+def cpu_seconds(pid):
+    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def median_run(n, run):
+    return statistics.median(run() for _ in range(n))
+
+
+SPAWN = os.path.join(bench, "lapozo_bench_spawn")
+
+
+class spawned:
+    """A program started through lapozo_bench_spawn, which reports its pid,
+    exec time, exit status, peak resident memory and wall time."""
+
+    def __init__(self, argv, cwd, stdin_text=None):
+        self.p = subprocess.Popen([SPAWN, *argv], cwd=cwd, stdin=subprocess.PIPE if stdin_text is not None
+                                  else subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                  text=True)
+        if stdin_text is not None:
+            self.p.stdin.write(stdin_text)
+            self.p.stdin.close()
+        self.err = ""
+        while True:
+            line = self.p.stderr.readline()
+            if not line:
+                raise RuntimeError("%s did not start" % argv[0])
+            m = re.match(r"spawn: pid (\d+) exec (\S+)", line)
+            if m:
+                self.pid, self.exec_time = int(m.group(1)), float(m.group(2))
+                break
+            self.err += line
+
+    def finish(self, timeout=60):
+        end = time.monotonic() + timeout
+        while self.p.poll() is None and time.monotonic() < end:
+            time.sleep(0.01)
+        if self.p.poll() is None:
+            self.p.kill()
+        # Through the same buffered stream the first line came from.
+        self.err += self.p.stderr.read()
+        self.p.wait()
+        m = re.search(r"spawn: exit (\d+) maxrss (\d+) wall (\S+)", self.err)
+        self.status, self.maxrss_kb, self.wall_ms = int(m.group(1)), int(m.group(2)), float(m.group(3))
+        return self
+
+    def printed(self, word):
+        m = re.search(r"^%s (\S+)" % word, self.err, re.M)
+        return float(m.group(1)) if m else None
+
+
+def run_once(argv, cwd, stdin_text=None):
+    return spawned(argv, cwd, stdin_text).finish()
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
+
+
+def window_session(argv, cwd, name, idle_seconds=10.0):
+    """Starts the window reader, opens an article, measures the CPU it uses
+    at rest, then pages and ends it; returns (idle share of a core, run)."""
+    s = spawned(argv, cwd)
+    wid = ""
+    for _ in range(100):
+        wid = xdotool("search", "--onlyvisible", "--name", name).split("\n")[0]
+        if wid:
+            break
+        time.sleep(0.1)
+    if not wid:
+        os.kill(s.pid, signal.SIGKILL)
+        raise RuntimeError("no window for " + argv[0])
+    xdotool("windowfocus", "--sync", wid)
+    # The two credits pages, then the menu's first line: an article.
+    xdotool("key", "--delay", "150", "space", "space", "Return")
+    time.sleep(2.0)
+    c0, t0 = cpu_seconds(s.pid), time.monotonic()
+    time.sleep(idle_seconds)
+    c1, t1 = cpu_seconds(s.pid), time.monotonic()
+    # Through the book a little before leaving, so the peak is a session's.
+    for keys in (["Down", "Down", "End", "Escape"], ["Home", "End", "Return"], ["Escape", "i", "End", "Escape"],
+                 ["F10"]):
+        xdotool("key", "--delay", "120", *keys)
+        time.sleep(0.5)
+    return (c1 - c0) / (t1 - t0), s.finish(timeout=10)
+
+
+def busy_share(seconds=5.0):
+    p = subprocess.Popen([os.path.join(bench, "lapozo_bench_reference"), "busy"], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    c0, t0 = cpu_seconds(p.pid), time.monotonic()
+    time.sleep(seconds)
+    c1, t1 = cpu_seconds(p.pid), time.monotonic()
+    p.send_signal(signal.SIGTERM)
+    try:
+        p.wait(5)
+    except subprocess.TimeoutExpired:
+        p.kill()
+    return (c1 - c0) / (t1 - t0)
+
+
+SESSION = "\n".join(["key space", "key space", "key enter"] + ["key down"] * 5 +
+                    ["key esc", "key home", "key end", "key enter", "key esc", "key i", "key end", "key esc",
+                     "key f10"]) + "\n"
+
+
+def main():
+    rows = []
+
+    def row(figure, value, unit, reference, ref_value, target, met, note=""):
+        rows.append({"figure": figure, "value": value, "unit": unit, "reference": reference,
+                     "reference_value": ref_value, "ratio": value / ref_value if ref_value else None,
+                     "target": target, "met": met, "note": note})
+
+    data, med, counters = gbench(os.path.join(bench, "lapozo_bench"))
+    page, direct = med["BM_article_page"], med["BM_article_page_direct"]
+    row("article page: 24x76 glyphs through draw_glyph and put_pixel", page, "ms",
+        "the same glyph pixels written straight into a buffer", direct, "within 2x, under 1 ms",
+        page <= 2 * direct and page < 1.0)
+
+    bench_json = os.path.join(build, "bench", "bench.json")
+    json.dump(data, open(bench_json, "w"))
+    for which, arg in (("portrait", 0), ("illustration", 1)):
+        shown = med["BM_show_picture/illustration:%d" % arg]
+        label = counters["BM_show_picture/illustration:%d" % arg].get("label", "")
+        plain = med["BM_decode_picture/illustration:%d/rules:0" % arg]
+        rules = med["BM_decode_picture/illustration:%d/rules:1" % arg]
+        row("%s (%s): show_picture, threshold 6 and neighbour rule" % (which, label), shown, "ms",
+            "the same reads and a plain run-length decode into memory", plain, "within 1.5x", shown <= 1.5 * plain,
+            "the same decode with the threshold and neighbour rule: %.3f ms (%.2fx)" % (rules, shown / rules))
+    for entry, label, ms, pil in pillow_compare.compare(build, bench_json):
+        row("%s: show_picture" % label, ms, "ms", "Pillow %s decoding the same PCX file from memory"
+            % pillow_compare.PIL.__version__, pil, "faster than Pillow", ms < pil)
+
+    key = counters["BM_key_to_page/iterations:400/manual_time"]["median_ms"]
+    row("next-page key to the palette load that shows the page (in-memory reader)", key, "ms",
+        "the same page's glyphs written straight into a buffer", direct, "(part of the sum below)", True)
+
+    wdata, wmed, _ = gbench(os.path.join(bench, "lapozo_bench_window"), reps=5)
+    frame = wmed["BM_window_frame/iterations:150/manual_time"]
+    wlabel = [b.get("label", "") for b in wdata["benchmarks"] if b["run_name"].startswith("BM_window_frame/")][0]
+    plain_frame = wmed["BM_window_frame_plain"]
+    row("window: one frame shown (%s; palette conversion, scaled copy, update)" % wlabel, frame, "ms",
+        "the same conversion and copy into memory", plain_frame, "(part of the sum below)", True)
+    total = key + frame
+    row("key to visible page in the window: the two above together", total, "ms", "one display refresh at 60 Hz",
+        1000 / 60, "below 16.7 ms with room to spare (under half)", total < 1000 / 120)
+
+    work = folder()
+    idle, session = window_session([os.path.join(build, "lapozo")], work, "Hajnalcsillag")
+    busy = busy_share()
+    row("window reader at rest on an article page, 10 s: CPU", idle * 100, "% of a core",
+        "a window polled in a busy loop", busy * 100, "under 2%", idle < 0.02)
+
+    starts = []
+    for _ in range(9):
+        r = run_once([os.path.join(bench, "lapozo_startup_probe")], work)
+        starts.append(((r.printed("rest") - r.exec_time) * 1e3, r.printed("paused") * 1e3, r))
+    start = statistics.median(s[0] for s in starts)
+    pause = statistics.median(s[1] for s in starts)
+    palettes = re.search(r"^palettes (\d+) (\S+)", starts[0][2].err, re.M)
+    ref_start = statistics.median((r.printed("rest") - r.exec_time) * 1e3 for r in
+                                  (run_once([os.path.join(bench, "lapozo_bench_reference"), "window"], work)
+                                   for _ in range(9)))
+    row("window reader: exec to rest on the credits page, less the book's 300 ms pause", start - pause, "ms",
+        "a program that opens the same window and shows one frame", ref_start, "under 150 ms", start - pause < 150,
+        "with the pause: %.1f ms; of it %s palette loads, each waiting for the display's refresh: %.1f ms"
+        % (start, palettes.group(1), float(palettes.group(2)) * 1e3))
+    empty = os.path.join(work, "empty.script")
+    open(empty, "w").close()
+    runner = [run_once([os.path.join(build, "lapozo-headless"), empty], work) for _ in range(9)]
+    trivial = [run_once([SPAWN], work) for _ in range(9)]
+    row("runner: exec to rest on the credits page (and exit)", statistics.median(r.wall_ms for r in runner), "ms",
+        "a program that ends at once", statistics.median(r.wall_ms for r in trivial), "under 150 ms",
+        statistics.median(r.wall_ms for r in runner) < 150)
+
+    ref_window = run_once([os.path.join(bench, "lapozo_bench_reference"), "window"], work)
+    row("window reader: peak resident memory over a session", session.maxrss_kb / 1024, "MB",
+        "a program that opens the same window", ref_window.maxrss_kb / 1024, "under 40 MB",
+        session.maxrss_kb < 40 * 1024 and session.status == 0)
+    runner_session = run_once([os.path.join(build, "lapozo-headless"), "-"], work, SESSION)
+    row("runner: peak resident memory over a session", runner_session.maxrss_kb / 1024, "MB",
+        "a program that ends at once", statistics.median(r.maxrss_kb for r in trivial) / 1024, "(no target)",
+        runner_session.status == 0)
+    shutil.rmtree(work)
+
+    def build_book():
+        out = tempfile.mkdtemp(prefix="lapozo-bench-book-")
+        t = time.monotonic()
+        subprocess.run([os.path.join(build, "lapozo-bookgen"), "build", os.path.join(ROOT, "book"), out,
+                        os.path.join(out, "book_data.cpp"), "--strict"], check=True, capture_output=True)
+        ms = (time.monotonic() - t) * 1e3
+        shutil.rmtree(out)
+        return ms
+
+    book_ms = median_run(3, build_book)
+    data_bytes = open(content, "rb").read()
+
+    def deflate():
+        t = time.monotonic()
+        zlib.compress(data_bytes, 6)
+        return (time.monotonic() - t) * 1e3
+
+    row("builder: a complete book build (lapozo-bookgen build --strict)", book_ms / 1e3, "s",
+        "zlib level 6 over the 8.8 MB content file", median_run(3, deflate) / 1e3, "under 3 s", book_ms < 3000)
+    return rows
+
+
+def print_table(rows):
+    print("%-78s %12s  %-58s %12s %7s  %-32s %s" % ("figure", "value", "reference", "value", "ratio", "target",
+                                                   "met"))
+    for r in rows:
+        v = "%.3f %s" % (r["value"], r["unit"]) if r["unit"] != "% of a core" else "%.2f %%" % r["value"]
+        rv = "%.3f %s" % (r["reference_value"], r["unit"]) if r["unit"] != "% of a core" else "%.1f %%" % r[
+            "reference_value"]
+        ratio = "%.2f" % r["ratio"] if r["ratio"] is not None else "-"
+        print("%-78s %12s  %-58s %12s %7s  %-32s %s" % (r["figure"][:78], v, r["reference"][:58], rv, ratio,
+                                                       r["target"], "yes" if r["met"] else "NO"))
+        if r["note"]:
+            print("%-78s %s" % ("", r["note"]))
+
+
+if __name__ == "__main__":
+    result = main()
+    print_table(result)
+    if "--json" in sys.argv:
+        json.dump(result, open(sys.argv[sys.argv.index("--json") + 1], "w"), indent=1)
