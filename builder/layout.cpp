@@ -184,9 +184,18 @@ class page_maker {
         started_ = start::page;
     }
 
+    // The text ends with its last line that shows something: empty lines at
+    // the end, kept ones too, would leave a line end after the last line, and
+    // a page left with nothing would be an empty page the reader counts.
     void finish() {
-        drop_trailing_separators();
-        if (pages_.size() > 1 && pages_.back().empty()) pages_.pop_back();
+        for (;;) {
+            auto& p = pages_.back();
+            while (!p.empty() && (p.back().separator || p.back().cells.empty())) p.pop_back();
+            if (pages_.size() > 1 && p.empty())
+                pages_.pop_back();
+            else
+                break;
+        }
     }
 
   private:

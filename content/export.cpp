@@ -43,13 +43,26 @@ void finish_temporary(FILE* out, bool complete, const char* temp, const char* na
     if (!complete || std::rename(temp, name) != 0) std::remove(temp);
 }
 
-void raise(int16_t& counter) {
-    if (counter < highest_number) ++counter;
+// The counters stop at the highest number instead of wrapping negative; a
+// number is written once in a run, so once the highest one is used, later
+// saves of the run write nothing rather than replace that export.
+bool picture_number_used = false, text_number_used = false;
+
+bool take_number(int16_t& counter, bool& highest_used) {
+    if (counter >= highest_number) {
+        if (highest_used) return false;
+        highest_used = true;
+        return true;
+    }
+    ++counter;
+    return true;
 }
 
 }  // namespace
 
 int16_t scan_export_number(const char* pattern, const char* default_name) {
+    // A new run: the counters are set from what the folder holds.
+    picture_number_used = text_number_used = false;
     // Directory order says nothing about age on today's file systems, so the
     // numbering goes on from the highest number found.
     int32_t highest = export_number(default_name);
@@ -66,7 +79,7 @@ int16_t scan_export_number(const char* pattern, const char* default_name) {
 void save_picture(int16_t k, uint32_t offset) {
     char name[32], temp[48];
     export_name(name, sizeof name, picture_counter, "pcx");
-    raise(picture_counter);
+    if (!take_number(picture_counter, picture_number_used)) return;
     if (k < first_picture_entry || k >= size_entries) return;
 
     FILE* in = open_file_nocase(content_file_name, "rb");
@@ -91,7 +104,7 @@ void save_picture(int16_t k, uint32_t offset) {
 void save_article(const uint8_t* text, uint16_t length) {
     char name[32], temp[48];
     export_name(name, sizeof name, text_counter, "txt");
-    raise(text_counter);
+    if (!take_number(text_counter, text_number_used)) return;
 
     FILE* out = open_temporary(name, temp, sizeof temp);
     if (!out) return;

@@ -77,3 +77,19 @@ TEST(Export, AFailedSaveLeavesNoFileAndTheNumberGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Export, TheHighestNumberIsWrittenOnceARun) {
+    run_result r = run_in_folder("", [] {
+        text_counter = scan_export_number("LM#03*.TXT", "LM#03000.TXT");  // finds LM#0332766.TXT
+        static const uint8_t first[] = {'a', 0}, second[] = {'b', 0};
+        save_article(first, sizeof first);
+        save_article(second, sizeof second);  // would replace the first: nothing is written
+        exit_program(0);
+    }, false, {{"LM#0332766.TXT", {'k'}}});
+    EXPECT_EQ(r.file("LM#0332767.txt"), (std::vector<uint8_t>{'a'}));
+    EXPECT_EQ(r.file("LM#0332766.TXT"), (std::vector<uint8_t>{'k'}));
+}
+
+}  // namespace
