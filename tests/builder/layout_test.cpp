@@ -162,6 +162,8 @@ TEST(TextLayout, NoPageBeginsWithAnEmptyLineAndPageBreaksStayPut) {
         {"empty lines around @page", "| egy\n\n\n@page\n\n| kettő\n", {enc("kettő")}},
         {"@page right after a full page ends nothing more", filled + "@page\n| új\n", {enc("új")}},
         {"@page at the very end makes no empty page", "| egy\n@page\n", {}},
+        {"empty kept lines at the end are dropped", "Egy sor.\n|\n|\n", {}},
+        {"and so is a last page they alone would fill", "| egy\n@page\n|\n# vége\n", {}},
     };
     for (const row& r : rows) {
         std::string item = lay("Cím\n" + r.body);
