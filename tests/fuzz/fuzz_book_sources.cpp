@@ -34,26 +34,12 @@ const std::vector<uint32_t>& any_sizes() {
     std::abort();
 }
 
-std::vector<std::pair<size_t, std::string>> faults_of(const std::string& item) {
-    return builder::check_text_item(reinterpret_cast<const uint8_t*>(item.data()), item.size(), any_sizes());
-}
-
 void check_item(const std::string& item) {
-    auto faults = faults_of(item);
-    if (faults.empty()) return;
-    // Known and reported (tests/regress/README.md): empty kept lines at the
-    // end of a text stay in, so the item ends in CR LF or in an empty page.
-    // Passed over when the rest of the item is sound, so the fuzzer goes on
-    // looking for other faults (LAPOZO_FUZZ_STRICT=1 shows it); drop this
-    // once it is fixed.
-    static const bool strict = std::getenv("LAPOZO_FUZZ_STRICT") != nullptr;
-    std::string trimmed = item;
-    while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n' || trimmed.back() == '\xEF'))
-        trimmed.pop_back();
-    if (!strict && trimmed.size() < item.size() && faults_of(trimmed).empty()) return;
-    disagree("the builder laid out a text its checker faults at " + std::to_string(faults[0].first) + ": " +
-                 faults[0].second,
-             item);
+    auto faults = builder::check_text_item(reinterpret_cast<const uint8_t*>(item.data()), item.size(), any_sizes());
+    if (!faults.empty())
+        disagree("the builder laid out a text its checker faults at " + std::to_string(faults[0].first) + ": " +
+                     faults[0].second,
+                 item);
 }
 
 void text_source(const std::string& bytes, uint8_t pick) {
