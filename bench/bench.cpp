@@ -51,8 +51,8 @@ unsigned height_of(int k) {
     return (le16(h + 10) - le16(h + 6) + 1) & 0xFFFF;
 }
 
-// A portrait of 334x354 as the issue names it (else the nearest in size),
-// and the illustration with the most pixels.
+// The portrait nearest to 334x354 in size, and the illustration with the
+// most pixels.
 int portrait_entry() {
     int best = 124;
     long best_d = 1L << 40;

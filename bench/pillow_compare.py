@@ -33,14 +33,14 @@ def items(build):
     return item
 
 
-def pillow_ms(pcx, runs=40):
+def pillow_ms(pcx, runs=200):
     times = []
-    for _ in range(runs + 3):
+    for _ in range(runs + 10):
         t = time.perf_counter()
         im = Image.open(io.BytesIO(pcx))
         im.load()
         times.append(time.perf_counter() - t)
-    times = sorted(times[3:])
+    times = sorted(times[10:])
     return times[len(times) // 2] * 1e3
 
 

@@ -31,8 +31,11 @@ UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 def gbench(exe, reps=9):
     """{name: median ms} and {name: counters} of a Google Benchmark program."""
+    # Repetitions of all benchmarks interleaved: a figure and its reference
+    # meet the same bursts of load on a shared machine.
     out = subprocess.run([exe, "--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true",
-                          "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+                          "--benchmark_enable_random_interleaving=true", "--benchmark_format=json"], check=True,
+                         capture_output=True, text=True).stdout
     data = json.loads(out)
     med, counters = {}, {}
     for b in data["benchmarks"]:
