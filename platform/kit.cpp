@@ -10,15 +10,19 @@
 #include "platform/backend.h"
 #include "platform/surface.h"
 
+// Aligned: copies of a whole frame from an unaligned source are many times
+// slower on some CPUs.
+alignas(64) uint8_t kit_detail::screen[kit_detail::width * kit_detail::height];
+bool kit_detail::graphics = false;
+bool kit_detail::changed = false;
+
 namespace platform {
 namespace {
 
-// Aligned: copies of a whole frame from an unaligned source are many times
-// slower on some CPUs.
-alignas(64) uint8_t g_screen[screen_bytes];
+uint8_t (&g_screen)[screen_bytes] = kit_detail::screen;
 alignas(64) uint8_t g_dac[dac_bytes];
-bool g_graphics = false;
-bool g_changed = false;
+bool& g_graphics = kit_detail::graphics;
+bool& g_changed = kit_detail::changed;
 int g_adapter = -1;  // -1: not identified yet
 
 std::deque<uint8_t> g_keys;
@@ -92,8 +96,6 @@ public:
 };
 builtin_backend g_builtin;
 backend* g_backend = &g_builtin;
-
-bool on_screen(int x, int y) { return x >= 0 && x < screen_width && y >= 0 && y < screen_height; }
 
 void apply_mode(uint8_t* p, int16_t mode, uint8_t c) {
     switch (mode) {
@@ -204,17 +206,6 @@ void set_text_mode() {
     std::memset(g_screen, 0, sizeof g_screen);
     g_changed = true;
     g_backend->enter_text();
-}
-
-void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y) {
-    if (!g_graphics || mode == 0 || !on_screen(x, y)) return;
-    apply_mode(&g_screen[size_t(y) * screen_width + size_t(x)], mode, static_cast<uint8_t>(colour));
-    g_changed = true;
-}
-
-int16_t get_pixel(int16_t x, int16_t y) {
-    if (!on_screen(x, y)) return 0;
-    return g_screen[size_t(y) * screen_width + size_t(x)];
 }
 
 void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -22,9 +22,9 @@ int16_t set_mode_640x480();
 void set_text_mode();
 // mode 1 replaces, 2 XORs, 3 ORs, 0 does nothing, any other ANDs; only the
 // colour's low byte counts; pixels outside the screen are dropped.
-void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y);
+inline void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y);
 // The pixel's index; 0 for positions off the screen.
-int16_t get_pixel(int16_t x, int16_t y);
+inline int16_t get_pixel(int16_t x, int16_t y);
 // Inclusive rectangle, corners in any order; modes and clipping as put_pixel.
 void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Sets DAC entries first..last from table[3*first...], 6-bit values.
@@ -87,5 +87,37 @@ int find_first(const char* pattern, dir_search* s);
 int find_next(dir_search* s);
 // Ends a search early; harmless after find_first/find_next returned 0.
 void find_close(dir_search* s);
+
+// ---- the pixel operations, inline ---------------------------------------------
+
+// The program draws everything one pixel at a time; these two are defined here
+// so that the drawing loops can inline them. The screen they reach belongs to
+// the platform (platform/kit.cpp), and nothing else in the program names it.
+namespace kit_detail {
+constexpr int width = 640, height = 480;
+extern uint8_t screen[width * height];
+extern bool graphics;  // drawing is dropped in text mode
+extern bool changed;   // the screen differs from what a backend last showed
+}  // namespace kit_detail
+
+inline void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y) {
+    if (!kit_detail::graphics || mode == 0 || static_cast<uint16_t>(x) >= kit_detail::width ||
+        static_cast<uint16_t>(y) >= kit_detail::height)
+        return;
+    uint8_t& p = kit_detail::screen[y * kit_detail::width + x];
+    uint8_t c = static_cast<uint8_t>(colour);
+    switch (mode) {
+    case 1: p = c; break;
+    case 2: p ^= c; break;
+    case 3: p |= c; break;
+    default: p &= c; break;
+    }
+    kit_detail::changed = true;
+}
+
+inline int16_t get_pixel(int16_t x, int16_t y) {
+    if (static_cast<uint16_t>(x) >= kit_detail::width || static_cast<uint16_t>(y) >= kit_detail::height) return 0;
+    return kit_detail::screen[y * kit_detail::width + x];
+}
 
 #endif
