@@ -21,6 +21,7 @@
 #include "builder/inspect.h"
 #include "builder/pcx.h"
 #include "content/content.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
@@ -46,14 +47,6 @@ void raw(const uint8_t* d, size_t n) {
     } else if (at > n) {
         std::abort();  // a fault reported past the end of what was read
     }
-}
-
-const std::string& scratch_dir() {
-    static const std::string dir = [] {
-        char t[] = "/tmp/lapozo-fuzz-unpack-XXXXXX";
-        return std::string(mkdtemp(t) ? t : "/tmp");
-    }();
-    return dir;
 }
 
 void content_file(reader in) {
@@ -100,7 +93,7 @@ void content_file(reader in) {
     if (flags & 32) {
         std::ostringstream report;
         try {
-            builder::unpack_content(file, sizes, scratch_dir(), report);
+            builder::unpack_content(file, sizes, scratch_folder("unpack"), report);
         } catch (const builder::error&) {
             // The folder could not be made or a file not written: reported.
         }

@@ -10,6 +10,7 @@
 
 #include "content/picture.h"
 #include "platform/headless/headless.h"
+#include "tests/fuzz/scratch_folder.h"
 #include "platform/kit.h"
 
 namespace {
@@ -32,8 +33,8 @@ void draw() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool in_folder = [] {
-        char dir[] = "/tmp/lapozo-fuzz-picture-XXXXXX";
-        return mkdtemp(dir) && chdir(dir) == 0;
+        const std::string& dir = scratch_folder("picture");
+        return !dir.empty() && chdir(dir.c_str()) == 0;
     }();
     if (!in_folder || size < 8) return 0;
     input = data;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "tests/fuzz/scratch_folder.h"
 #include "platform/kit.h"
 #include "screen/palette.h"
 #include "views/reader.h"
@@ -29,8 +30,8 @@ const char* const keys[] = {"down", "up", "end", "home", "right", "left", "f1", 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool in_folder = [] {
-        char dir[] = "/tmp/lapozo-fuzz-reader-XXXXXX";
-        return mkdtemp(dir) && chdir(dir) == 0;
+        const std::string& dir = scratch_folder("reader");
+        return !dir.empty() && chdir(dir.c_str()) == 0;
     }();
     if (!in_folder || size < 2) return 0;
     // The first byte picks the keys; the text is the rest, at most what the
