@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/surface.h"
+#include "tests/scratch_folder_test.h"
 
 namespace {
 
@@ -111,21 +112,10 @@ void echo_program() {
 
 // ---- helpers ------------------------------------------------------------------
 
-class Headless : public ::testing::Test {
+class Headless : public scratch_folder_test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lapozo-headless-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
     void TearDown() override {
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        scratch_folder_test::TearDown();
         platform::reset_state();
     }
 
@@ -138,7 +128,6 @@ protected:
         return static_cast<uint8_t>(idx.at(size_t(y) * 640 + size_t(x)));
     }
 
-    std::string dir_, old_cwd_;
 };
 
 // ---- when lines take effect ---------------------------------------------------

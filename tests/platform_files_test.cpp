@@ -9,26 +9,12 @@
 #include <string>
 
 #include "platform/kit.h"
+#include "tests/scratch_folder_test.h"
 
 namespace {
 
-class Files : public ::testing::Test {
+class Files : public scratch_folder_test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lapozo-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-
     static void make(const std::string& name, const std::string& content) {
         std::ofstream(name, std::ios::binary) << content;
     }
@@ -48,7 +34,6 @@ protected:
         return found;
     }
 
-    std::string dir_, old_cwd_;
 };
 
 TEST_F(Files, OpenFindsTheNameInAnyCaseExactNameFirst) {
