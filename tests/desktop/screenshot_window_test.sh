@@ -10,13 +10,8 @@
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
-    command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-    for tool in xvfb-run xauth xdotool; do
-        command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)"; exit 1; }
-    done
-    /usr/bin/python3 -c "import PIL" 2>/dev/null || { echo "python3-pil is missing (scripts/setup installs it)"; exit 1; }
-    [ $# -eq 3 ] || { echo "usage: $0 LAPOZO LAPOZO_HEADLESS BOOK_DIR"; exit 2; }
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inside "$@"
+    . "$(dirname "$0")/../window/under_xvfb.sh"
+    reexec_under_xvfb "$0" "xdotool" "$@"
 fi
 shift
 lapozo=$(realpath "$1") headless=$(realpath "$2") book=$(realpath "$3")
