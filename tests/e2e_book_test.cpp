@@ -294,3 +294,34 @@ TEST(InfoPage, NestingIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader's whole visit in one run: the credits, the contents, an article
+// paged with keys, buttons and strips, help and info from the article and
+// from the menu, a saved text and a saved picture, and the closing screen.
+TEST(Journey, FromTheCreditsToTheClosingScreen) {
+    const std::string visit = past_credits +
+                              "key down\nkey enter\nkey esc\n"                // the note on use, and back
+                              "key down\nkey down\nkey down\nkey down\n"      // line 9: article [4]
+                              "key enter\n"
+                              "key right\nclick 20 450\nclick 630 200\n"      // forward: key, button, strip
+                              "key left\nclick 90 450\nclick 2 200\n"         // and back again
+                              "key end\nkey home\n"
+                              "key f1\nkey x\n"                               // help from the article
+                              "key i\nkey end\nkey esc\n"                     // the info page from it
+                              "key s\nkey esc\n"                              // save the article, back
+                              "key end\nkey enter\nkey s\nkey esc\n"          // a picture, saved
+                              "key f1\nclick 300 300\n"                       // help from the menu
+                              "key i\nkey esc\n"                              // info from the menu
+                              "key esc\n";                                    // leave the book
+    run_result r = run_book(visit);
+    EXPECT_EQ(r.result.status, 0);
+    EXPECT_EQ(r.result.console, startup_line + exit_bytes());
+    EXPECT_EQ(r.file("LM#031.txt"), item(9));
+    EXPECT_EQ(r.file("LM#031.pcx"), item(193));  // line 192, the first of the last page
+    EXPECT_FALSE(r.exists("LM#032.txt"));
+    EXPECT_FALSE(r.exists("LM#032.pcx"));
+}
+
+}  // namespace
