@@ -1,48 +1,31 @@
 #include "platform/sdl/keymap.h"
 
 #include "content/encoding.h"
+#include "platform/dos_keys.h"
 
 namespace sdl_backend {
 namespace {
 
-// A cell of the table: an ordinary byte, ext(scan) for 0 and a scan code,
-// none for nothing, same for what the key gives alone.
-constexpr int none = 0;
-constexpr int same = -1;
-constexpr int ext(int scan) { return 0x100 | scan; }
+using platform::dos_key_name;
 
-struct row {
+// The keys that type no character, by their SDL names.
+const struct {
     SDL_Keycode key;
-    int plain, shift, ctrl, alt;
-};
-
-// What a DOS keyboard gives for the keys that type no character.
-const row keys[] = {
-    {SDLK_RETURN, 13, same, 10, none},
-    {SDLK_KP_ENTER, 13, same, 10, none},
-    {SDLK_ESCAPE, 27, same, 27, none},
-    {SDLK_BACKSPACE, 8, same, 127, none},
-    {SDLK_TAB, 9, ext(15), none, none},
-    {SDLK_F1, ext(59), ext(84), ext(94), ext(104)},
-    {SDLK_F2, ext(60), ext(85), ext(95), ext(105)},
-    {SDLK_F3, ext(61), ext(86), ext(96), ext(106)},
-    {SDLK_F4, ext(62), ext(87), ext(97), ext(107)},
-    {SDLK_F5, ext(63), ext(88), ext(98), ext(108)},
-    {SDLK_F6, ext(64), ext(89), ext(99), ext(109)},
-    {SDLK_F7, ext(65), ext(90), ext(100), ext(110)},
-    {SDLK_F8, ext(66), ext(91), ext(101), ext(111)},
-    {SDLK_F9, ext(67), ext(92), ext(102), ext(112)},
-    {SDLK_F10, ext(68), ext(93), ext(103), ext(113)},
-    {SDLK_HOME, ext(71), same, ext(119), none},
-    {SDLK_UP, ext(72), same, none, none},
-    {SDLK_PAGEUP, ext(73), same, ext(132), none},
-    {SDLK_LEFT, ext(75), same, ext(115), none},
-    {SDLK_RIGHT, ext(77), same, ext(116), none},
-    {SDLK_END, ext(79), same, ext(117), none},
-    {SDLK_DOWN, ext(80), same, none, none},
-    {SDLK_PAGEDOWN, ext(81), same, ext(118), none},
-    {SDLK_INSERT, ext(82), same, none, none},
-    {SDLK_DELETE, ext(83), same, none, none},
+    dos_key_name name;
+} keys[] = {
+    {SDLK_RETURN, dos_key_name::enter},     {SDLK_KP_ENTER, dos_key_name::enter},
+    {SDLK_ESCAPE, dos_key_name::escape},    {SDLK_BACKSPACE, dos_key_name::backspace},
+    {SDLK_TAB, dos_key_name::tab},          {SDLK_F1, dos_key_name::f1},
+    {SDLK_F2, dos_key_name::f2},            {SDLK_F3, dos_key_name::f3},
+    {SDLK_F4, dos_key_name::f4},            {SDLK_F5, dos_key_name::f5},
+    {SDLK_F6, dos_key_name::f6},            {SDLK_F7, dos_key_name::f7},
+    {SDLK_F8, dos_key_name::f8},            {SDLK_F9, dos_key_name::f9},
+    {SDLK_F10, dos_key_name::f10},          {SDLK_HOME, dos_key_name::home},
+    {SDLK_UP, dos_key_name::up},            {SDLK_PAGEUP, dos_key_name::page_up},
+    {SDLK_LEFT, dos_key_name::left},        {SDLK_RIGHT, dos_key_name::right},
+    {SDLK_END, dos_key_name::end},          {SDLK_DOWN, dos_key_name::down},
+    {SDLK_PAGEDOWN, dos_key_name::page_down}, {SDLK_INSERT, dos_key_name::insert},
+    {SDLK_DELETE, dos_key_name::del},
 };
 
 // The keypad without Num Lock is the cursor block.
@@ -62,18 +45,12 @@ SDL_Keycode keypad_as_cursor(SDL_Keycode key) {
     }
 }
 
-dos_key from_cell(int cell) {
+// A key the window takes: its bytes, or none.
+dos_key consumed(const uint8_t* bytes, int count) {
     dos_key k;
     k.consumed = true;
-    if (cell == none) return k;
-    if (cell & 0x100) {
-        k.count = 2;
-        k.bytes[0] = 0;
-        k.bytes[1] = static_cast<uint8_t>(cell & 0xFF);
-    } else {
-        k.count = 1;
-        k.bytes[0] = static_cast<uint8_t>(cell);
-    }
+    k.count = count;
+    for (int i = 0; i < count; ++i) k.bytes[i] = bytes[i];
     return k;
 }
 
@@ -88,19 +65,17 @@ dos_key key_to_dos(SDL_Keycode key, uint16_t mod) {
     bool ctrl = (mod & KMOD_CTRL) && !altgr;
     bool shift = mod & KMOD_SHIFT;
 
-    for (const row& r : keys) {
-        if (r.key != key) continue;
-        int cell = alt ? r.alt : ctrl ? r.ctrl : shift ? r.shift : r.plain;
-        if (cell == same) cell = r.plain;
-        return from_cell(cell);
-    }
+    uint8_t bytes[2];
+    for (const auto& k : keys)
+        if (k.key == key) return consumed(bytes, platform::dos_key_bytes(k.name, shift, ctrl, alt, bytes));
     if (ctrl) {
-        if (key >= SDLK_a && key <= SDLK_z) return from_cell(static_cast<int>(key - SDLK_a) + 1);
-        return from_cell(none);
+        if (key < SDLK_a || key > SDLK_z) return consumed(bytes, 0);
+        bytes[0] = static_cast<uint8_t>(key - SDLK_a + 1);
+        return consumed(bytes, 1);
     }
     // Left Alt with a character key would type the bare character; DOS gave
     // codes the book does not know, so nothing.
-    if (mod & KMOD_LALT) return from_cell(none);
+    if (mod & KMOD_LALT) return consumed(bytes, 0);
     return dos_key{};
 }
 

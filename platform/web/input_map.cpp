@@ -4,48 +4,31 @@
 #include <cstring>
 
 #include "content/encoding.h"
+#include "platform/dos_keys.h"
 
 namespace web_backend {
 namespace {
 
-// A cell of the table: an ordinary byte, ext(scan) for 0 and a scan code,
-// none for nothing, same for what the key gives alone.
-constexpr int none = 0;
-constexpr int same = -1;
-constexpr int ext(int scan) { return 0x100 | scan; }
+using platform::dos_key_name;
 
-struct row {
-    const char* key;
-    int plain, shift, ctrl, alt;
-};
-
-// The keys that type no character, as a DOS keyboard gives them. The keypad
+// The keys that type no character, by the page's key names. The keypad
 // without Num Lock arrives here under the cursor keys' names.
-const row keys[] = {
-    {"Enter", 13, same, 10, none},
-    {"Escape", 27, same, 27, none},
-    {"Backspace", 8, same, 127, none},
-    {"Tab", 9, ext(15), none, none},
-    {"F1", ext(59), ext(84), ext(94), ext(104)},
-    {"F2", ext(60), ext(85), ext(95), ext(105)},
-    {"F3", ext(61), ext(86), ext(96), ext(106)},
-    {"F4", ext(62), ext(87), ext(97), ext(107)},
-    {"F5", ext(63), ext(88), ext(98), ext(108)},
-    {"F6", ext(64), ext(89), ext(99), ext(109)},
-    {"F7", ext(65), ext(90), ext(100), ext(110)},
-    {"F8", ext(66), ext(91), ext(101), ext(111)},
-    {"F9", ext(67), ext(92), ext(102), ext(112)},
-    {"F10", ext(68), ext(93), ext(103), ext(113)},
-    {"Home", ext(71), same, ext(119), none},
-    {"ArrowUp", ext(72), same, none, none},
-    {"PageUp", ext(73), same, ext(132), none},
-    {"ArrowLeft", ext(75), same, ext(115), none},
-    {"ArrowRight", ext(77), same, ext(116), none},
-    {"End", ext(79), same, ext(117), none},
-    {"ArrowDown", ext(80), same, none, none},
-    {"PageDown", ext(81), same, ext(118), none},
-    {"Insert", ext(82), same, none, none},
-    {"Delete", ext(83), same, none, none},
+const struct {
+    const char* key;
+    dos_key_name name;
+} keys[] = {
+    {"Enter", dos_key_name::enter},         {"Escape", dos_key_name::escape},
+    {"Backspace", dos_key_name::backspace}, {"Tab", dos_key_name::tab},
+    {"F1", dos_key_name::f1},               {"F2", dos_key_name::f2},
+    {"F3", dos_key_name::f3},               {"F4", dos_key_name::f4},
+    {"F5", dos_key_name::f5},               {"F6", dos_key_name::f6},
+    {"F7", dos_key_name::f7},               {"F8", dos_key_name::f8},
+    {"F9", dos_key_name::f9},               {"F10", dos_key_name::f10},
+    {"Home", dos_key_name::home},           {"ArrowUp", dos_key_name::up},
+    {"PageUp", dos_key_name::page_up},      {"ArrowLeft", dos_key_name::left},
+    {"ArrowRight", dos_key_name::right},    {"End", dos_key_name::end},
+    {"ArrowDown", dos_key_name::down},      {"PageDown", dos_key_name::page_down},
+    {"Insert", dos_key_name::insert},       {"Delete", dos_key_name::del},
 };
 
 // The codes some screen of the book acts on; other keys still reach the
@@ -57,18 +40,17 @@ bool book_uses(uint8_t code) {
     return false;
 }
 
-dos_key from_cell(int cell) {
+dos_key to_key(const uint8_t* bytes, int count) {
     dos_key k;
-    if (cell == none) return k;
-    if (cell & 0x100) {
-        k.count = 2;
-        k.bytes[1] = static_cast<uint8_t>(cell & 0xFF);
-    } else {
-        k.count = 1;
-        k.bytes[0] = static_cast<uint8_t>(cell);
-    }
-    k.swallow = book_uses(k.count == 2 ? k.bytes[1] : k.bytes[0]);
+    k.count = count;
+    for (int i = 0; i < count; ++i) k.bytes[i] = bytes[i];
+    if (count > 0) k.swallow = book_uses(bytes[count - 1]);
     return k;
+}
+
+dos_key one_byte(int b) {
+    uint8_t byte = static_cast<uint8_t>(b);
+    return to_key(&byte, 1);
 }
 
 // The one code point of a UTF-8 string, or -1 when it holds none or more.
@@ -91,24 +73,21 @@ dos_key key_to_dos(const char* key, unsigned mods) {
     bool ctrl = (mods & mod_ctrl) && !altgr;
     bool shift = mods & mod_shift;
 
-    for (const row& r : keys) {
-        if (std::strcmp(r.key, key) != 0) continue;
-        int cell = alt ? r.alt : ctrl ? r.ctrl : shift ? r.shift : r.plain;
-        if (cell == same) cell = r.plain;
-        return from_cell(cell);
-    }
+    uint8_t bytes[2];
+    for (const auto& k : keys)
+        if (std::strcmp(k.key, key) == 0) return to_key(bytes, platform::dos_key_bytes(k.name, shift, ctrl, alt, bytes));
     long cp = single_code_point(key);
     if (cp < 0) return {};  // a modifier, a dead key, a key the book never knew
     if (ctrl) {
-        if (cp >= 'a' && cp <= 'z') return from_cell(static_cast<int>(cp - 'a') + 1);
-        if (cp >= 'A' && cp <= 'Z') return from_cell(static_cast<int>(cp - 'A') + 1);
+        if (cp >= 'a' && cp <= 'z') return one_byte(static_cast<int>(cp - 'a') + 1);
+        if (cp >= 'A' && cp <= 'Z') return one_byte(static_cast<int>(cp - 'A') + 1);
         return {};
     }
     // Alt with a character key gave codes the book does not know.
     if ((mods & mod_alt) && !altgr) return {};
     int b = unicode_to_byte(static_cast<uint32_t>(cp));
     if (b < 0x20 || b == 0x7F) return {};
-    return from_cell(b);
+    return one_byte(b);
 }
 
 driver_point page_to_driver(double x, double y, double width, double height, int screen_w, int screen_h,
