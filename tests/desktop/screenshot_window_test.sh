@@ -9,22 +9,12 @@
 # Exits 77 (skipped) when Xvfb is not installed.
 set -euo pipefail
 
+. "$(dirname "$0")/../window/under_xvfb.sh"
 if [ "${1:-}" != "--inside" ]; then
-    . "$(dirname "$0")/../window/under_xvfb.sh"
     reexec_under_xvfb "$0" "xdotool" "$@"
 fi
 shift
-lapozo=$(realpath "$1") headless=$(realpath "$2") book=$(realpath "$3")
-[ -f "$book/lumen#3.exe" ] || { echo "no built book in $book"; exit 1; }
-
-work=$(mktemp -d /tmp/lapozo-shot-XXXXXX)
-reader_pid=
-cleanup() {
-    [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir "$work/window" "$work/headless"
+window_test_folders shot "$@"
 ln -s "$book/lumen#3.exe" "$work/window/lumen#3.exe"
 ln -s "$book/lumen#3.exe" "$work/headless/lumen#3.exe"
 printf 'not a screenshot' >"$work/window/lapozo-0001.png"

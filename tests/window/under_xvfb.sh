@@ -16,3 +16,19 @@ reexec_under_xvfb() {
     [ $# -eq 3 ] || { echo "usage: $script LAPOZO LAPOZO_HEADLESS BOOK_DIR"; exit 2; }
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$script" --inside "$@"
 }
+
+# Inside Xvfb: takes LAPOZO LAPOZO_HEADLESS BOOK_DIR into $lapozo, $headless
+# and $book, and makes $work with the folders window/ and headless/, removed
+# at exit together with the reader started as $reader_pid.
+#
+#   window_test_folders NAME ARGS...
+window_test_folders() {
+    local name=$1
+    shift
+    lapozo=$(realpath "$1") headless=$(realpath "$2") book=$(realpath "$3")
+    [ -f "$book/lumen#3.exe" ] || { echo "no built book in $book"; exit 1; }
+    work=$(mktemp -d "/tmp/lapozo-$name-XXXXXX")
+    reader_pid=
+    trap '{ [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null; } || true; rm -rf "$work"' EXIT
+    mkdir "$work/window" "$work/headless"
+}
