@@ -6,6 +6,7 @@
 #include "content/content.h"
 #include "content/export.h"
 #include "content/picture.h"
+#include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "screen/input.h"
 #include "screen/palette.h"
@@ -18,12 +19,15 @@ namespace {
 uint8_t text_buffer[text_buffer_size];
 
 const hot_spot picture_hot_spots[] = {
-    {1, 224, 244, 447, 467, 115},  // save
-    {1, 151, 171, 446, 467, 27},   // back
-    {1, 606, 626, 445, 466, 68},   // exit
+    {1, save_button, 's'},
+    {1, back_button, key_esc},
+    {1, exit_button, scan_f10},
 };
 
-void clear_title_bar() { fill_box(1, 0, title_x1, title_y1, title_x2, title_y2); }
+// The contents: nine pages of 24 lines, every row clickable, F1 for help.
+constexpr menu_layout contents_menu{24, 24, 152, 48, 8, 0, 1};
+
+void clear_title_bar() { clear_region(title_bar); }
 
 // Reads text item n and the byte after it. Whatever cannot be read is left as
 // zero bytes, which draw as blanks: never a previous article's bytes.
@@ -45,11 +49,11 @@ void run_picture_view(int16_t k, uint32_t offset) {
         uint8_t e = static_cast<uint8_t>(wait_input());
         if (click_x != 0 || click_y != 0)
             e = apply_hot_spots(e, picture_hot_spots, sizeof picture_hot_spots / sizeof picture_hot_spots[0]);
-        if (e == 115 || e == 83)
+        if (e == 's' || e == 'S')
             save_picture(k, offset);
-        else if (e == 68)
+        else if (e == scan_f10)
             show_exit_screen();
-        else if (e == 27)
+        else if (e == key_esc)
             return;
     }
 }
@@ -60,21 +64,21 @@ void run_main_loop() {
     int16_t selection = 0;
     for (;;) {
         clear_work_area();
-        draw_text(title_line, 203, 10, 1, 0, 0);
-        selection = run_menu(menu_lines, selection, 24, 24, 152, 48, 8, 0, 1);
+        draw_text(title_line, 203, title_bar.y1, colour_text, colour_background, 0);
+        selection = run_menu(menu_lines, selection, contents_menu);
         clear_title_bar();
         if (selection == -1) show_exit_screen();
 
         const char* line = menu_lines[selection];
-        draw_text(line, static_cast<int16_t>(319 - 4 * static_cast<int16_t>(std::strlen(line))), 10, 1, 0, 0);
+        draw_text(line, static_cast<int16_t>(319 - 4 * static_cast<int16_t>(std::strlen(line))), title_bar.y1, colour_text, colour_background, 0);
         if (selection < first_picture_entry) {
             uint16_t length = load_text_item(selection);
-            read_article(text_buffer, length, 15, 40);
+            read_article(text_buffer, length, work_left, work_top);
         } else if (selection + 1 < size_entries) {
             clear_work_area();
             int16_t k = static_cast<int16_t>(selection + 1);
             uint32_t offset = picture_item_offset(k);
-            show_picture(content_file_name, offset, 15, 40, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
+            show_picture(content_file_name, offset, work_left, work_top, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
             run_picture_view(k, offset);
         }
         clear_title_bar();

@@ -22,12 +22,12 @@ void show_title_sequence() {
 
 void show_credits() {
     black_picture_palette();
-    show_picture(content_file_name_caps, credits_offset, 15, 40, 1, 6, 1, 200 - first_picture_entry, 1);
+    show_picture(content_file_name_caps, credits_offset, work_left, work_top, 1, 6, 1, 200 - first_picture_entry, 1);
     wait_key_press();
     black_picture_palette();
     clear_work_area();
     set_ui_palette();
     for (int i = 0; i < credits_line_count; ++i)
-        draw_text(credits_text[i], 30, static_cast<int16_t>(104 + 16 * i), 1, 0, 1);
+        draw_text(credits_text[i], 30, static_cast<int16_t>(104 + 16 * i), colour_text, colour_background, 1);
     wait_key_press();
 }

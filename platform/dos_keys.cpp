@@ -1,5 +1,7 @@
 #include "platform/dos_keys.h"
 
+#include "platform/key_codes.h"
+
 namespace platform {
 namespace {
 
@@ -13,32 +15,36 @@ struct row {
     int plain, shift, ctrl, alt;
 };
 
+constexpr row fkey(int scan) {
+    return {ext(scan), ext(scan + shift_f_step), ext(scan + ctrl_f_step), ext(scan + alt_f_step)};
+}
+
 // In the order of dos_key_name.
 const row keys[] = {
-    {13, same, 10, none},                      // Enter
-    {27, same, 27, none},                      // Esc
-    {8, same, 127, none},                      // Backspace
-    {9, ext(15), none, none},                  // Tab
-    {ext(59), ext(84), ext(94), ext(104)},     // F1
-    {ext(60), ext(85), ext(95), ext(105)},     // F2
-    {ext(61), ext(86), ext(96), ext(106)},     // F3
-    {ext(62), ext(87), ext(97), ext(107)},     // F4
-    {ext(63), ext(88), ext(98), ext(108)},     // F5
-    {ext(64), ext(89), ext(99), ext(109)},     // F6
-    {ext(65), ext(90), ext(100), ext(110)},    // F7
-    {ext(66), ext(91), ext(101), ext(111)},    // F8
-    {ext(67), ext(92), ext(102), ext(112)},    // F9
-    {ext(68), ext(93), ext(103), ext(113)},    // F10
-    {ext(71), same, ext(119), none},           // Home
-    {ext(72), same, none, none},               // Up
-    {ext(73), same, ext(132), none},           // PgUp
-    {ext(75), same, ext(115), none},           // Left
-    {ext(77), same, ext(116), none},           // Right
-    {ext(79), same, ext(117), none},           // End
-    {ext(80), same, none, none},               // Down
-    {ext(81), same, ext(118), none},           // PgDn
-    {ext(82), same, none, none},               // Ins
-    {ext(83), same, none, none},               // Del
+    {key_enter, same, 10, none},                   // Enter
+    {key_esc, same, key_esc, none},                // Esc
+    {key_backspace, same, 127, none},              // Backspace
+    {key_tab, ext(scan_shift_tab), none, none},    // Tab
+    fkey(scan_f1),
+    fkey(scan_f2),
+    fkey(scan_f3),
+    fkey(scan_f4),
+    fkey(scan_f5),
+    fkey(scan_f6),
+    fkey(scan_f7),
+    fkey(scan_f8),
+    fkey(scan_f9),
+    fkey(scan_f10),
+    {ext(scan_home), same, ext(scan_ctrl_home), none},
+    {ext(scan_up), same, none, none},
+    {ext(scan_page_up), same, ext(scan_ctrl_page_up), none},
+    {ext(scan_left), same, ext(scan_ctrl_left), none},
+    {ext(scan_right), same, ext(scan_ctrl_right), none},
+    {ext(scan_end), same, ext(scan_ctrl_end), none},
+    {ext(scan_down), same, none, none},
+    {ext(scan_page_down), same, ext(scan_ctrl_page_down), none},
+    {ext(scan_insert), same, none, none},
+    {ext(scan_delete), same, none, none},
 };
 static_assert(sizeof keys / sizeof keys[0] == static_cast<int>(dos_key_name::del) + 1, "a row for every key");
 

@@ -20,7 +20,7 @@ const uint16_t pointer_shapes[4][10] = {
 namespace {
 
 constexpr int box_w = 16, box_h = 10;
-constexpr int16_t pointer_colour = 2;
+constexpr int16_t pointer_colour = colour_highlight;
 
 uint16_t saved_background[box_h][box_w];
 
@@ -38,7 +38,6 @@ void restore_background(int16_t x, int16_t y) {
 }
 
 void draw_shape(int shape, int16_t x, int16_t y) {
-    if (shape < 0) return;
     for (int r = 0; r < box_h; ++r)
         for (int c = 0; c < box_w && x + c < 640; ++c)
             if (pointer_shapes[shape][r] & (0x8000 >> c))
@@ -69,9 +68,9 @@ void wait_for_release(uint16_t b) {
 }  // namespace
 
 int pointer_shape_at(int16_t x, int16_t y) {
-    bool band = 30 < y && y < 440;
-    if (x >= 624 && band) return shape_right;
-    if (x <= 5 && band) return shape_left;
+    bool band = right_strip.y1 <= y && y <= right_strip.y2;
+    if (x >= right_strip.x1 && band) return shape_right;
+    if (x <= left_strip.x2 && band) return shape_left;
     // Everything else shows the arrow, the side strips at y = 30 included, so
     // the pointer never vanishes on its way into a strip.
     return shape_arrow;
@@ -138,7 +137,8 @@ uint16_t wait_input() {
 uint8_t apply_hot_spots(uint8_t event, const hot_spot* rules, int count) {
     for (int i = 0; i < count; ++i) {
         const hot_spot& r = rules[i];
-        if (event == r.button && r.x1 <= click_x && click_x <= r.x2 && r.y1 <= click_y && click_y <= r.y2)
+        if (event == r.button && r.area.x1 <= click_x && click_x <= r.area.x2 && r.area.y1 <= click_y &&
+            click_y <= r.area.y2)
             return r.key;
     }
     return event;

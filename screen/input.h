@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "screen/ui.h"
+
 extern uint16_t mouse_present;
 extern int16_t click_x, click_y;
 
 // Pointer shapes: 10 rows of 16 cells, bit 15 the leftmost column.
-enum pointer_shape { shape_arrow = 0, shape_click = 1, shape_right = 2, shape_left = 3, shape_none = -1 };
+enum pointer_shape { shape_arrow = 0, shape_click = 1, shape_right = 2, shape_left = 3 };
 extern const uint16_t pointer_shapes[4][10];
 // The shape shown with the pointer at (x, y).
 int pointer_shape_at(int16_t x, int16_t y);
@@ -21,7 +23,7 @@ uint16_t wait_input();
 // One rule of a screen's hot-spot table.
 struct hot_spot {
     uint8_t button;
-    int16_t x1, x2, y1, y2;
+    region area;
     uint8_t key;
 };
 // Applies the table to a click (position not (0, 0)): the first rule whose

@@ -2,34 +2,24 @@
 
 #include "platform/kit.h"
 
-namespace {
+void clear_region(const region& r) { fill_box(1, colour_background, r.x1, r.y1, r.x2, r.y2); }
 
-// Written down as 8-bit values; the DAC takes their upper six bits.
-const uint8_t ui_colours_8bit[6][3] = {
-    {0, 0, 0}, {125, 155, 170}, {250, 235, 25}, {16, 128, 128}, {125, 155, 170}, {250, 235, 25},
-};
+void clear_work_area() { clear_region(work_area); }
 
-}  // namespace
-
-const uint8_t ui_colours[6][3] = {
-    {0, 0, 0}, {31, 38, 42}, {62, 58, 6}, {4, 32, 32}, {31, 38, 42}, {62, 58, 6},
-};
-
-void clear_work_area() { fill_box(1, 0, work_x1, work_y1, work_x2, work_y2); }
-
-void black_palette() {
+void black_colours(int16_t first, int16_t last) {
     uint8_t table[768] = {};
-    load_palette(table, 0, 255);
+    load_palette(table, first, last);
 }
 
-void black_picture_palette() {
-    uint8_t table[768] = {};
-    load_palette(table, 6, 255);
-}
+void black_palette() { black_colours(0, 255); }
 
-void set_ui_palette() {
+void black_picture_palette() { black_colours(ui_colour_count, 255); }
+
+void set_ui_colours(int16_t first, int16_t last) {
     uint8_t table[768] = {};
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < ui_colour_count; ++k)
         for (int c = 0; c < 3; ++c) table[3 * k + c] = static_cast<uint8_t>(ui_colours_8bit[k][c] / 4);
-    load_palette(table, 0, 5);
+    load_palette(table, first, last);
 }
+
+void set_ui_palette() { set_ui_colours(0, ui_colour_count - 1); }

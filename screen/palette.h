@@ -4,16 +4,18 @@
 
 #include <cstdint>
 
-constexpr int16_t work_x1 = 15, work_y1 = 40, work_x2 = 623, work_y2 = 438;
-constexpr int16_t title_x1 = 148, title_y1 = 10, title_x2 = 490, title_y2 = 24;
-constexpr int16_t counter_x1 = 300, counter_y1 = 453, counter_x2 = 340, counter_y2 = 467;
+#include "screen/ui.h"
 
-// The UI colours 0..5 as 6-bit DAC values.
-extern const uint8_t ui_colours[6][3];
-
+// Fills the region with the background colour.
+void clear_region(const region& r);
 void clear_work_area();
+
 void black_palette();
 void black_picture_palette();
+// Entries first..last black.
+void black_colours(int16_t first, int16_t last);
+// UI entries first..last (within 0..5) to their colours.
+void set_ui_colours(int16_t first, int16_t last);
 void set_ui_palette();
 
 #endif

@@ -201,7 +201,7 @@ TEST(InputWait, PointerShapesAndTheirErasure) {
 }
 
 TEST(HotSpots, FirstMatchingRuleWins) {
-    const hot_spot rules[] = {{1, 10, 20, 10, 20, 81}, {2, 10, 20, 10, 20, 79}, {1, 0, 100, 0, 100, 27}};
+    const hot_spot rules[] = {{1, {10, 10, 20, 20}, 81}, {2, {10, 10, 20, 20}, 79}, {1, {0, 0, 100, 100}, 27}};
     struct c {
         uint8_t event;
         int16_t x, y;

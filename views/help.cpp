@@ -7,16 +7,16 @@
 
 uint16_t show_help() {
     clear_work_area();
-    int32_t x = 15, y = 43;
-    int16_t colour = 1;
+    int32_t x = work_left, y = work_top + 3;
+    int16_t colour = colour_text;
     for (int i = 0; i < help_text_size; ++i) {
         uint8_t b = help_text[i];
         if (b == 0xF4) {
-            colour = 2;
+            colour = colour_highlight;
         } else if (b == 0xF5) {
-            colour = 1;
+            colour = colour_text;
         } else if (b == 0x0A) {
-            x = 15;
+            x = work_left;
             y += 16;
         } else {
             if (x < 640 && y < 480) draw_glyph(b, static_cast<int16_t>(x), static_cast<int16_t>(y), colour, -1);

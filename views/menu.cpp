@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "content/book_data.h"
+#include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "screen/input.h"
 #include "screen/palette.h"
@@ -14,20 +15,22 @@
 
 namespace {
 
-constexpr int16_t edge_max = 32767;
+// The page buttons, a pixel off the reader's.
+constexpr region next_page_button{12, 448, 31, 466};
+constexpr region previous_page_button{80, 447, 99, 467};
 
 // Clicks on the frame's buttons and the edge strips, in the order tried.
 const hot_spot menu_hot_spots[] = {
-    {1, 624, edge_max, 31, 439, 81},  // right strip: next page
-    {1, -edge_max, 5, 31, 439, 73},   // left strip: previous page
-    {1, 12, 31, 448, 466, 81},        // next page
-    {2, 12, 31, 448, 466, 79},        // last page
-    {1, 80, 99, 447, 467, 73},        // previous page
-    {2, 80, 99, 447, 467, 71},        // first page
-    {1, 151, 171, 446, 467, 27},      // back
-    {1, 392, 412, 445, 466, 59},      // help
-    {1, 606, 626, 445, 466, 68},      // exit
-    {1, 499, 519, 445, 466, 105},     // info page
+    {1, right_strip, scan_page_down},
+    {1, left_strip, scan_page_up},
+    {1, next_page_button, scan_page_down},
+    {2, next_page_button, scan_end},
+    {1, previous_page_button, scan_page_up},
+    {2, previous_page_button, scan_home},
+    {1, back_button, key_esc},
+    {1, help_button, scan_f1},
+    {1, exit_button, scan_f10},
+    {1, info_button, 'i'},
 };
 
 bool contains(const char* line, unsigned char byte) { return std::strchr(line, static_cast<char>(byte)) != nullptr; }
@@ -35,8 +38,9 @@ bool is_heading(const char* line) { return contains(line, 0xEE); }
 
 }  // namespace
 
-int16_t run_menu(const char* const* lines, int16_t sel, int16_t per_page, int16_t rows, int16_t left,
-                 int16_t top, int16_t last_page, int16_t fill, int16_t help) {
+int16_t run_menu(const char* const* lines, int16_t sel, const menu_layout& layout) {
+    const int16_t per_page = layout.per_page, rows = layout.rows, left = layout.left, top = layout.top,
+                  last_page = layout.last_page, fill = layout.fill, help = layout.help;
     clear_work_area();
     draw_page_total(last_page + 1);
 
@@ -59,7 +63,7 @@ int16_t run_menu(const char* const* lines, int16_t sel, int16_t per_page, int16_
             const char* line = page_lines[i];
             if (!is_heading(line)) selectable = true;
             if (static_cast<unsigned char>(line[0]) == 0xFE) continue;
-            draw_text(line, left, y, 1, 0, fill);
+            draw_text(line, left, y, colour_text, colour_background, fill);
             y = static_cast<int16_t>(y + 16);
         }
         if (!selectable) exit_program(255);
@@ -72,18 +76,18 @@ int16_t run_menu(const char* const* lines, int16_t sel, int16_t per_page, int16_
         for (int16_t r = 0; r < per_page && row < 0; ++r)  // only for tables narrower than their pages
             if (!is_heading(page_lines[r])) row = r;
         auto draw_row = [&](int16_t r, int16_t colour) {
-            draw_text(page_lines[r], left, static_cast<int16_t>(top + 16 * r), colour, 0, fill);
+            draw_text(page_lines[r], left, static_cast<int16_t>(top + 16 * r), colour, colour_background, fill);
         };
-        draw_row(row, 2);
+        draw_row(row, colour_highlight);
         // To the nearest selectable row in `step`'s direction, up to `last`;
         // with none there the highlight stays.
         auto move_highlight = [&](int16_t step, int16_t last) {
             for (int16_t r = static_cast<int16_t>(row + step); step < 0 ? r >= last : r <= last;
                  r = static_cast<int16_t>(r + step))
                 if (!is_heading(page_lines[r])) {
-                    draw_row(row, 1);
+                    draw_row(row, colour_text);
                     row = r;
-                    draw_row(row, 2);
+                    draw_row(row, colour_highlight);
                     return;
                 }
         };
@@ -103,59 +107,59 @@ int16_t run_menu(const char* const* lines, int16_t sel, int16_t per_page, int16_
                 }
                 e = apply_hot_spots(e, menu_hot_spots, sizeof menu_hot_spots / sizeof menu_hot_spots[0]);
             }
-            if (e == 77) e = 81;
-            if (e == 75) e = 73;
+            if (e == scan_right) e = scan_page_down;
+            if (e == scan_left) e = scan_page_up;
             switch (e) {
-            case 13:
+            case key_enter:
                 clear_page_counter();
                 return static_cast<int16_t>(page * per_page + row);
-            case 27:
+            case key_esc:
                 clear_page_counter();
                 return -1;
-            case 72:
-            case 56:
+            case scan_up:
+            case '8':
                 move_highlight(-1, 0);
                 break;
-            case 80:
-            case 50:
+            case scan_down:
+            case '2':
                 move_highlight(1, static_cast<int16_t>(page_length - 1));
                 break;
-            case 73:
+            case scan_page_up:
                 if (page > 0) {
                     sel = static_cast<int16_t>((page - 1) * per_page + row);
                     new_page = true;
                 }
                 break;
-            case 81:
+            case scan_page_down:
                 if (page < last_page) {
                     sel = static_cast<int16_t>((page + 1) * per_page + row);
                     new_page = true;
                 }
                 break;
-            case 71:
+            case scan_home:
                 if (page > 0) {
                     sel = 0;
                     new_page = true;
                 }
                 break;
-            case 79:
+            case scan_end:
                 if (page < last_page) {
                     sel = static_cast<int16_t>(last_page * per_page);
                     new_page = true;
                 }
                 break;
-            case 59:
+            case scan_f1:
                 if (help == 1) {
                     show_help();
                     sel = static_cast<int16_t>(page * per_page + row);
                     new_page = true;
                 }
                 break;
-            case 68:
+            case scan_f10:
                 show_exit_screen();
-            case 105:
+            case 'i':
                 clear_page_counter();
-                read_article(info_text, info_text_size, 15, 40);
+                read_article(info_text, info_text_size, work_left, work_top);
                 draw_page_total(last_page + 1);
                 sel = static_cast<int16_t>(page * per_page + row);
                 new_page = true;

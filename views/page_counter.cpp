@@ -7,8 +7,8 @@
 void draw_page_total(int32_t total) {
     char digits[12];
     format_number(total, digits);
-    draw_glyph('/', 316, 453, 3, 0);
-    draw_text(digits, 324, 454, 3, 0, 1);
+    draw_glyph('/', 316, 453, colour_counter, colour_background);
+    draw_text(digits, 324, 454, colour_counter, colour_background, 1);
 }
 
 void draw_page_number(int32_t number) {
@@ -16,8 +16,8 @@ void draw_page_number(int32_t number) {
     format_number(number, digits);
     int16_t length = 0;
     while (digits[length]) ++length;
-    fill_box(1, 0, 300, 454, 316, 467);
-    draw_text(digits, static_cast<int16_t>(316 - 8 * length), 454, 3, 0, 1);
+    fill_box(1, colour_background, page_counter_area.x1, 454, 316, page_counter_area.y2);
+    draw_text(digits, static_cast<int16_t>(316 - 8 * length), 454, colour_counter, colour_background, 1);
 }
 
-void clear_page_counter() { fill_box(1, 0, counter_x1, counter_y1, counter_x2, counter_y2); }
+void clear_page_counter() { clear_region(page_counter_area); }

@@ -5,6 +5,7 @@
 #include "content/content.h"
 #include "content/export.h"
 #include "content/picture.h"
+#include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "screen/input.h"
 #include "screen/palette.h"
@@ -14,27 +15,23 @@
 
 namespace {
 
-constexpr int16_t edge_max = 32767;
+// The page buttons, a pixel off the menu's.
+constexpr region next_page_button{12, 447, 31, 466};
+constexpr region previous_page_button{80, 448, 99, 467};
 
-// The reader's own rectangles; some differ by a pixel from the menu's.
+// The reader's clicks, in the order tried.
 const hot_spot reader_hot_spots[] = {
-    {1, 624, edge_max, 31, 439, 77},  // right strip: next page
-    {1, -edge_max, 5, 31, 439, 72},   // left strip: previous page
-    {1, 151, 171, 446, 467, 27},      // back
-    {1, 12, 31, 447, 466, 77},        // next page
-    {2, 12, 31, 447, 466, 79},        // last page
-    {1, 80, 99, 448, 467, 72},        // previous page
-    {2, 80, 99, 448, 467, 71},        // first page
-    {1, 606, 626, 445, 466, 68},      // exit
-    {1, 392, 412, 445, 466, 59},      // help
-    {1, 224, 244, 447, 467, 115},     // save
-    {1, 499, 519, 445, 466, 105},     // info page
-};
-
-// Entries 4 and 5 only: black while a page is drawn, the text colours after.
-const uint8_t dark_palette[768] = {};
-const uint8_t text_palette[768] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 31, 38, 42, 62, 58, 6,
+    {1, right_strip, scan_right},
+    {1, left_strip, scan_up},
+    {1, back_button, key_esc},
+    {1, next_page_button, scan_right},
+    {2, next_page_button, scan_end},
+    {1, previous_page_button, scan_up},
+    {2, previous_page_button, scan_home},
+    {1, exit_button, scan_f10},
+    {1, help_button, scan_f1},
+    {1, save_button, 's'},
+    {1, info_button, 'i'},
 };
 
 int info_depth = 0;
@@ -47,7 +44,8 @@ struct info_level {
 
 bool accepted(uint8_t e) {
     switch (e) {
-    case 27: case 71: case 72: case 75: case 77: case 79: case 80: case 59: case 68: case 105: case 83: case 115:
+    case key_esc: case scan_home: case scan_up: case scan_left: case scan_right: case scan_end: case scan_down:
+    case scan_f1: case scan_f10: case 'i': case 'S': case 's':
         return true;
     default:
         return false;
@@ -80,7 +78,7 @@ bool inline_picture(uint8_t index_byte, uint32_t& offset, uint16_t& entry_index)
 void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
     if (L == 0) return;  // nothing to show, not even the byte that is only counted
     int32_t x = left, y = top;
-    int16_t colour = 4;
+    int16_t colour = colour_article;
     clear_work_area();
     int16_t total = 1;
     for (uint32_t i = 0; i < L; ++i)
@@ -92,7 +90,7 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
 
     for (;;) {
         if (redraw) {
-            load_palette(dark_palette, 4, 5);
+            black_colours(colour_article, colour_article_mark);
             draw_page_number(page + 1);
             clear_work_area();
             while (p + 1 < L && text[p] != 0xEF) {
@@ -109,10 +107,10 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
                 case 0x1A:
                     break;
                 case 0xF4:
-                    colour = 5;
+                    colour = colour_article_mark;
                     break;
                 case 0xF5:
-                    colour = 4;
+                    colour = colour_article;
                     break;
                 case 0xFA: {
                     ++p;
@@ -132,7 +130,7 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
                 }
                 ++p;
             }
-            load_palette(text_palette, 4, 5);
+            set_ui_colours(colour_article, colour_article_mark);
             ++p;
         }
         redraw = false;
@@ -147,11 +145,11 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
         y = top;
 
         switch (e) {
-        case 27:
+        case key_esc:
             clear_page_counter();
             return;
-        case 72:
-        case 75:
+        case scan_up:
+        case scan_left:
             if (page > 0) {
                 p = back_by(p, 2);
                 scan_back(text, p);
@@ -164,21 +162,21 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
                 redraw = true;
             }
             break;
-        case 77:
-        case 80:
+        case scan_right:
+        case scan_down:
             if (page < total - 1) {
                 ++page;
                 redraw = true;
             }
             break;
-        case 71:
+        case scan_home:
             if (page > 0) {
                 p = 0;
                 page = 0;
                 redraw = true;
             }
             break;
-        case 79:
+        case scan_end:
             if (page != total - 1) {
                 p = back_by(L, 2);
                 scan_back(text, p);
@@ -187,25 +185,25 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
                 redraw = true;
             }
             break;
-        case 83:
-        case 115:
+        case 'S':
+        case 's':
             save_article(text, L);
             break;
-        case 59:
+        case scan_f1:
             show_help();
             p = back_by(p, 5);
             scan_back(text, p);
             finish_search(p);
             redraw = true;
             break;
-        case 105:
+        case 'i':
             // Each level keeps its own state on the stack; past a few levels
             // "i" is ignored so no key sequence can exhaust it.
             if (info_depth < max_info_depth) {
                 clear_page_counter();
                 {
                     info_level level;
-                    read_article(info_text, info_text_size, 15, 40);
+                    read_article(info_text, info_text_size, work_left, work_top);
                 }
                 draw_page_total(total);
                 p = back_by(p, 5);
@@ -214,7 +212,7 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
                 redraw = true;
             }
             break;
-        case 68:
+        case scan_f10:
             show_exit_screen();
         }
     }

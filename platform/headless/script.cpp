@@ -2,23 +2,35 @@
 
 #include <cstring>
 
+#include "platform/dos_keys.h"
+#include "platform/key_codes.h"
+
 namespace headless {
 namespace {
 
-struct named_key {
-    const char* name;
-    uint8_t first, second;  // second only when first is 0 (an extended key)
-};
+using platform::dos_key_name;
 
-const named_key named_keys[] = {
-    {"enter", 13, 0},      {"esc", 27, 0},        {"tab", 9, 0},         {"backspace", 8, 0},
-    {"space", 32, 0},      {"f1", 0, 59},         {"f2", 0, 60},         {"f3", 0, 61},
-    {"f4", 0, 62},         {"f5", 0, 63},         {"f6", 0, 64},         {"f7", 0, 65},
-    {"f8", 0, 66},         {"f9", 0, 67},         {"f10", 0, 68},        {"home", 0, 71},
-    {"up", 0, 72},         {"pgup", 0, 73},       {"left", 0, 75},       {"right", 0, 77},
-    {"end", 0, 79},        {"down", 0, 80},       {"pgdn", 0, 81},       {"ins", 0, 82},
-    {"del", 0, 83},        {"ctrl-left", 0, 115}, {"ctrl-right", 0, 116}, {"alt-f2", 0, 105},
-    {"ctrl-a", 1, 0},
+// The script's key names: the keys that type no character, by the bytes a
+// DOS keyboard gives for them.
+const struct {
+    const char* name;
+    dos_key_name key;
+    bool ctrl = false, alt = false;
+} named_keys[] = {
+    {"enter", dos_key_name::enter},          {"esc", dos_key_name::escape},
+    {"tab", dos_key_name::tab},              {"backspace", dos_key_name::backspace},
+    {"f1", dos_key_name::f1},                {"f2", dos_key_name::f2},
+    {"f3", dos_key_name::f3},                {"f4", dos_key_name::f4},
+    {"f5", dos_key_name::f5},                {"f6", dos_key_name::f6},
+    {"f7", dos_key_name::f7},                {"f8", dos_key_name::f8},
+    {"f9", dos_key_name::f9},                {"f10", dos_key_name::f10},
+    {"home", dos_key_name::home},            {"up", dos_key_name::up},
+    {"pgup", dos_key_name::page_up},         {"left", dos_key_name::left},
+    {"right", dos_key_name::right},          {"end", dos_key_name::end},
+    {"down", dos_key_name::down},            {"pgdn", dos_key_name::page_down},
+    {"ins", dos_key_name::insert},           {"del", dos_key_name::del},
+    {"ctrl-left", dos_key_name::left, true}, {"ctrl-right", dos_key_name::right, true},
+    {"alt-f2", dos_key_name::f2, false, true},
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -67,10 +79,13 @@ bool parse_button(const std::string& s, int& out) {
 
 std::vector<uint8_t> key_bytes(const std::string& name) {
     if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) return {static_cast<uint8_t>(name[0])};
+    if (name == "space") return {key_space};
+    if (name == "ctrl-a") return {1};
     for (const auto& k : named_keys) {
         if (name != k.name) continue;
-        if (k.first != 0) return {k.first};
-        return {0, k.second};
+        uint8_t bytes[2];
+        int count = platform::dos_key_bytes(k.key, false, k.ctrl, k.alt, bytes);
+        return std::vector<uint8_t>(bytes, bytes + count);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include "content/encoding.h"
 #include "platform/dos_keys.h"
+#include "platform/key_codes.h"
 
 namespace web_backend {
 namespace {
@@ -34,7 +35,10 @@ const struct {
 // The codes some screen of the book acts on; other keys still reach the
 // keyboard buffer, but the browser keeps its own use of them.
 bool book_uses(uint8_t code) {
-    static const uint8_t used[] = {13, 27, 50, 56, 59, 68, 71, 72, 73, 75, 77, 79, 80, 81, 83, 105, 115};
+    // Del is 'S' to the book, Ctrl+Left 's', Alt+F2 'i'.
+    static const uint8_t used[] = {key_enter,  key_esc,  '2',          '8',       scan_f1,  scan_f10,
+                                   scan_home,  scan_up,  scan_page_up, scan_left, scan_right, scan_end,
+                                   scan_down, scan_page_down, 'S', 'i', 's'};
     for (uint8_t u : used)
         if (u == code) return true;
     return false;
