@@ -18,6 +18,7 @@
 #include "builder/pcx.h"
 #include "builder/png_io.h"
 #include "content/content.h"
+#include "screen/ui.h"
 
 namespace builder {
 
@@ -63,12 +64,12 @@ bool read_header(const uint8_t* d, size_t size, content_header& out, std::string
     if (out.version != content_version)
         return bad(16, "header format version " + std::to_string(out.version) + ", this tool reads " +
                            std::to_string(content_version));
-    if (get_u32(d + 20) != static_cast<uint32_t>(entry_count))
-        return bad(20, "the header counts " + std::to_string(get_u32(d + 20)) + " entries, not 206");
+    if (get_u32(d + 20) != static_cast<uint32_t>(size_entries))
+        return bad(20, "the header counts " + std::to_string(get_u32(d + 20)) + " entries, not " + std::to_string(size_entries));
     if (crc32(d, header_self_crc_at) != get_u32(d + header_self_crc_at))
         return bad(header_self_crc_at, "the header's checksum does not match: the header is damaged");
-    out.sizes.resize(entry_count);
-    for (int i = 0; i < entry_count; i++) out.sizes[i] = get_u32(d + header_sizes_at + 4 * i);
+    out.sizes.resize(size_entries);
+    for (int i = 0; i < size_entries; i++) out.sizes[i] = get_u32(d + header_sizes_at + 4 * i);
     out.areas_crc = get_u32(d + header_crc_at);
     return true;
 }
@@ -127,22 +128,20 @@ void frame_rect(art::image& img, int x1, int y1, int x2, int y2, uint8_t v) {
 art::image placeholder_picture(int entry) {
     int w = 560, h = 380;
     if (entry >= 124 && entry <= 162) w = 300, h = 350;
-    if (entry == 199) w = 640, h = 480;
-    if (entry == 200 || entry == 205) w = 480, h = 300;
+    if (entry == frame_entry) w = 640, h = 480;
+    if (entry == credits_entry || entry == last_entry) w = 480, h = 300;
     if (entry >= 201 && entry <= 204) w = 120, h = 128;
     art::image img;
     img.width = w;
     img.height = h;
-    static const uint8_t ui[6][3] = {{0, 0, 0}, {125, 155, 170}, {250, 235, 25}, {16, 128, 128}, {125, 155, 170},
-                                     {250, 235, 25}};
-    for (int k = 0; k < 6; k++)
-        for (int c = 0; c < 3; c++) img.palette[3 * k + c] = ui[k][c];
+    for (int k = 0; k < ui_colour_count; k++)
+        for (int c = 0; c < 3; c++) img.palette[3 * k + c] = ui_colours_8bit[k][c];
     const uint8_t plate[3] = {72, 76, 92}, edge[3] = {150, 154, 170};
     for (int c = 0; c < 3; c++) {
         img.palette[3 * 7 + c] = plate[c];
         img.palette[3 * 8 + c] = edge[c];
     }
-    if (entry == 199) {
+    if (entry == frame_entry) {
         img.pixels.assign(static_cast<size_t>(w) * h, 0);
         frame_rect(img, 13, 38, 625, 440, 1);
     } else {
@@ -266,14 +265,14 @@ built_book book_maker::make() {
     std::vector<extra_picture> extras = parse_extras(extras_path, read_file(extras_path));
     book.fixed = read_fixed_texts(join_path(dir_, "fixed"));
     for (const menu_entry& e : menu) book.menu_lines.push_back(e.bytes);
-    book.sizes.assign(entry_count, 0);
+    book.sizes.assign(size_entries, 0);
 
     // Texts: entries 0..119 belong to menu lines 0..119.
-    std::vector<text_item> texts(first_picture);
+    std::vector<text_item> texts(first_picture_entry);
     std::vector<size_t> free_texts;
     std::vector<size_range> text_ranges;
     int64_t text_room_left = text_area_bytes;
-    for (int n = 0; n < first_picture; n++) {
+    for (int n = 0; n < first_picture_entry; n++) {
         const menu_entry& e = menu[n];
         if (e.kind == line_kind::heading) continue;
         texts[n] = load_text(e);
@@ -323,7 +322,7 @@ built_book book_maker::make() {
             pad_text(t.text, s);
         book.sizes[free_texts[i]] = static_cast<uint32_t>(s);
     }
-    for (int n = 0; n < first_picture; n++)
+    for (int n = 0; n < first_picture_entry; n++)
         if (menu[n].kind != line_kind::heading) {
             if (texts[n].placeholder) pad_text(texts[n].text, book.sizes[n]);
             if (book.sizes[n] + 1 > static_cast<uint32_t>(text_buffer_size))
@@ -331,9 +330,9 @@ built_book book_maker::make() {
         }
 
     // Pictures: menu line m >= 120 shows entry m + 1; extras name theirs.
-    std::vector<picture_item> pictures(entry_count);
-    std::vector<bool> has_picture(entry_count, false);
-    for (int m = first_picture; m < menu_lines_total; m++) {
+    std::vector<picture_item> pictures(size_entries);
+    std::vector<bool> has_picture(size_entries, false);
+    for (int m = first_picture_entry; m < menu_line_count; m++) {
         const menu_entry& e = menu[m];
         if (e.kind != line_kind::portrait && e.kind != line_kind::picture) continue;
         pictures[m + 1] = load_picture(m + 1, e.where, e.picture, e.title);
@@ -344,12 +343,12 @@ built_book book_maker::make() {
         has_picture[x.entry] = true;
     }
     std::vector<pcx_encoder> encoders;
-    encoders.reserve(entry_count);
-    std::vector<int> encoder_of(entry_count, -1);
+    encoders.reserve(size_entries);
+    std::vector<int> encoder_of(size_entries, -1);
     std::vector<size_t> free_pictures;
     std::vector<size_range> picture_ranges;
     int64_t picture_room_left = frame_offset - picture_area_base;  // entries 120..198
-    for (int k = first_picture; k < entry_count; k++) {
+    for (int k = first_picture_entry; k < size_entries; k++) {
         if (!has_picture[k]) continue;
         picture_item& p = pictures[k];
         if (p.placeholder) book.picture_placeholders++;
@@ -364,7 +363,7 @@ built_book book_maker::make() {
                      std::to_string(enc.smallest()) + ".." + std::to_string(enc.largest()) +
                      (want % 2 != static_cast<int64_t>(enc.smallest() % 2) ? " in even steps" : ""));
             book.sizes[k] = static_cast<uint32_t>(want);
-            if (k < 199) picture_room_left -= want;
+            if (k < frame_entry) picture_room_left -= want;
             continue;
         }
         bool portrait = k <= 162;
@@ -388,14 +387,14 @@ built_book book_maker::make() {
     // The content file: header, zeros, then both areas back to back.
     std::string areas;
     areas.reserve(content_file_size - text_area_base);
-    for (int n = 0; n < first_picture; n++) {
+    for (int n = 0; n < first_picture_entry; n++) {
         if (menu[n].kind == line_kind::heading) continue;
         std::string bytes = render_text(texts[n].text);
         if (bytes.size() != book.sizes[n]) fail(texts[n].label + ": internal: padded to the wrong size");
         areas += bytes;
     }
     if (areas.size() != text_area_bytes) fail("internal: the text area is " + std::to_string(areas.size()) + " bytes");
-    for (int k = first_picture; k < entry_count; k++)
+    for (int k = first_picture_entry; k < size_entries; k++)
         if (has_picture[k]) areas += encoders[encoder_of[k]].encode(book.sizes[k]);
     if (areas.size() != content_file_size - text_area_base)
         fail("internal: the content is " + std::to_string(areas.size()) + " bytes");
@@ -493,7 +492,7 @@ void write_book(const built_book& book, const std::string& out_dir, const std::s
     struct stat st;
     if (::stat(out_dir.c_str(), &st) != 0 && ::mkdir(out_dir.c_str(), 0777) != 0)
         fail(out_dir + ": the output folder cannot be made");
-    write_file_if_changed(join_path(out_dir, content_file), book.content);
+    write_file_if_changed(join_path(out_dir, content_file_name), book.content);
     write_file_if_changed(data_cpp, make_book_data(book));
 }
 

@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "builder/fixed_texts.h"
+#include "content/layout.h"
 
 namespace builder {
 
-constexpr char content_file[] = "lumen#3.exe";
-
-// Sizes that the reader's fixed offsets rest on.
-constexpr uint32_t text_area_bytes = 342545;
-constexpr uint32_t picture_area_bytes = 8449070;  // from the picture area's start to the end of the file
+// The sizes each kind of item keeps within.
 constexpr int article_min = 506, article_max = 9384;
 constexpr int portrait_min = 59648, portrait_max = 146907;
 constexpr int illustration_min = 61428, illustration_max = 221205;
@@ -29,7 +26,7 @@ int64_t fixed_entry_size(int entry);
 constexpr char content_magic[] = "LAPOZO BOOK\x1a";
 constexpr uint32_t content_version = 1;
 constexpr size_t header_sizes_at = 24;
-constexpr size_t header_crc_at = header_sizes_at + 4 * 206;  // checksum of both areas
+constexpr size_t header_crc_at = header_sizes_at + 4 * size_entries;  // checksum of both areas
 constexpr size_t header_self_crc_at = header_crc_at + 4;     // checksum of the header before it
 std::string make_header(const std::vector<uint32_t>& sizes, uint32_t areas_crc);
 

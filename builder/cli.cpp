@@ -43,7 +43,7 @@ int build(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     o.warnings = &err;
     built_book book = build_book(a[0], o);
     write_book(book, a[1], a[2]);
-    out << content_file << ": " << book.sizes.size() << " entries";
+    out << content_file_name << ": " << book.sizes.size() << " entries";
     if (book.text_placeholders || book.picture_placeholders)
         out << "; placeholders for " << book.text_placeholders << " texts and " << book.picture_placeholders
             << " pictures";
@@ -53,7 +53,7 @@ int build(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
 
 int check(const std::string& path, const uint32_t* sizes, std::ostream& out, std::ostream& err) {
     std::vector<std::string> faults =
-        check_content(read_file(path), std::vector<uint32_t>(sizes, sizes + entry_count));
+        check_content(read_file(path), std::vector<uint32_t>(sizes, sizes + size_entries));
     for (const std::string& f : faults) err << path << ": " << f << "\n";
     if (!faults.empty()) {
         err << path << ": " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
@@ -64,7 +64,7 @@ int check(const std::string& path, const uint32_t* sizes, std::ostream& out, std
 }
 
 int unpack(const std::string& path, const std::string& dir, const uint32_t* sizes, std::ostream& err) {
-    int damaged = unpack_content(read_file(path), std::vector<uint32_t>(sizes, sizes + entry_count), dir, err);
+    int damaged = unpack_content(read_file(path), std::vector<uint32_t>(sizes, sizes + size_entries), dir, err);
     if (damaged) {
         err << path << ": " << damaged << " damaged items left out\n";
         return 1;

@@ -153,9 +153,9 @@ std::vector<menu_entry> parse_contents(const std::string& file, const std::strin
         e.bytes = line;
         menu.push_back(e);
     }
-    if (menu.size() != static_cast<size_t>(menu_lines_total))
+    if (menu.size() != static_cast<size_t>(menu_line_count))
         fail(file + ": " + std::to_string(menu.size()) + " menu lines; the menu has exactly " +
-             std::to_string(menu_lines_total));
+             std::to_string(menu_line_count));
     for (size_t i = 0; i < menu.size(); i++) {
         line_kind want = expected_kind(static_cast<int>(i));
         if (menu[i].kind != want)
@@ -181,7 +181,7 @@ std::vector<extra_picture> parse_extras(const std::string& file, const std::stri
         int entry = -1;
         if (!num.empty() && num.size() <= 3 && num.find_first_not_of("0123456789") == std::string::npos)
             entry = std::stoi(num);
-        if (entry < 199 || entry > 205) fail(lp, "an entry number 199..205 begins the line, not \"" + num + "\"");
+        if (entry < frame_entry || entry > last_entry) fail(lp, "an entry number 199..205 begins the line, not \"" + num + "\"");
         if (!seen.insert(entry).second) fail(lp, "entry " + num + " given twice");
         extra_picture x;
         x.entry = entry;
@@ -189,7 +189,7 @@ std::vector<extra_picture> parse_extras(const std::string& file, const std::stri
         x.picture = parse_picture_source(sp == std::u32string::npos ? U"" : t.substr(sp), lp);
         out.push_back(x);
     }
-    for (int e = 199; e <= 205; e++)
+    for (int e = frame_entry; e <= last_entry; e++)
         if (!seen.count(e)) fail(file + ": entry " + std::to_string(e) + " is missing");
     return out;
 }

@@ -9,14 +9,11 @@
 
 #include "builder/art/art.h"
 #include "builder/common.h"
+#include "content/layout.h"
 
 namespace builder {
 
-constexpr int menu_lines_total = 216;
-constexpr int menu_page_lines = 24;
 constexpr int menu_columns = 41;
-constexpr int entry_count = 206;
-constexpr int first_picture = 120;
 
 enum class line_kind { heading, text, article, portrait, picture };
 

@@ -120,7 +120,7 @@ std::vector<std::pair<size_t, std::string>> check_text_item(const uint8_t* d, si
                 out.emplace_back(i, "an inline picture without its index byte");
             } else {
                 int item = 153 + static_cast<int8_t>(d[i + 1]);
-                if (item < 121 || item > 205 || item >= static_cast<int>(sizes.size()) || sizes[item] == 0)
+                if (item < first_inline_picture_entry || item > last_entry || item >= static_cast<int>(sizes.size()) || sizes[item] == 0)
                     out.emplace_back(i, "an inline picture naming item " + std::to_string(item) +
                                             ", which holds no picture");
             }
@@ -141,16 +141,16 @@ std::vector<std::string> check_content(const std::string& file, const std::vecto
     std::vector<std::string> faults;
     const uint8_t* d = reinterpret_cast<const uint8_t*>(file.data());
     size_t size = file.size();
-    if (sizes.size() != static_cast<size_t>(entry_count)) {
-        faults.push_back("size table: " + std::to_string(sizes.size()) + " entries, not 206");
+    if (sizes.size() != static_cast<size_t>(size_entries)) {
+        faults.push_back("size table: " + std::to_string(sizes.size()) + " entries, not " + std::to_string(size_entries));
         return faults;
     }
 
     // The table itself must agree with the reader's fixed offsets.
     uint64_t texts = 0, to_frame = 0, all = 0;
-    for (int e = 0; e < entry_count; e++) {
-        if (e < first_picture) texts += sizes[e];
-        if (e >= first_picture && e < 199) to_frame += sizes[e];
+    for (int e = 0; e < size_entries; e++) {
+        if (e < first_picture_entry) texts += sizes[e];
+        if (e >= first_picture_entry && e < frame_entry) to_frame += sizes[e];
         all += sizes[e];
         if (is_heading_entry(e) && sizes[e] != 0)
             faults.push_back("size table: entry " + std::to_string(e) + " is " + std::to_string(sizes[e]) +
@@ -180,7 +180,7 @@ std::vector<std::string> check_content(const std::string& file, const std::vecto
     if (!read_header(d, size, h, why, at)) {
         faults.push_back("offset " + std::to_string(at) + ": " + why);
     } else {
-        for (int e = 0; e < entry_count; e++)
+        for (int e = 0; e < size_entries; e++)
             if (h.sizes[e] != sizes[e])
                 faults.push_back("entry " + std::to_string(e) + ", offset " +
                                  std::to_string(header_sizes_at + 4 * e) + ": the header's copy of the size is " +
@@ -199,8 +199,8 @@ std::vector<std::string> check_content(const std::string& file, const std::vecto
     }
 
     uint64_t offset = text_area_base;
-    for (int e = 0; e < entry_count; e++) {
-        if (e == first_picture) offset = picture_area_base;
+    for (int e = 0; e < size_entries; e++) {
+        if (e == first_picture_entry) offset = picture_area_base;
         uint64_t item = offset, n = sizes[e];
         offset += n;
         if (n == 0) continue;
@@ -211,7 +211,7 @@ std::vector<std::string> check_content(const std::string& file, const std::vecto
             continue;
         }
         std::vector<std::pair<size_t, std::string>> found;
-        if (e < first_picture) {
+        if (e < first_picture_entry) {
             found = check_text_item(d + item, n, sizes);
         } else {
             pcx_picture p;
@@ -337,8 +337,8 @@ int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, 
     const uint8_t* d = reinterpret_cast<const uint8_t*>(file.data());
     int damaged = 0;
     uint64_t offset = text_area_base;
-    for (int e = 0; e < entry_count && e < static_cast<int>(sizes.size()); e++) {
-        if (e == first_picture) offset = picture_area_base;
+    for (int e = 0; e < size_entries && e < static_cast<int>(sizes.size()); e++) {
+        if (e == first_picture_entry) offset = picture_area_base;
         uint64_t item = offset, n = sizes[e];
         offset += n;
         if (n == 0) continue;
@@ -349,7 +349,7 @@ int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, 
             continue;
         }
         char name[32];
-        if (e < first_picture) {
+        if (e < first_picture_entry) {
             std::snprintf(name, sizeof name, "text-%03d.txt", e);
             write_file_if_changed(join_path(dir, name), text_item_to_source(file.substr(item, n)));
             continue;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/layout.h"
+
 namespace builder {
 
 int text_line::width() const {
@@ -54,7 +56,7 @@ void parse_inline(const std::u32string& s, size_t from, const place& line, marku
                 // items 121..205 that hold a picture are meaningful.
                 int item = 153 + static_cast<int8_t>(b);
                 bool empty_entry = (item >= 121 && item <= 123) || (item >= 163 && item <= 166);
-                if (item < 121 || item > 205 || empty_entry)
+                if (item < first_inline_picture_entry || item > last_entry || empty_entry)
                     fail(at(n), "{picture " + utf8(s[n]) + "} names item " + std::to_string(item) +
                                     ", which holds no picture");
                 put(b, i, true);

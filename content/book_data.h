@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-constexpr int size_entries = 206;
-constexpr int menu_line_count = 216;
+#include "content/layout.h"
+
 constexpr int help_text_size = 1628;
 constexpr int info_text_size = 3496;
 constexpr int exit_text_size = 1095;

@@ -1,8 +1,5 @@
 #include "content/content.h"
 
-const char content_file_name[] = "lumen#3.exe";
-const char content_file_name_caps[] = "LUMEN#3.EXE";
-
 uint32_t text_item_offset(int16_t n) {
     uint32_t offset = text_area_base;
     for (int16_t i = 0; i < n && i < first_picture_entry; ++i) offset += size_table[i];

@@ -66,7 +66,7 @@ void finish_search(uint32_t& p) {
 // The picture that an inline index byte names; false when it names none.
 bool inline_picture(uint8_t index_byte, uint32_t& offset, uint16_t& entry_index) {
     int16_t n = static_cast<int16_t>(static_cast<int8_t>(index_byte) + 32);
-    int16_t item = static_cast<int16_t>(121 + n);
+    int16_t item = static_cast<int16_t>(first_inline_picture_entry + n);
     if (n < 0 || item >= size_entries || size_table[item] == 0) return false;
     offset = picture_item_offset(item);
     entry_index = static_cast<uint16_t>(n + 1);

@@ -7,6 +7,7 @@
 #include "builder/art/canvas.h"
 #include "builder/art/generators.h"
 #include "builder/art/illus_kit.h"
+#include "screen/ui.h"
 
 extern const uint8_t font_table[4096];
 
@@ -80,11 +81,8 @@ void bold_glyph(canvas& c, int cx, int y, const char* s) {
 
 image make_frame() {
     canvas c(640, 480, 0);
-    c.set_color(1, {125, 155, 170});
-    c.set_color(2, {250, 235, 25});
-    c.set_color(3, {16, 128, 128});
-    c.set_color(4, {125, 155, 170});
-    c.set_color(5, {250, 235, 25});
+    for (int k = 1; k < ui_colour_count; ++k)
+        c.set_color(k, {ui_colours_8bit[k][0], ui_colours_8bit[k][1], ui_colours_8bit[k][2]});
 
     // Around the work area: a cyan band, a gap and a fine blue rule.
     // The bottom band ends one line above the buttons, so only the top

@@ -33,7 +33,7 @@ struct reader {
 };
 
 void raw(const uint8_t* d, size_t n) {
-    std::vector<uint32_t> sizes(builder::entry_count, 1000);
+    std::vector<uint32_t> sizes(size_entries, 1000);
     builder::check_text_item(d, n, sizes);
     std::string s(reinterpret_cast<const char*>(d), n);
     builder::text_item_to_source(s);
@@ -52,12 +52,12 @@ void raw(const uint8_t* d, size_t n) {
 void content_file(reader in) {
     uint8_t flags = in.byte();
     int count = in.byte() % 8;
-    std::vector<uint32_t> sizes(builder::entry_count, 0);
+    std::vector<uint32_t> sizes(size_entries, 0);
     for (int k = 0; k < count; ++k) {
-        int e = in.byte() % builder::entry_count;
+        int e = in.byte() % size_entries;
         uint32_t n = in.u16();
         // Picture entries may reach well past 64 KiB.
-        if (e >= builder::first_picture && (flags & 4)) n *= 4;
+        if (e >= first_picture_entry && (flags & 4)) n *= 4;
         sizes[e] = n;
     }
     if (flags & 8) sizes.resize(in.byte() % 210);  // a table of the wrong length
@@ -65,7 +65,7 @@ void content_file(reader in) {
     // The items at the offsets the reader computes.
     uint64_t end = text_area_base;
     for (size_t e = 0; e < sizes.size(); ++e) {
-        if (e == builder::first_picture) end = picture_area_base;
+        if (e == first_picture_entry) end = picture_area_base;
         end += sizes[e];
     }
     if (end < text_area_base) end = text_area_base;
@@ -73,14 +73,14 @@ void content_file(reader in) {
     uint64_t at = text_area_base;
     size_t data_end = text_area_base;
     for (size_t e = 0; e < sizes.size(); ++e) {
-        if (e == builder::first_picture) at = picture_area_base;
+        if (e == first_picture_entry) at = picture_area_base;
         for (uint32_t i = 0; i < sizes[e] && in.n; ++i) file[at + i] = static_cast<char>(in.byte());
         at += sizes[e];
         if (in.n) data_end = at;
     }
     if (flags & 1) {
         std::vector<uint32_t> table = sizes;
-        table.resize(builder::entry_count);
+        table.resize(size_entries);
         std::string h = builder::make_header(
             table, builder::crc32(reinterpret_cast<const uint8_t*>(file.data()) + text_area_base,
                                   file.size() - text_area_base));

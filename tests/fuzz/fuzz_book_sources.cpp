@@ -20,7 +20,7 @@ namespace {
 // inline picture that the layout accepts.
 const std::vector<uint32_t>& any_sizes() {
     static const std::vector<uint32_t> sizes = [] {
-        std::vector<uint32_t> s(builder::entry_count, 1000);
+        std::vector<uint32_t> s(size_entries, 1000);
         for (int e : {120, 121, 122, 123, 163, 164, 165, 166}) s[e] = 0;
         return s;
     }();
