@@ -207,9 +207,8 @@ public:
             timing_ = false;
         }
     }
-    void after_poll(platform::poll_kind) override {
-        if (platform::at_rest()) give();
-    }
+    void after_poll(platform::poll_kind) override {}
+    void rest() override { give(); }
     bool wait_for_key() override {
         give();
         return true;

@@ -30,9 +30,10 @@ public:
         palette_time_ += now() - t0;
         ++palettes_;
     }
-    void after_poll(platform::poll_kind kind) override {
-        inner_.after_poll(kind);
-        if (platform::graphics_mode() && platform::at_rest()) rested();
+    void after_poll(platform::poll_kind kind) override { inner_.after_poll(kind); }
+    void rest() override {
+        if (platform::graphics_mode()) rested();
+        inner_.rest();
     }
     bool wait_for_key() override {
         if (platform::graphics_mode()) rested();

@@ -8,8 +8,7 @@
 
 namespace platform {
 
-// The input polls of the program, each compared with the previous poll of
-// its own kind to tell whether the program is at rest.
+// The input polls of the program.
 enum class poll_kind { key_waiting, key_read, mouse_state, release_left, release_right, release_middle, release_other };
 
 class backend {
@@ -24,14 +23,18 @@ public:
     // Mode switches. enter_graphics may fail (the kit then stays in text mode).
     virtual bool enter_graphics() = 0;
     virtual void enter_text() = 0;
-    // The DAC has just been written: the kit waits for the retrace here, so
-    // a window shows the change now.
+    // The DAC has just been written. Nothing waits for the display here: a
+    // window shows the newest state at its next refresh.
     virtual void palette_loaded() {}
 
-    // After every input poll has its answer; at_rest() tells whether the
-    // program is waiting with nothing it reads changing. Events are pumped
-    // here, so what they feed shows from the next poll on.
+    // After every input poll has its answer. Events may be taken in here,
+    // so what they feed shows from the next poll on.
     virtual void after_poll(poll_kind kind) = 0;
+    // The program's input wait went through a pass that changed nothing
+    // (at_rest() is now true): nothing happens until input comes. A backend
+    // may hold the program here until it feeds some; returning at once
+    // without input makes the wait go round again.
+    virtual void rest() {}
     // read_key found the buffer empty. Returns once bytes may be there, or
     // false when none will ever come (read_key then gives 0).
     virtual bool wait_for_key() = 0;

@@ -38,47 +38,12 @@ struct mouse_driver_state {
 };
 mouse_driver_state g_mouse;
 
-// Rest tracking: the last answer of each poll kind since the last change.
-constexpr int poll_kinds = 7;
-struct seen_answer {
-    bool known = false;
-    uint64_t value = 0;
-};
-seen_answer g_seen[poll_kinds];
-int g_unchanged_in_row = 0;
-// A program that finds a key waiting reads it within a few polls, and is
-// busy until then; one that keeps finding it and leaves it is at rest.
-constexpr int polls_to_take_a_key = 8;
-int g_key_seen_waiting = 0;
-
-void forget_answers() {
-    for (auto& s : g_seen) s = seen_answer{};
-    g_unchanged_in_row = 0;
-    g_key_seen_waiting = 0;
-}
-
-void record_poll(poll_kind kind, uint64_t value) {
-    if (kind == poll_kind::key_read) {
-        forget_answers();
-        return;
-    }
-    seen_answer& s = g_seen[static_cast<int>(kind)];
-    if (kind == poll_kind::key_waiting && value != 0 && g_key_seen_waiting < polls_to_take_a_key) {
-        ++g_key_seen_waiting;
-        s = {true, value};
-        g_unchanged_in_row = 0;
-    } else if (!s.known) {
-        // Seen for the first time since something changed: it cannot
-        // confirm a rest yet, but it does not disturb the others either.
-        s = {true, value};
-        g_unchanged_in_row = 0;
-    } else if (s.value == value) {
-        if (g_unchanged_in_row < 2) ++g_unchanged_in_row;
-    } else {
-        forget_answers();
-        g_seen[static_cast<int>(kind)] = {true, value};
-    }
-}
+// Set when the input wait reports a pass that changed nothing; any input
+// and every key read clear it.
+bool g_resting = false;
+// Counts inputs, so that a rest reported by a pass that input overtook (it
+// came in during one of the pass's polls) is not taken as one.
+uint64_t g_inputs = 0, g_inputs_seen = 0;
 
 class builtin_backend final : public backend {
 public:
@@ -139,7 +104,8 @@ void reset_state() {
     g_adapter = -1;
     g_keys.clear();
     g_mouse = mouse_driver_state{};
-    forget_answers();
+    g_resting = false;
+    g_inputs = g_inputs_seen = 0;
 }
 
 void feed_keys(const uint8_t* bytes, size_t count) {
@@ -176,8 +142,11 @@ mouse_snapshot mouse_state() {
     return {g_mouse.x, g_mouse.y, g_mouse.buttons, g_mouse.min_x, g_mouse.max_x, g_mouse.min_y, g_mouse.max_y};
 }
 
-bool at_rest() { return g_unchanged_in_row >= 2; }
-void note_input() { forget_answers(); }
+bool at_rest() { return g_resting; }
+void note_input() {
+    g_resting = false;
+    ++g_inputs;
+}
 
 }  // namespace platform
 
@@ -270,21 +239,17 @@ void mouse_get_state(int16_t* x, int16_t* y, uint16_t* buttons) {
     if (x) *x = px;
     if (y) *y = py;
     if (buttons) *buttons = pb;
-    record_poll(poll_kind::mouse_state,
-                uint64_t(uint16_t(px)) | uint64_t(uint16_t(py)) << 16 | uint64_t(pb) << 32);
     g_backend->after_poll(poll_kind::mouse_state);
 }
 
 uint16_t mouse_release_count(uint16_t button) {
     static const poll_kind kinds[3] = {poll_kind::release_left, poll_kind::release_right, poll_kind::release_middle};
     if (button > 2) {
-        record_poll(poll_kind::release_other, 0);
         g_backend->after_poll(poll_kind::release_other);
         return 0;
     }
     uint16_t n = g_backend->mouse_driver() ? g_mouse.releases[button] : 0;
     g_mouse.releases[button] = 0;
-    record_poll(kinds[button], n);
     g_backend->after_poll(kinds[button]);
     return n;
 }
@@ -293,7 +258,6 @@ uint16_t mouse_release_count(uint16_t button) {
 
 int key_waiting() {
     int waiting = g_keys.empty() ? 0 : 1;
-    record_poll(poll_kind::key_waiting, static_cast<uint64_t>(waiting));
     g_backend->after_poll(poll_kind::key_waiting);
     return waiting;
 }
@@ -301,15 +265,26 @@ int key_waiting() {
 uint8_t read_key() {
     while (g_keys.empty()) {
         if (!g_backend->wait_for_key()) {
-            record_poll(poll_kind::key_read, 0);
+            g_resting = false;
             return 0;
         }
     }
     uint8_t b = g_keys.front();
     g_keys.pop_front();
-    record_poll(poll_kind::key_read, b);
+    g_resting = false;
     g_backend->after_poll(poll_kind::key_read);
     return b;
+}
+
+// ---- rest -------------------------------------------------------------------
+
+void input_rest() {
+    bool overtaken = g_inputs != g_inputs_seen;
+    g_inputs_seen = g_inputs;
+    if (overtaken) return;  // the pass may have missed it: one more pass first
+    g_resting = true;
+    g_backend->rest();
+    g_inputs_seen = g_inputs;  // what came during the rest, the next pass reads
 }
 
 // ---- console, time, exit ----------------------------------------------------

@@ -55,6 +55,15 @@ int key_waiting();
 // Where no key can ever come (no keyboard at all) it gives 0 at once.
 uint8_t read_key();
 
+// ---- rest -------------------------------------------------------------------
+
+// An input wait calls this after a pass of its loop in which nothing it read
+// had changed and it drew nothing: the program has nothing to do until input
+// comes. The platform may hold it here until then (a window sleeps, the
+// scripted runner carries out its next lines); it may also return at once,
+// and does so when input came in while the pass was under way.
+void input_rest();
+
 // ---- console (text mode) ----------------------------------------------------
 
 // Bytes in the book's encoding; a line feed starts a new line.

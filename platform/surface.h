@@ -47,9 +47,8 @@ struct mouse_snapshot {
 };
 mouse_snapshot mouse_state();
 
-// The program waits with nothing it reads changing: the last two polls each
-// returned what the previous poll of their kind returned since anything
-// changed (a key read always counts as a change).
+// The program waits with nothing to do: its input wait reported a pass that
+// changed nothing (input_rest), and no input came and no key was read since.
 bool at_rest();
 // Input arrived from outside: the program has to look again before it can
 // be at rest. The feed functions call it themselves.

@@ -47,19 +47,19 @@ void draw_shape(int shape, int16_t x, int16_t y) {
 // Waits until the user has let go of the buttons of a press with mask b.
 void wait_for_release(uint16_t b) {
     if (b == 1) {
-        while (mouse_release_count(0) == 0) {
-        }
+        while (mouse_release_count(0) == 0) input_rest();
     } else if (b == 2) {
-        while (mouse_release_count(1) == 0) {
-        }
+        while (mouse_release_count(1) == 0) input_rest();
     } else {
         // The middle button or several at once: wait until none is held, then
         // drop the releases this press produced so no later wait counts them.
         int16_t x, y;
         uint16_t held;
-        do {
+        mouse_get_state(&x, &y, &held);
+        while (held != 0) {
+            input_rest();
             mouse_get_state(&x, &y, &held);
-        } while (held != 0);
+        }
         for (uint16_t button = 0; button < 3; ++button)
             if (b & (1u << button)) mouse_release_count(button);
     }
@@ -85,8 +85,7 @@ uint16_t wait_input() {
     for (;;) {
         if (key_waiting()) break;
         if (mouse_present == 0) {
-            while (!key_waiting()) {
-            }
+            while (!key_waiting()) input_rest();
             break;
         }
         mouse_get_state(&x, &y, &buttons);
@@ -102,13 +101,16 @@ uint16_t wait_input() {
             if (mark) restore_background(x, y);
             break;
         }
-        if (!key_waiting() && (!drawn || x != drawn_x || y != drawn_y)) {
+        if (key_waiting()) continue;
+        if (!drawn || x != drawn_x || y != drawn_y) {
             if (drawn) restore_background(drawn_x, drawn_y);
             save_background(x, y);
             draw_shape(pointer_shape_at(x, y), x, y);
             drawn = true;
             drawn_x = x;
             drawn_y = y;
+        } else {
+            input_rest();  // the pointer is drawn where it is: nothing to do
         }
     }
     if (drawn) restore_background(drawn_x, drawn_y);

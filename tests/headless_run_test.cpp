@@ -40,8 +40,7 @@ input_event wait_for_input() {
     for (;;) {
         if (key_waiting()) break;
         if (!g_mouse) {
-            while (!key_waiting()) {
-            }
+            while (!key_waiting()) input_rest();
             break;
         }
         mouse_get_state(&x, &y, &buttons);
@@ -51,18 +50,20 @@ input_event wait_for_input() {
             int16_t under_mark = get_pixel(x, y);
             put_pixel(1, mark_colour, x, y);
             uint16_t button = buttons == 1 ? 0 : buttons == 2 ? 1 : 2;
-            while (mouse_release_count(button) == 0) {
-            }
+            while (mouse_release_count(button) == 0) input_rest();
             put_pixel(1, under_mark, x, y);
             break;
         }
-        if (!key_waiting() && (!drawn || x != dx || y != dy)) {
+        if (key_waiting()) continue;
+        if (!drawn || x != dx || y != dy) {
             if (drawn) put_pixel(1, under, dx, dy);
             under = get_pixel(x, y);
             put_pixel(1, pointer_colour, x, y);
             drawn = true;
             dx = x;
             dy = y;
+        } else {
+            input_rest();
         }
     }
     if (drawn) put_pixel(1, under, dx, dy);

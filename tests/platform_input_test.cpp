@@ -1,6 +1,8 @@
 // The mouse driver's state and the keyboard buffer as the program reads them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/backend.h"
 #include "platform/kit.h"
 #include "platform/surface.h"
@@ -88,54 +90,87 @@ TEST_F(Input, KeysComeOutInOrderExtendedKeysAsTwoBytes) {
     EXPECT_EQ(read_key(), 0);
 }
 
-TEST_F(Input, RestNeedsTwoUnchangedPollsSinceTheLastChange) {
+// Counts the rests the kit passes on; everything else does nothing.
+class resting_backend final : public platform::backend {
+public:
+    int16_t identify_adapter() override { return 16; }
+    bool enter_graphics() override { return true; }
+    void enter_text() override {}
+    void after_poll(platform::poll_kind) override {}
+    void rest() override {
+        ++rests;
+        resting_when_called = platform::at_rest();
+    }
+    bool wait_for_key() override { return false; }
+    void console(const uint8_t*, size_t) override {}
+    void delay(uint16_t) override {}
+    [[noreturn]] void exit(int) override { std::abort(); }
+    int rests = 0;
+    bool resting_when_called = false;
+};
+
+TEST_F(Input, RestComesOnlyFromTheInputWaitAndEndsWithInput) {
+    resting_backend b;
+    platform::set_backend(&b);
     mouse_reset();
     int16_t x, y;
-    uint16_t b;
-    key_waiting();
-    state(x, y, b);
-    EXPECT_FALSE(platform::at_rest());  // first answers of each kind
-    key_waiting();
-    EXPECT_FALSE(platform::at_rest());
-    state(x, y, b);
-    EXPECT_TRUE(platform::at_rest());
-
-    platform::feed_mouse_move(10, 10);  // input: look again
-    EXPECT_FALSE(platform::at_rest());
-    key_waiting();
-    key_waiting();
-    state(x, y, b);  // moved since its last answer
-    EXPECT_FALSE(platform::at_rest());
-    key_waiting();
-    state(x, y, b);
-    EXPECT_TRUE(platform::at_rest());
-
-    // A key waiting keeps the program busy while it is about to read it...
-    const uint8_t k[] = {'x'};
-    platform::feed_keys(k, 1);
-    state(x, y, b);
-    for (int i = 0; i < 4; ++i) {
+    uint16_t buttons;
+    // However long a loop polls without a change, only the wait's own word
+    // makes it rest: a busy loop that polls is not waiting.
+    for (int i = 0; i < 1000; ++i) {
         key_waiting();
-        state(x, y, b);
-        EXPECT_FALSE(platform::at_rest()) << i;
+        state(x, y, buttons);
+        mouse_release_count(0);
     }
+    EXPECT_FALSE(platform::at_rest());
+    EXPECT_EQ(b.rests, 0);
+
+    input_rest();
+    EXPECT_EQ(b.rests, 1);
+    EXPECT_TRUE(b.resting_when_called);
+    key_waiting();
+    state(x, y, buttons);
+    EXPECT_TRUE(platform::at_rest()) << "polls that find nothing new keep the rest";
+
+    // Each kind of input ends it; a move to where the pointer already is
+    // is no input.
+    static const uint8_t k[] = {'x'};
+    struct {
+        const char* what;
+        void (*give)();
+        bool ends;
+    } inputs[] = {
+        {"a key", [] { platform::feed_keys(k, 1); }, true},
+        {"a key read", [] { read_key(); }, true},
+        {"a move", [] { platform::feed_mouse_move(10, 10); }, true},
+        {"a move to the same place", [] { platform::feed_mouse_move(10, 10); }, false},
+        {"a press", [] { platform::feed_mouse_button(0, true); }, true},
+        {"a release", [] { platform::feed_mouse_button(0, false); }, true},
+        {"outside input", [] { platform::note_input(); }, true},
+    };
+    for (const auto& in : inputs) {
+        while (!platform::at_rest()) input_rest();
+        in.give();
+        EXPECT_EQ(platform::at_rest(), !in.ends) << in.what;
+    }
+    // Input that comes while a pass is under way (fed during one of its
+    // polls) may be what the pass missed: its rest is not taken, the next
+    // pass's is.
+    int before = b.rests;
+    platform::feed_keys(k, 1);
     read_key();
+    input_rest();
     EXPECT_FALSE(platform::at_rest());
-    key_waiting();
-    key_waiting();
-    EXPECT_FALSE(platform::at_rest());  // the first answer since the read
-    key_waiting();
+    EXPECT_EQ(b.rests, before);
+    input_rest();
     EXPECT_TRUE(platform::at_rest());
-
-    // ...but a program that keeps finding it and leaves it is at rest.
-    platform::feed_keys(k, 1);
-    bool rested = false;
-    for (int i = 0; i < 100 && !rested; ++i) {
-        key_waiting();
-        state(x, y, b);
-        rested = platform::at_rest();
-    }
-    EXPECT_TRUE(rested);
+    EXPECT_EQ(b.rests, before + 1);
+    // A read that gives up because no key will come is no longer a rest.
+    input_rest();
+    EXPECT_EQ(read_key(), 0);
+    EXPECT_FALSE(platform::at_rest());
+    platform::reset_state();
+    EXPECT_FALSE(platform::at_rest());
 }
 
 }  // namespace

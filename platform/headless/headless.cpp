@@ -1,6 +1,7 @@
-// The scripted runner's backend. It lives inside the program's input polls:
-// whenever the program comes to rest, the next script lines are carried out
-// there, up to the next one that gives input.
+// The scripted runner's backend. It lives inside the program's input wait:
+// whenever the wait reports rest (or a key read finds the buffer empty), the
+// next script lines are carried out there, up to the next one that gives
+// input.
 #include "platform/headless/headless.h"
 
 #include "platform/backend.h"
@@ -30,10 +31,10 @@ public:
             (platform::mouse_state().buttons & (1u << release_pending_)) && script_.settings.mouse) {
             // The program has seen the press of a click: now the release.
             deliver_release();
-            return;
         }
-        if (platform::at_rest()) carry_on();
     }
+
+    void rest() override { carry_on(); }
 
     bool wait_for_key() override {
         carry_on();

@@ -1,7 +1,7 @@
 // The book in a web page: the in-memory screen shown on a canvas by the
 // page's script (web/shell.js), keys and the mouse from emscripten's html5
-// callbacks, text mode drawn with the book's font. The program's polling
-// loops yield to the browser whenever the program is at rest, and wait there
+// callbacks, text mode drawn with the book's font. The program's input wait
+// yields to the browser whenever it reports rest, and waits there
 // on a promise that input resolves, so an idle page costs next to nothing.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -63,7 +63,11 @@ public:
     void after_poll(platform::poll_kind kind) override {
         if (kind == platform::poll_kind::key_read) return;
         show_changes();
-        if (platform::at_rest()) js_wait_input(wait_timeout_ms);
+    }
+
+    void rest() override {
+        show_changes();
+        js_wait_input(wait_timeout_ms);
     }
 
     bool wait_for_key() override {

@@ -30,9 +30,8 @@ public:
     int16_t identify_adapter() override { return 16; }
     bool enter_graphics() override { return true; }
     void enter_text() override {}
-    void after_poll(platform::poll_kind) override {
-        if (platform::at_rest()) carry_on();
-    }
+    void after_poll(platform::poll_kind) override {}
+    void rest() override { carry_on(); }
     bool wait_for_key() override {
         carry_on();
         return true;
