@@ -17,7 +17,7 @@
 #include "content/picture.h"
 #include "platform/backend.h"
 #include "platform/kit.h"
-#include "platform/sdl/layout.h"
+#include "platform/fit.h"
 #include "platform/sdl/window.h"
 #include "platform/surface.h"
 #include "screen/palette.h"
@@ -27,10 +27,12 @@ namespace {
 
 const std::string content_path = std::string(LAPOZO_BOOK_DIR) + "/lumen#3.exe";
 
+// The first window fills the usable area; on the benchmark's screen that is
+// a whole factor.
 int window_scale() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-    return sdl_backend::fit_screen(usable.w, usable.h).scale;
+    return platform::fit_screen_to(usable.w, usable.h).whole;
 }
 
 // The reader's window showing an illustration and a line of text.
@@ -54,11 +56,11 @@ void BM_window_frame(benchmark::State& state) {
     uint8_t dac[768];
     std::memcpy(dac, platform::dac(), sizeof dac);
     for (auto _ : state) {
-        // More than a display refresh since the last frame: the kit's wait
-        // for the retrace returns at once and what is timed is the frame.
+        // A pause of no length shows what changed: what is timed is the frame.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         auto t0 = std::chrono::steady_clock::now();
         load_palette(dac, 0, 255);
+        delay_ms(0);
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }

@@ -10,10 +10,10 @@ endif()
 
 # The icon, cut from the book's screen frame at build time.
 set(LAPOZO_ICONS ${CMAKE_BINARY_DIR}/packaging/icons)
-set(LAPOZO_ICON_SIZES 32 64 128 256)
+set(LAPOZO_ICON_SIZES 16 22 24 32 48 64 128 256)
 add_executable(lapozo-icon ${CMAKE_CURRENT_LIST_DIR}/make_icon.cpp)
 target_link_libraries(lapozo-icon PRIVATE lapozo_builder)
-set(icon_files)
+set(icon_files ${LAPOZO_ICONS}/window_icon.cpp)
 foreach(s ${LAPOZO_ICON_SIZES})
   list(APPEND icon_files ${LAPOZO_ICONS}/${s}x${s}/lapozo.png)
 endforeach()
@@ -23,6 +23,10 @@ add_custom_command(OUTPUT ${icon_files}
   COMMENT "Drawing the desktop icon"
   VERBATIM)
 add_custom_target(lapozo_icons ALL DEPENDS ${icon_files})
+# The window sets the same icon on itself.
+if(TARGET lapozo_sdl_backend)
+  target_sources(lapozo_sdl_backend PRIVATE ${LAPOZO_ICONS}/window_icon.cpp)
+endif()
 
 # Where things go. The reader is called through the launcher, so it lives
 # beside the other programs' private executables; the content file has a

@@ -10,29 +10,12 @@ namespace sdl_backend {
 using platform::screen_height;
 using platform::screen_width;
 
-view_layout fit_screen(int width, int height) {
-    view_layout l;
-    l.scale = std::max(1, std::min(width / screen_width, height / screen_height));
-    l.left = (width - screen_width * l.scale) / 2;
-    l.top = (height - screen_height * l.scale) / 2;
-    return l;
-}
-
 namespace {
 
 // Rounds towards minus infinity, so a pixel left of the screen maps left of 0.
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-int16_t clamp(int v, int lo, int hi) { return static_cast<int16_t>(std::min(std::max(v, lo), hi)); }
-
 }  // namespace
-
-driver_point window_to_driver(int wx, int wy, const view_layout& layout, const driver_range& range) {
-    int scale = layout.scale > 0 ? layout.scale : 1;
-    int x = floor_div(wx - layout.left, scale);
-    int y = floor_div(wy - layout.top, scale);
-    return {clamp(x, range.min_x, range.max_x), clamp(y, range.min_y, range.max_y)};
-}
 
 void draw_scaled(const uint8_t* screen, const uint32_t colours[256], const view_layout& layout, uint32_t* target,
                  int width, int height, int pitch) {

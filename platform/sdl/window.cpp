@@ -3,30 +3,35 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/fit.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/pointer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/terminal.h"
+#include "platform/sdl/window_icon.h"
+#include "platform/sdl/window_state.h"
 #include "platform/surface.h"
 
 namespace sdl_backend {
 namespace {
 
 constexpr const char* window_title = "Hajnalcsillag - Szöveggyűjtemény";
-// How long an idle poll sleeps in the event queue; short enough that a key
-// is answered without delay one can see, long enough to cost no CPU.
-constexpr uint32_t idle_wait_ms = 5;
 // The keyboard buffer of a PC holds about 15 keys; beyond that typed keys
 // (a held key's repeat) are lost rather than piling up.
 constexpr size_t key_buffer_limit = 32;
 // Without a terminal a text-mode key wait ends at once, as if Enter.
 constexpr uint8_t no_terminal_key = 13;
+// How long a busy program's drawing may wait for the screen before it is
+// shown anyway; a program that comes to rest is shown at once.
+constexpr uint32_t busy_show_ms = 16;
 
 bool shows_anything(const char* driver) {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
@@ -40,81 +45,82 @@ public:
         terminal_.restore();
         if (window_) return true;
         if (!video()) return false;
-        SDL_Rect usable;
-        int scale = 2;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            scale = fit_screen(usable.w, usable.h).scale;
-        window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   platform::screen_width * scale, platform::screen_height * scale,
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        open_window();
         if (!window_) {
-            std::fprintf(stderr, "lapozo: cannot open a window: %s\n", SDL_GetError());
+            note("cannot open a window: %s", SDL_GetError());
             return false;
         }
-        SDL_SetWindowMinimumSize(window_, platform::screen_width, platform::screen_height);
         SDL_ShowCursor(SDL_DISABLE);
         SDL_StartTextInput();
-        SDL_DisplayMode mode;
-        frame_ms_ = 16;
-        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
-            frame_ms_ = static_cast<uint32_t>(1000 / mode.refresh_rate);
-        if (frame_ms_ == 0) frame_ms_ = 1;
-        relayout();
         must_present_ = true;
         return true;
     }
 
     void enter_text() override {
         if (!window_) return;
+        remember_window();
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
         SDL_PumpEvents();
+        // Text mode begins on a clear screen: here, on a line of its own.
+        new_line_on_terminal();
     }
 
-    void palette_loaded() override {
-        if (!window_) return;
-        // The kit waits for the retrace before it writes the DAC: here that
-        // means one presentation per display refresh, and always this one.
-        uint32_t since = SDL_GetTicks() - last_present_;
-        if (since < frame_ms_) SDL_Delay(frame_ms_ - since);
-        handle_pending_events();
-        present();
-    }
+    // The DAC is shown with the screen it belongs to, when the program
+    // next rests (or, busy, within a refresh): nothing to wait for here.
+    void palette_loaded() override {}
 
     void after_poll(platform::poll_kind kind) override {
+        if (!window_) return;
+        pointer_.after_poll(kind);
         if (kind == platform::poll_kind::key_read) return;
+        handle_pending_events();
+        // A loop that polls without ever resting still gets its screen shown.
+        if (platform::take_screen_changed()) must_present_ = true;
+        if (must_present_) {
+            uint32_t now = SDL_GetTicks();
+            if (!pending_since_) pending_since_ = now ? now : 1;
+            if (now - pending_since_ >= busy_show_ms) present();
+        }
+    }
+
+    void rest() override {
         if (!window_) {
-            text_mode_poll();
+            text_mode_key();
             return;
         }
-        if (kind == platform::poll_kind::mouse_state) {
-            uint16_t seen = platform::mouse_state().buttons;
-            unread_presses_ &= static_cast<uint16_t>(~seen);
-            release_held_back(seen);
+        while (platform::at_rest()) {
+            handle_pending_events();
+            if (!platform::at_rest()) break;
+            pointer_.at_rest();
+            if (!platform::at_rest()) break;
+            show_now();
+            wait_for_event();
         }
-        if (platform::at_rest()) release_held_back(0xFFFF);
-        pump(platform::at_rest());
     }
 
     bool wait_for_key() override {
         if (!window_) {
-            int c = terminal_.interactive() ? terminal_.read_byte(-1) : -1;
-            uint8_t b = c < 0 ? no_terminal_key : static_cast<uint8_t>(c);
-            platform::feed_keys(&b, 1);
+            text_mode_key();
             return true;
         }
         while (platform::keys_buffered() == 0) {
-            release_held_back(0xFFFF);
-            pump(true);
+            handle_pending_events();
+            if (platform::keys_buffered() != 0) break;
+            pointer_.at_rest();
+            show_now();
+            wait_for_event();
         }
         return true;
     }
 
     void console(const uint8_t* bytes, size_t count) override {
         std::string text = console_to_utf8(bytes, count);
+        if (text.empty()) return;
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
+        line_open_ = text.back() != '\n';
     }
 
     void delay(uint16_t ms) override {
@@ -124,6 +130,7 @@ public:
             return;
         }
         for (;;) {
+            show_now();
             uint32_t now = SDL_GetTicks();
             if (static_cast<int32_t>(end - now) <= 0) break;
             SDL_Event e;
@@ -133,14 +140,37 @@ public:
 
     [[noreturn]] void exit(int status) override {
         terminal_.restore();
-        std::fflush(stdout);
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_) {
+            remember_window();
+            SDL_DestroyWindow(window_);
+        }
         window_ = nullptr;
+        new_line_on_terminal();
+        std::fflush(stdout);
         if (video_ > 0) SDL_Quit();
         std::exit(status);
     }
 
 private:
+    // A line of the reader's own on standard error, never glued to the end
+    // of the book's console text.
+    void note(const char* format, ...) {
+        new_line_on_terminal();
+        std::va_list args;
+        va_start(args, format);
+        std::fputs("lapozo: ", stderr);
+        std::vfprintf(stderr, format, args);
+        std::fputc('\n', stderr);
+        va_end(args);
+    }
+
+    void new_line_on_terminal() {
+        if (!line_open_) return;
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        line_open_ = false;
+    }
+
     bool video() {
         if (video_ == 0) {
             // Ctrl+C in the terminal should end the reader, not queue a quit
@@ -151,53 +181,118 @@ private:
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             if (SDL_Init(SDL_INIT_VIDEO) != 0) {
                 video_ = -1;
-                std::fprintf(stderr, "lapozo: no video device: %s\n", SDL_GetError());
             } else if (!shows_anything(SDL_GetCurrentVideoDriver())) {
                 // SDL falls back to drivers whose windows nobody sees.
                 video_ = -1;
-                std::fprintf(stderr, "lapozo: no display to open a window on\n");
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
             } else {
                 video_ = 1;
             }
+            if (video_ < 0) note("there is no display to open the book's window on.");
         }
         return video_ > 0;
     }
 
-    void text_mode_poll() {
-        if (!platform::at_rest()) return;
-        if (!terminal_.interactive()) {
-            if (platform::keys_buffered() == 0) platform::feed_keys(&no_terminal_key, 1);
-            return;
+    void open_window() {
+        state_path_ = window_state_path();
+        window_state remembered;
+        bool have = false;
+        if (!state_path_.empty()) {
+            std::string why;
+            read_status r = read_window_state(state_path_, remembered, why);
+            if (r == read_status::damaged) note("ignoring %s: %s", state_path_.c_str(), why.c_str());
+            have = r == read_status::read;
         }
-        int c = terminal_.read_byte(static_cast<int>(idle_wait_ms));
-        if (c >= 0) {
-            uint8_t b = static_cast<uint8_t>(c);
-            platform::feed_keys(&b, 1);
+        SDL_Rect usable{0, 0, 1280, 960};
+        int display = 0;
+        if (have) {
+            // The display under the remembered window, if it is still there.
+            SDL_Point centre{remembered.x + remembered.width / 2, remembered.y + remembered.height / 2};
+            for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+                SDL_Rect r;
+                if (SDL_GetDisplayBounds(d, &r) == 0 && SDL_PointInRect(&centre, &r)) display = d;
+            }
         }
+        bool usable_known = SDL_GetDisplayUsableBounds(display, &usable) == 0;
+        int w, h, x, y;
+        if (have) {
+            w = std::min(remembered.width, usable.w);
+            h = std::min(remembered.height, usable.h);
+            x = remembered.x;
+            y = remembered.y;
+            SDL_Rect wanted{x, y, w, h}, seen;
+            if (!usable_known || !SDL_IntersectRect(&wanted, &usable, &seen)) {
+                x = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+                y = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+            }
+        } else {
+            // Decorations are known only once the window is up; until then
+            // assume a usual title bar, and correct it below.
+            platform::screen_fit f = platform::fit_screen_to(usable.w, usable.h - assumed_title_bar);
+            w = f.width;
+            h = f.height;
+            x = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+            y = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+        }
+        w = std::max(w, platform::screen_width);
+        h = std::max(h, platform::screen_height);
+        window_ = SDL_CreateWindow(window_title, x, y, w, h, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        if (!window_) return;
+        SDL_SetWindowMinimumSize(window_, platform::screen_width, platform::screen_height);
+        set_icon();
+        if (!have && usable_known) fit_first_window(usable);
+        if (have && remembered.fullscreen) toggle_fullscreen();
+        relayout();
     }
 
-    // Takes in what happened, shows what changed (at most once a refresh)
-    // and, when the program only waits, sleeps in the event queue.
-    void pump(bool idle) {
-        handle_pending_events();
+    // The first window takes the usable area, title bar and borders included.
+    void fit_first_window(const SDL_Rect& usable) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+        platform::screen_fit f = platform::fit_screen_to(usable.w - left - right, usable.h - top - bottom);
+        int w = std::max(f.width, platform::screen_width), h = std::max(f.height, platform::screen_height);
+        SDL_SetWindowSize(window_, w, h);
+        SDL_SetWindowPosition(window_, usable.x + (usable.w - w - left - right) / 2 + left,
+                              usable.y + (usable.h - h - top - bottom) / 2 + top);
+    }
+
+    void set_icon() {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(window_icon_rgba), window_icon_side, window_icon_side, 32, window_icon_side * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (!icon) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    void remember_window() {
+        if (state_path_.empty() || !window_) return;
+        window_state s = normal_;
+        s.fullscreen = fullscreen_;
+        if (!fullscreen_) {
+            SDL_GetWindowSize(window_, &s.width, &s.height);
+            SDL_GetWindowPosition(window_, &s.x, &s.y);
+        }
+        if (s.width <= 0 || s.height <= 0) return;
+        std::string why;
+        if (!write_window_state(state_path_, s, why)) note("cannot remember the window in %s: %s", state_path_.c_str(), why.c_str());
+    }
+
+    void text_mode_key() {
+        if (platform::keys_buffered() != 0) return;
+        int c = terminal_.interactive() ? terminal_.read_byte(-1) : -1;
+        uint8_t b = c < 0 ? no_terminal_key : static_cast<uint8_t>(c);
+        platform::feed_keys(&b, 1);
+    }
+
+    void wait_for_event() {
+        SDL_Event e;
+        if (SDL_WaitEvent(&e)) handle(e);
+    }
+
+    void show_now() {
         if (platform::take_screen_changed()) must_present_ = true;
-        uint32_t wait = idle ? idle_wait_ms : 0;
-        if (must_present_) {
-            uint32_t since = SDL_GetTicks() - last_present_;
-            if (since >= frame_ms_) {
-                present();
-            } else if (idle) {
-                wait = frame_ms_ - since;
-            }
-        }
-        if (wait > 0) {
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
-                handle(e);
-                handle_pending_events();
-            }
-        }
+        if (must_present_) present();
     }
 
     void handle_pending_events() {
@@ -216,15 +311,14 @@ private:
                 relayout();
                 must_present_ = true;
             }
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) must_present_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // A button let go in another window is never reported; the
-                // program's release wait would hold on until the next click.
-                release_held_back(0xFFFF);
-                uint16_t held = platform::mouse_state().buttons;
-                for (int b = 0; b < 3; ++b)
-                    if (held & (1u << b)) platform::feed_mouse_button(b, false);
+            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (!fullscreen_) {
+                    SDL_GetWindowSize(window_, &normal_.width, &normal_.height);
+                    SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+                }
             }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) must_present_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.let_go_of_all();
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode key = e.key.keysym.sym;
@@ -259,7 +353,7 @@ private:
             break;
         }
         case SDL_MOUSEMOTION:
-            move_pointer(e.motion.x, e.motion.y);
+            pointer_.move(screen_x(e.motion.x), screen_y(e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -268,17 +362,7 @@ private:
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
             if (button < 0) break;
-            move_pointer(e.button.x, e.button.y);
-            uint16_t bit = static_cast<uint16_t>(1u << button);
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                release_held_back(bit);
-                platform::feed_mouse_button(button, true);
-                unread_presses_ |= bit;
-            } else if (unread_presses_ & bit) {
-                held_back_releases_ |= bit;
-            } else {
-                platform::feed_mouse_button(button, false);
-            }
+            pointer_.button(button, e.type == SDL_MOUSEBUTTONDOWN, screen_x(e.button.x), screen_y(e.button.y));
             break;
         }
         default:
@@ -286,29 +370,14 @@ private:
         }
     }
 
-    // The program sees a press only by reading the buttons while it lasts; a
-    // quick tap (or a synthetic click) can be over before its next read, so
-    // the release waits until the press has been read, or the program is
-    // not looking at the mouse at all.
-    void release_held_back(uint16_t buttons) {
-        uint16_t now = held_back_releases_ & buttons;
-        if (!now) return;
-        held_back_releases_ &= static_cast<uint16_t>(~now);
-        unread_presses_ &= static_cast<uint16_t>(~now);
-        for (int b = 0; b < 3; ++b)
-            if (now & (1u << b)) platform::feed_mouse_button(b, false);
-    }
-
     void feed(const uint8_t* bytes, size_t n) {
         if (platform::keys_buffered() + n > key_buffer_limit) return;
         platform::feed_keys(bytes, n);
     }
 
-    void move_pointer(int wx, int wy) {
-        platform::mouse_snapshot m = platform::mouse_state();
-        driver_point p = window_to_driver(wx, wy, layout_, {m.min_x, m.max_x, m.min_y, m.max_y});
-        platform::feed_mouse_move(p.x, p.y);
-    }
+    // The screen pixel under a window pixel; the driver clamps it to its range.
+    int screen_x(int wx) const { return platform::fit_to_screen_x(fit_, wx); }
+    int screen_y(int wy) const { return platform::fit_to_screen_y(fit_, wy); }
 
     void toggle_fullscreen() {
         fullscreen_ = !fullscreen_;
@@ -326,20 +395,20 @@ private:
         std::string err;
         std::string path = save_screenshot(dir, platform::screen(), platform::dac(), err);
         if (path.empty())
-            std::fprintf(stderr, "lapozo: no screenshot: %s\n", err.c_str());
+            note("no screenshot: %s", err.c_str());
         else
-            std::fprintf(stderr, "lapozo: screenshot %s\n", path.c_str());
+            note("screenshot saved as %s", path.c_str());
     }
 
     void relayout() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        layout_ = fit_screen(w, h);
+        fit_ = platform::fit_screen_to(w, h);
     }
 
     void present() {
         must_present_ = false;
-        last_present_ = SDL_GetTicks();
+        pending_since_ = 0;
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         if (!s) return;
         bool fresh = s != surface_ || s->w != surface_w_ || s->h != surface_h_;
@@ -347,32 +416,47 @@ private:
             surface_ = s;
             surface_w_ = s->w;
             surface_h_ = s->h;
-            layout_ = fit_screen(s->w, s->h);
+            fit_ = platform::fit_screen_to(s->w, s->h);
         }
         const uint8_t* dac = platform::dac();
-        uint32_t colours[256];
         bool direct = s->format->BytesPerPixel == 4;
+        uint32_t colours[256];
         for (int i = 0; i < 256; ++i) {
             uint8_t r = platform::dac_to_8bit(dac[3 * i]), g = platform::dac_to_8bit(dac[3 * i + 1]),
                     b = platform::dac_to_8bit(dac[3 * i + 2]);
             colours[i] = direct ? SDL_MapRGB(s->format, r, g, b)
                                 : (0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
         }
-        if (direct) {
+        uint32_t format = direct ? s->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+        bool smooth = platform::fit_is_smooth(fit_);
+        if (direct && !smooth) {
             if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
             if (fresh) clear_rows(static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
-            draw_scaled(platform::screen(), colours, layout_, static_cast<uint32_t*>(s->pixels), s->w, s->h,
-                        s->pitch / 4);
+            draw_scaled(platform::screen(), colours, {fit_.whole, fit_.left, fit_.top},
+                        static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
             if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         } else {
-            // An unusual window format: draw in 32 bits, let SDL convert.
-            SDL_Surface* staging = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!staging) return;
-            clear_rows(static_cast<uint32_t*>(staging->pixels), s->w, s->h, staging->pitch / 4);
-            draw_scaled(platform::screen(), colours, layout_, static_cast<uint32_t*>(staging->pixels), s->w, s->h,
-                        staging->pitch / 4);
-            SDL_BlitSurface(staging, nullptr, s, nullptr);
-            SDL_FreeSurface(staging);
+            // Enlarged by the whole factor without filtering, then resized
+            // smoothly to the window (or converted, for an unusual format).
+            int bw = smooth ? platform::screen_width * fit_.whole : s->w;
+            int bh = smooth ? platform::screen_height * fit_.whole : s->h;
+            if (!staging_ || staging_->w != bw || staging_->h != bh || staging_->format->format != format) {
+                if (staging_) SDL_FreeSurface(staging_);
+                staging_ = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, format);
+                if (!staging_) return;
+            }
+            view_layout at = smooth ? view_layout{fit_.whole, 0, 0} : view_layout{fit_.whole, fit_.left, fit_.top};
+            if (!smooth) clear_rows(static_cast<uint32_t*>(staging_->pixels), bw, bh, staging_->pitch / 4);
+            draw_scaled(platform::screen(), colours, at, static_cast<uint32_t*>(staging_->pixels), bw, bh,
+                        staging_->pitch / 4);
+            if (fresh) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+            if (smooth) {
+                SDL_Rect to{fit_.left, fit_.top, fit_.width, fit_.height};
+                if (!direct || SDL_SoftStretchLinear(staging_, nullptr, s, &to) != 0)
+                    SDL_BlitScaled(staging_, nullptr, s, &to);
+            } else {
+                SDL_BlitSurface(staging_, nullptr, s, nullptr);
+            }
         }
         SDL_UpdateWindowSurface(window_);
     }
@@ -382,18 +466,23 @@ private:
             for (int x = 0; x < w; ++x) pixels[size_t(y) * size_t(pitch) + size_t(x)] = 0;
     }
 
+    // Most desktops' title bars are about this high.
+    static constexpr int assumed_title_bar = 32;
+
     int video_ = 0;  // 0 not tried, 1 there, -1 none
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    SDL_Surface* staging_ = nullptr;
     int surface_w_ = 0, surface_h_ = 0;
-    view_layout layout_;
+    platform::screen_fit fit_;
     bool fullscreen_ = false;
+    window_state normal_;  // size and place outside fullscreen
+    std::string state_path_;
     bool must_present_ = false;
+    uint32_t pending_since_ = 0;
     bool drop_text_ = false;
-    uint16_t unread_presses_ = 0;
-    uint16_t held_back_releases_ = 0;
-    uint32_t last_present_ = 0;
-    uint32_t frame_ms_ = 16;
+    bool line_open_ = false;  // the terminal's last line has no line end yet
+    pointer_queue pointer_;
     terminal terminal_;
 };
 

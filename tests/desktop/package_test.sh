@@ -98,7 +98,7 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 mkdir "$work/somewhere" "$work/data"
 cat >"$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-cd "$work/somewhere" && XDG_DATA_HOME="$work/data" exec "$root/usr/bin/lapozo" </dev/null >"$work/reader.out" 2>"$work/reader.err"
+cd "$work/somewhere" && XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" exec "$root/usr/bin/lapozo" </dev/null >"$work/reader.out" 2>"$work/reader.err"
 SESSION
 chmod +x "$work/session.sh"
 cat >"$work/drive.sh" <<'DRIVE'

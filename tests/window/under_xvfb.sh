@@ -19,7 +19,8 @@ reexec_under_xvfb() {
 
 # Inside Xvfb: takes LAPOZO LAPOZO_HEADLESS BOOK_DIR into $lapozo, $headless
 # and $book, and makes $work with the folders window/ and headless/, removed
-# at exit together with the reader started as $reader_pid.
+# at exit together with the reader started as $reader_pid; the window's
+# remembered state goes to $work/config.
 #
 #   window_test_folders NAME ARGS...
 window_test_folders() {
@@ -31,4 +32,6 @@ window_test_folders() {
     reader_pid=
     trap '{ [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null; } || true; rm -rf "$work"' EXIT
     mkdir "$work/window" "$work/headless"
+    # The window remembers its size and place: here, for this test alone.
+    export XDG_CONFIG_HOME="$work/config"
 }

@@ -1,7 +1,12 @@
 // The window's decisions that need no window: keys to DOS bytes, typed text
-// to the book's encoding, the scaled layout, window pixels back to the
-// pointer, and text mode on the terminal.
+// to the book's encoding, the enlarged screen, mouse events on their way to
+// the driver, the remembered window, and text mode on the terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -9,7 +14,11 @@
 #include <SDL_keyboard.h>
 
 #include "platform/sdl/keymap.h"
+#include "platform/kit.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/pointer.h"
+#include "platform/sdl/window_state.h"
+#include "platform/surface.h"
 #include "platform/sdl/terminal.h"
 
 namespace {
@@ -87,46 +96,6 @@ TEST(WindowKeys, TypedTextBecomesTheBooksEncoding) {
     EXPECT_EQ(text_to_dos("abcdef", two, sizeof two), 2u);
 }
 
-TEST(WindowLayout, LargestWholeScaleThatFitsCentred) {
-    const struct {
-        int w, h, scale, left, top;
-    } rows[] = {
-        {640, 480, 1, 0, 0},     {1280, 960, 2, 0, 0},    {1280, 1024, 2, 0, 32},   {1920, 1080, 2, 320, 60},
-        {1919, 1440, 2, 319, 240}, {3840, 2160, 4, 640, 120}, {800, 600, 1, 80, 60},  {600, 400, 1, -20, -40},
-    };
-    for (const auto& r : rows) {
-        view_layout l = fit_screen(r.w, r.h);
-        EXPECT_EQ(l.scale, r.scale) << r.w << "x" << r.h;
-        EXPECT_EQ(l.left, r.left) << r.w << "x" << r.h;
-        EXPECT_EQ(l.top, r.top) << r.w << "x" << r.h;
-    }
-}
-
-TEST(WindowLayout, WindowPixelsMapToThePointerWithinTheProgramsRange) {
-    const view_layout l{2, 320, 60};
-    const driver_range range{0, 630, 0, 460};
-    const struct {
-        int wx, wy, x, y;
-    } rows[] = {
-        {320, 60, 0, 0},      {321, 61, 0, 0},     {322, 62, 1, 1},     {519, 461, 99, 200},
-        {319, 59, 0, 0},      {0, 0, 0, 0},        {-50, -50, 0, 0},    {1599, 1019, 630, 460},
-        {1580, 980, 630, 460}, {1579, 979, 629, 459}, {5000, 300, 630, 120},
-    };
-    for (const auto& r : rows) {
-        driver_point p = window_to_driver(r.wx, r.wy, l, range);
-        EXPECT_EQ(p.x, r.x) << r.wx << "," << r.wy;
-        EXPECT_EQ(p.y, r.y) << r.wx << "," << r.wy;
-    }
-    driver_point p = window_to_driver(700, 500, {1, 0, 0}, {100, 200, 300, 400});
-    EXPECT_EQ(p.x, 200);
-    EXPECT_EQ(p.y, 400);
-    // Left of and above the screen rounds down, which shows when the range
-    // goes below zero.
-    p = window_to_driver(99, 97, {2, 100, 100}, {-10, 10, -10, 10});
-    EXPECT_EQ(p.x, -1);
-    EXPECT_EQ(p.y, -2);
-}
-
 TEST(WindowLayout, DrawingRepeatsEachPixelAndStaysInsideTheTarget) {
     std::vector<uint8_t> screen(640 * 480, 0);
     screen[0] = 1;
@@ -139,7 +108,7 @@ TEST(WindowLayout, DrawingRepeatsEachPixelAndStaysInsideTheTarget) {
     // Scale 2 with a border: the corner pixels land as 2x2 blocks, the border is untouched.
     const int w = 1300, h = 980;
     std::vector<uint32_t> target(size_t(w) * h, 0xDEAD);
-    draw_scaled(screen.data(), colours, fit_screen(w, h), target.data(), w, h, w);
+    draw_scaled(screen.data(), colours, {2, 10, 10}, target.data(), w, h, w);
     auto at = [&](int x, int y) { return target[size_t(y) * w + size_t(x)]; };
     EXPECT_EQ(at(9, 9), 0xDEADu);
     EXPECT_EQ(at(10, 10), 0x11u);
@@ -152,13 +121,199 @@ TEST(WindowLayout, DrawingRepeatsEachPixelAndStaysInsideTheTarget) {
     // A target smaller than the screen (a negative offset) gets the middle
     // part and nothing outside it; AddressSanitizer watches the bounds.
     std::vector<uint32_t> small(size_t(600) * 400, 0xDEAD);
-    draw_scaled(screen.data(), colours, fit_screen(600, 400), small.data(), 600, 400, 600);
+    draw_scaled(screen.data(), colours, {1, -20, -40}, small.data(), 600, 400, 600);
     for (uint32_t v : small) ASSERT_EQ(v, 0x10u);
 }
 
 TEST(WindowTerminal, ConsoleBytesBecomeUtf8WithZerosAsSpaces) {
     const uint8_t bytes[] = {'A', 0x93, '\n', 0x00, 0x00, 'z', 0x0D, 0x0A, 0x01, 0xDB};
     EXPECT_EQ(console_to_utf8(bytes, sizeof bytes), "A\xc5\x91\n  z\r\n\xe2\x98\xba\xe2\x96\x88");
+}
+
+// ---- mouse events on their way to the driver ------------------------------------
+
+class WindowPointer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::set_backend(nullptr);
+        platform::reset_state();
+        mouse_reset();
+    }
+    void TearDown() override { platform::reset_state(); }
+
+    // The book's click wait, one pass at a time: reads the buttons; a press
+    // waits for its release count. Returns the button mask of a click, or 0
+    // when the pass found nothing.
+    static uint16_t one_wait(pointer_queue& q, int16_t* x = nullptr) {
+        int16_t px, py;
+        uint16_t b;
+        mouse_get_state(&px, &py, &b);
+        q.after_poll(platform::poll_kind::mouse_state);
+        if (!b) return 0;
+        if (x) *x = px;
+        for (int tries = 0; tries < 10; ++tries) {
+            uint16_t n = mouse_release_count(0);
+            q.after_poll(platform::poll_kind::release_left);
+            if (n) return b;
+            q.at_rest();
+        }
+        ADD_FAILURE() << "the release never came";
+        return b;
+    }
+};
+
+TEST_F(WindowPointer, FastClicksWhileTheProgramIsBusyAllArrive) {
+    pointer_queue q;
+    // Ten clicks at different places, all in before the program looks.
+    for (int i = 0; i < 10; ++i) {
+        q.button(0, true, 100 + i, 50);
+        q.button(0, false, 100 + i, 50);
+    }
+    int clicks = 0;
+    for (int pass = 0; pass < 100 && clicks < 10; ++pass) {
+        int16_t x = -1;
+        if (one_wait(q, &x)) {
+            EXPECT_EQ(x, 100 + clicks) << "each click where it was made";
+            ++clicks;
+        } else {
+            q.at_rest();
+        }
+    }
+    EXPECT_EQ(clicks, 10);
+    EXPECT_TRUE(q.empty());
+    EXPECT_EQ(one_wait(q), 0);
+}
+
+TEST_F(WindowPointer, MovesWaitBehindAnUnreadPressAndFocusLossLetsGo) {
+    pointer_queue q;
+    q.move(30, 40);
+    EXPECT_EQ(platform::mouse_state().x, 30) << "nothing waiting: a move goes in at once";
+    q.button(0, true, 30, 40);
+    q.move(300, 400);  // the press is not read yet: the click stays where it was made
+    EXPECT_EQ(platform::mouse_state().x, 30);
+    int16_t x, y;
+    uint16_t b;
+    mouse_get_state(&x, &y, &b);
+    q.after_poll(platform::poll_kind::mouse_state);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(platform::mouse_state().x, 300) << "read: the move follows";
+
+    // The window loses the focus with the button down: it is let go.
+    q.let_go_of_all();
+    EXPECT_EQ(platform::mouse_state().buttons, 0);
+    EXPECT_EQ(mouse_release_count(0), 1);
+    // A program that never looks at the mouse does not hold events up.
+    q.button(1, true, 5, 5);
+    q.button(1, false, 5, 5);
+    q.button(1, true, 6, 6);
+    for (int i = 0; i < 5; ++i) q.at_rest();
+    EXPECT_TRUE(q.empty());
+    EXPECT_EQ(platform::mouse_state().buttons, 2);
+    EXPECT_EQ(mouse_release_count(1), 1);
+}
+
+// ---- the remembered window ---------------------------------------------------------
+
+class WindowState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lapozo-window-state-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+    }
+    std::string dir_;
+};
+
+TEST_F(WindowState, WrittenFileReadsBackAndMakesItsFolders) {
+    std::string path = dir_ + "/config/lapozo/window";
+    window_state s;
+    std::string why;
+    EXPECT_EQ(read_window_state(path, s, why), read_status::missing);
+    const window_state cases[] = {{1279, 959, 10, -20, false}, {640, 480, 0, 0, true}};
+    for (const window_state& w : cases) {
+        ASSERT_TRUE(write_window_state(path, w, why)) << why;
+        window_state r;
+        ASSERT_EQ(read_window_state(path, r, why), read_status::read) << why;
+        EXPECT_EQ(r.width, w.width);
+        EXPECT_EQ(r.height, w.height);
+        EXPECT_EQ(r.x, w.x);
+        EXPECT_EQ(r.y, w.y);
+        EXPECT_EQ(r.fullscreen, w.fullscreen);
+    }
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(std::system(("test $(ls -A '" + dir_ + "/config/lapozo' | wc -l) -eq 1").c_str()), 0);
+}
+
+TEST_F(WindowState, DamagedFilesAreRefusedWithAReason) {
+    const char* good = "size 800 600\nposition 1 2\nfullscreen no\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } rows[] = {
+        {"empty", ""},
+        {"a line missing", "size 800 600\nposition 1 2\n"},
+        {"not a number", "size 800 six\nposition 1 2\nfullscreen no\n"},
+        {"too large", "size 99999999 600\nposition 1 2\nfullscreen no\n"},
+        {"zero", "size 0 600\nposition 1 2\nfullscreen no\n"},
+        {"a word too many", "size 800 600 7\nposition 1 2\nfullscreen no\n"},
+        {"not yes or no", "size 800 600\nposition 1 2\nfullscreen 1\n"},
+        {"unknown line", std::string(good) + "colour blue\n"},
+        {"binary", std::string("size \x01\xff\0 600\n", 13)},
+        {"huge", std::string(good) + std::string(100000, '#')},
+    };
+    for (const auto& r : rows) {
+        write("window", r.text);
+        window_state s{1, 2, 3, 4, true};
+        std::string why;
+        EXPECT_EQ(read_window_state(dir_ + "/window", s, why), read_status::damaged) << r.what;
+        EXPECT_FALSE(why.empty()) << r.what;
+        EXPECT_EQ(s.width, 1) << r.what << ": left alone";
+    }
+    write("window", std::string("# a comment\n\n") + good);
+    window_state s;
+    std::string why;
+    EXPECT_EQ(read_window_state(dir_ + "/window", s, why), read_status::read) << why;
+    // A folder or a pipe in its place is refused without waiting on it.
+    ASSERT_EQ(::mkdir((dir_ + "/folder").c_str(), 0700), 0);
+    EXPECT_EQ(read_window_state(dir_ + "/folder", s, why), read_status::damaged);
+    ASSERT_EQ(::mkfifo((dir_ + "/pipe").c_str(), 0600), 0);
+    EXPECT_EQ(read_window_state(dir_ + "/pipe", s, why), read_status::damaged);
+    // Where the folder cannot be made, writing fails with a reason.
+    write("plain", "x");
+    EXPECT_FALSE(write_window_state(dir_ + "/plain/lapozo/window", s, why));
+    EXPECT_FALSE(why.empty());
+}
+
+TEST(WindowStatePath, ConfigHomeThenHomeAndNeverARelativeOne) {
+    const char* old_config = std::getenv("XDG_CONFIG_HOME");
+    const char* old_home = std::getenv("HOME");
+    std::string saved_config = old_config ? old_config : "", saved_home = old_home ? old_home : "";
+    const struct {
+        const char* config;
+        const char* home;
+        const char* path;
+    } rows[] = {
+        {"/c", "/h", "/c/lapozo/window"},
+        {nullptr, "/h", "/h/.config/lapozo/window"},
+        {"relative", "/h", "/h/.config/lapozo/window"},
+        {"", "/h", "/h/.config/lapozo/window"},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& r : rows) {
+        if (r.config) ::setenv("XDG_CONFIG_HOME", r.config, 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+        if (r.home) ::setenv("HOME", r.home, 1);
+        else ::unsetenv("HOME");
+        EXPECT_EQ(window_state_path(), r.path) << (r.config ? r.config : "(unset)");
+    }
+    if (old_config) ::setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
+    else ::unsetenv("HOME");
 }
 
 }  // namespace

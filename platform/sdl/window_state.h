@@ -1,0 +1,32 @@
+// The window's size, place and fullscreen state, kept between runs in a
+// small text file under the user's configuration folder. No SDL here, so it
+// is tested without a window.
+#ifndef LAPOZO_PLATFORM_SDL_WINDOW_STATE_H
+#define LAPOZO_PLATFORM_SDL_WINDOW_STATE_H
+
+#include <string>
+
+namespace sdl_backend {
+
+struct window_state {
+    int width = 0, height = 0;  // outside fullscreen
+    int x = 0, y = 0;
+    bool fullscreen = false;
+};
+
+// $XDG_CONFIG_HOME/lapozo/window, or ~/.config/lapozo/window where that is
+// unset or relative; empty when there is no home either.
+std::string window_state_path();
+
+enum class read_status { missing, read, damaged };
+// `damaged` (with the reason in `why`) for anything but a complete file
+// of sensible values; `s` is then left alone.
+read_status read_window_state(const std::string& path, window_state& s, std::string& why);
+
+// Writes the file whole or not at all (a new file renamed over the old
+// one), making its folders as needed.
+bool write_window_state(const std::string& path, const window_state& s, std::string& why);
+
+}  // namespace sdl_backend
+
+#endif
