@@ -75,7 +75,32 @@ launcher_to_run=$work/bin/lapozo
 [ ! -e "$work/elsewhere/relative" ] || fail "a relative XDG_DATA_HOME was used"
 launcher_to_run=$launcher
 
-# What cannot work says why.
+# Two first starts at once: the other launch makes the link between this
+# one's look and its own ln (an ln that runs twice plays both), for a first
+# link and for a stale one; both starts go on to the reader.
+real_ln=$(command -v ln)
+mkdir -p "$work/race"
+printf '#!/bin/sh\n"%s" "$@" 2>/dev/null\nexec "%s" "$@"\n' "$real_ln" "$real_ln" >"$work/race/ln"
+chmod +x "$work/race/ln"
+for stale in no yes; do
+    rm -rf "$work/racing"
+    if [ $stale = yes ]; then mkdir -p "$work/racing/lapozo" && ln -s /nowhere "$work/racing/lapozo/lumen#3.exe"; fi
+    [ "$(run PATH="$work/race:$PATH" HOME="$work/home" XDG_DATA_HOME="$work/racing")" = 0 ] ||
+        fail "a first start that lost the race for the link (stale link: $stale): $(cat "$work/err")"
+    grep -q "unable to identify video card" "$work/out" || fail "the reader did not run after the race"
+    [ "$(readlink "$work/racing/lapozo/lumen#3.exe")" = "$installed" ] || fail "no link after the race"
+done
+
+# What cannot work says why, in words of its own.
+mkdir -p "$work/dirbook/lapozo/lumen#3.exe"
+[ "$(run HOME="$work/home" XDG_DATA_HOME="$work/dirbook")" = 1 ] || fail "a folder in place of the book"
+grep -qF "$work/dirbook/lapozo/lumen#3.exe is a folder, not the book" "$work/err" ||
+    fail "no plain message for a folder named like the book: $(cat "$work/err")"
+! grep -q "cmp" "$work/err" || fail "cmp speaks for the launcher: $(cat "$work/err")"
+[ "$(run HOME=relative/home)" = 1 ] || fail "a relative HOME was accepted"
+grep -qF "HOME (relative/home) is not an absolute path" "$work/err" ||
+    fail "no message for a relative HOME: $(cat "$work/err")"
+[ ! -e "$work/elsewhere/relative" ] || fail "a relative HOME was used"
 [ "$(run)" = 1 ] || fail "no HOME and no XDG_DATA_HOME"
 grep -q "neither XDG_DATA_HOME nor HOME" "$work/err" || fail "no message without HOME: $(cat "$work/err")"
 printf 'x' >"$work/plain"
