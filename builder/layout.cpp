@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "builder/hyphenation.h"
+#include "content/encoding.h"
 #include "content/layout.h"
 
 namespace builder {
@@ -96,32 +98,198 @@ static void add_spaces(text_line& line, int n, bool highlight) {
     for (int k = 0; k < n; k++) line.cells.push_back(sp);
 }
 
-std::vector<text_line> wrap_paragraph(const std::vector<word>& words, int width, int first_indent, int indent,
-                                      bool justify) {
-    // Break the words into lines first, then build each line's cells.
-    std::vector<std::vector<const word*>> rows;
-    int used = 0;
-    for (const word& w : words) {
-        if (rows.empty() || used + 1 + w.width() > width) {
-            int lead = rows.empty() ? first_indent : indent;
-            if (lead + w.width() > width)
-                fail(w.where, "a word of " + std::to_string(w.width()) + " characters does not fit on a line of " +
-                                  std::to_string(width - lead) + " columns");
-            rows.push_back({&w});
-            used = lead + w.width();
-        } else {
-            rows.back().push_back(&w);
-            used += 1 + w.width();
+namespace {
+
+// The character a cell shows (0 for the empty glyph).
+char32_t char_of(const cell& c) {
+    std::u32string t = decode_utf8(byte_to_utf8[c.byte]);
+    return t.empty() ? 0 : t[0];
+}
+
+std::u32string text_of(const std::vector<cell>& cells, size_t from = 0) {
+    std::u32string t;
+    for (size_t k = from; k < cells.size(); k++)
+        if (!cells[k].picture) t += char_of(cells[k]);
+    return t;
+}
+
+// The word without the brackets and quotes that may open it.
+std::u32string bare(const std::u32string& t) {
+    size_t k = 0;
+    while (k < t.size() && (t[k] == U'(' || t[k] == U'"' || t[k] == U'»' || t[k] == U'[')) k++;
+    return t.substr(k);
+}
+
+bool starts_with(const std::u32string& t, const std::u32string& p) { return t.compare(0, p.size(), p) == 0; }
+
+bool roman_ordinal(const std::u32string& t) {
+    if (t.size() < 2 || t.back() != U'.') return false;
+    for (size_t k = 0; k + 1 < t.size(); k++)
+        if (std::u32string(U"IVXLCDM").find(t[k]) == std::u32string::npos) return false;
+    return true;
+}
+
+bool number(const std::u32string& t) {
+    size_t n = t.size() && t.back() == U'.' ? t.size() - 1 : t.size();
+    if (n == 0) return false;
+    for (size_t k = 0; k < n; k++)
+        if (t[k] < U'0' || t[k] > U'9') return false;
+    return true;
+}
+
+// Where the last of the words that keep_together joined begins.
+size_t last_part(const word& w) {
+    for (size_t k = w.cells.size(); k-- > 0;)
+        if (!w.cells[k].picture && w.cells[k].byte == ' ') return k + 1;
+    return 0;
+}
+
+bool joins(const word& left, const word& right) {
+    std::u32string a = bare(text_of(left.cells, last_part(left))), b = text_of(right.cells);
+    if (b == U"-") return true;
+    if (a == U"Kr.") return starts_with(b, U"e.") || starts_with(b, U"u.");
+    if (a == U"i.") return starts_with(b, U"e.") || starts_with(b, U"sz.");
+    std::u32string bb = bare(b);
+    if (roman_ordinal(a) || number(a)) return !bb.empty() && is_letter(bb[0]);
+    return false;
+}
+
+struct split_word {
+    word before;  // ends with the hyphen when one is added
+    word after;
+};
+
+cell like(const cell& c, uint8_t b) {
+    cell n = c;
+    n.byte = b;
+    return n;
+}
+
+// Every way to break a word at a line end, the shortest first part first:
+// by the patterns within its runs of lower-case letters, and after a hyphen
+// it already has between letters. A word that holds a picture is not broken.
+std::vector<split_word> breaks_of(const word& w) {
+    std::vector<split_word> out;
+    const std::vector<cell>& c = w.cells;
+    for (const cell& x : c)
+        if (x.picture) return out;
+    auto letter = [&](size_t k) { return is_letter(char_of(c[k])); };
+    auto piece = [&](std::vector<cell> cells) {
+        word p = w;
+        p.cells = std::move(cells);
+        return p;
+    };
+    for (size_t a = last_part(w); a < c.size();) {
+        if (!letter(a)) {
+            if (c[a].byte == '-' && a >= 2 && letter(a - 1) && letter(a - 2) && a + 2 < c.size() && letter(a + 1) &&
+                letter(a + 2))
+                out.push_back({piece({c.begin(), c.begin() + a + 1}), piece({c.begin() + a + 1, c.end()})});
+            a++;
+            continue;
         }
+        size_t b = a;
+        while (b < c.size() && letter(b)) b++;
+        for (const word_break& wb : hyphenate(text_of(c, 0).substr(a, b - a))) {
+            std::vector<cell> before(c.begin(), c.begin() + a), after;
+            for (size_t k = 0; k < wb.before.size(); k++)
+                before.push_back(like(c[std::min(a + k, b - 1)], static_cast<uint8_t>(unicode_to_byte(wb.before[k]))));
+            before.push_back(like(before.back(), '-'));
+            size_t tail = b - wb.after.size() > a ? b - wb.after.size() : a;
+            for (size_t k = 0; k < wb.after.size(); k++)
+                after.push_back(like(c[std::min(tail + k, b - 1)], static_cast<uint8_t>(unicode_to_byte(wb.after[k]))));
+            after.insert(after.end(), c.begin() + b, c.end());
+            out.push_back({piece(before), piece(after)});
+        }
+        a = b;
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const split_word& x, const split_word& y) { return x.before.width() < y.before.width(); });
+    return out;
+}
+
+// The widest gap of a justified line of `words` words `slack` columns short.
+int gap_of(size_t words, int slack) {
+    if (words < 2) return slack > 0 ? 1 << 20 : 1;
+    int gaps = static_cast<int>(words) - 1;
+    return 1 + (slack + gaps - 1) / gaps;
+}
+
+}  // namespace
+
+void keep_together(std::vector<word>& words) {
+    std::vector<word> out;
+    for (word& w : words) {
+        if (!out.empty() && joins(out.back(), w)) {
+            cell sp;
+            sp.highlight = w.highlighted_gap;
+            out.back().cells.push_back(sp);
+            out.back().cells.insert(out.back().cells.end(), w.cells.begin(), w.cells.end());
+            continue;
+        }
+        out.push_back(std::move(w));
+    }
+    words = std::move(out);
+}
+
+std::vector<text_line> wrap_paragraph(const std::vector<word>& words, int width, int first_indent, int indent,
+                                      bool justify, const wrap_options& options) {
+    // Break the words into lines first, then build each line's cells. A word
+    // broken at a line end leaves its second part as the next word.
+    std::vector<word> queue(words);
+    std::vector<std::vector<word>> rows;
+    // The longest first part of queue[i] that still fits in `room` columns.
+    auto best_break = [&](size_t i, int room, split_word& got) {
+        if (!options.hyphenate) return false;
+        bool found = false;
+        for (split_word& s : breaks_of(queue[i]))
+            if (s.before.width() <= room) {
+                got = std::move(s);
+                found = true;
+            }
+        return found;
+    };
+    size_t i = 0;
+    while (i < queue.size()) {
+        int lead = rows.empty() ? first_indent : indent;
+        std::vector<word> row;
+        split_word s;
+        if (lead + queue[i].width() > width) {
+            if (!best_break(i, width - lead, s))
+                fail(queue[i].where, "a word of " + std::to_string(queue[i].width()) +
+                                         " characters does not fit on a line of " + std::to_string(width - lead) +
+                                         " columns");
+            row.push_back(std::move(s.before));
+            queue[i] = std::move(s.after);
+            rows.push_back(std::move(row));
+            continue;
+        }
+        row.push_back(queue[i]);
+        int used = lead + queue[i].width();
+        for (i++; i < queue.size() && used + 1 + queue[i].width() <= width; i++) {
+            row.push_back(queue[i]);
+            used += 1 + queue[i].width();
+        }
+        if (i < queue.size() && justify) {
+            int gap = gap_of(row.size(), width - used);
+            if (gap > widest_gap && best_break(i, width - used - 1, s) &&
+                gap_of(row.size() + 1, width - used - 1 - s.before.width()) < gap) {
+                row.push_back(std::move(s.before));
+                queue[i] = std::move(s.after);
+            }
+        }
+        rows.push_back(std::move(row));
     }
     std::vector<text_line> lines;
     for (size_t r = 0; r < rows.size(); r++) {
         const auto& row = rows[r];
         int lead = r == 0 ? first_indent : indent;
         int natural = lead;
-        for (size_t k = 0; k < row.size(); k++) natural += row[k]->width() + (k ? 1 : 0);
+        for (size_t k = 0; k < row.size(); k++) natural += row[k].width() + (k ? 1 : 0);
         int gaps = static_cast<int>(row.size()) - 1;
-        int extra = (justify && r + 1 < rows.size() && gaps > 0) ? width - natural : 0;
+        bool justified = justify && r + 1 < rows.size();
+        int extra = (justified && gaps > 0) ? width - natural : 0;
+        if (justified && options.loose && gap_of(row.size(), width - natural) > widest_gap)
+            options.loose->push_back({row[0].where, gaps > 0 ? gap_of(row.size(), width - natural) : 0});
         text_line line;
         add_spaces(line, lead, false);
         for (size_t k = 0; k < row.size(); k++) {
@@ -129,9 +297,9 @@ std::vector<text_line> wrap_paragraph(const std::vector<word>& words, int width,
                 // Spread the extra spaces evenly over the gaps.
                 int g = static_cast<int>(k) - 1;
                 int more = (g + 1) * extra / gaps - g * extra / gaps;
-                add_spaces(line, 1 + more, row[k]->highlighted_gap);
+                add_spaces(line, 1 + more, row[k].highlighted_gap);
             }
-            line.cells.insert(line.cells.end(), row[k]->cells.begin(), row[k]->cells.end());
+            line.cells.insert(line.cells.end(), row[k].cells.begin(), row[k].cells.end());
         }
         lines.push_back(line);
     }
@@ -180,6 +348,9 @@ class page_maker {
             // Right after a page that filled up by itself @page has nothing
             // left to end; after another @page it would make an empty page.
             if (started_ == start::page) fail(where, "@page right after another @page would leave an empty page");
+            // The page ended where the source wants it to: balancing may
+            // not move lines across it.
+            started_ = start::page;
             return;
         }
         pages_.emplace_back();
@@ -189,18 +360,46 @@ class page_maker {
     // The text ends with its last line that shows something: empty lines at
     // the end, kept ones too, would leave a line end after the last line, and
     // a page left with nothing would be an empty page the reader counts.
-    void finish() {
+    // Returns the lines of a last page too short that no lines could be
+    // moved to, or 0.
+    int finish() {
         for (;;) {
             auto& p = pages_.back();
             while (!p.empty() && (p.back().separator || p.back().cells.empty())) p.pop_back();
-            if (pages_.size() > 1 && p.empty())
+            if (pages_.size() > 1 && p.empty()) {
                 pages_.pop_back();
-            else
+                // The page before may itself have been begun by @page; no
+                // longer known, so leave it as it is.
+                started_ = start::page;
+            } else {
                 break;
+            }
         }
+        return balance();
     }
 
   private:
+    // A last page that wrapping began with only a line or three takes lines
+    // from the end of the full page before it, so that a text does not end
+    // on a nearly empty page. An empty line that would open the page goes,
+    // as it would have at any other page top.
+    int balance() {
+        if (pages_.size() < 2) return 0;
+        text_page& last = pages_.back();
+        if (last.size() >= static_cast<size_t>(balanced_last_page)) return 0;
+        if (started_ != start::wrap) return static_cast<int>(last.size());
+        text_page& before = pages_[pages_.size() - 2];
+        while (last.size() < static_cast<size_t>(balanced_last_page) &&
+               before.size() > static_cast<size_t>(balanced_last_page)) {
+            text_line l = before.back();
+            before.pop_back();
+            if (l.separator) continue;
+            last.insert(last.begin(), l);
+        }
+        while (!before.empty() && before.back().separator) before.pop_back();
+        return last.size() < static_cast<size_t>(balanced_last_page) ? static_cast<int>(last.size()) : 0;
+    }
+
     void drop_trailing_separators() {
         auto& p = pages_.back();
         while (!p.empty() && p.back().separator) p.pop_back();
@@ -248,7 +447,11 @@ laid_text lay_out_text(const std::string& file, const std::string& bytes) {
     auto flush = [&]() {
         if (paragraph.empty() && !st.highlight) return;
         if (st.highlight) fail(st.opened, "highlight not closed within its paragraph");
-        for (const text_line& l : wrap_paragraph(paragraph, text_columns, paragraph_indent, 0, true)) pages.add(l);
+        keep_together(paragraph);
+        wrap_options o;
+        o.hyphenate = true;
+        o.loose = &text.loose;
+        for (const text_line& l : wrap_paragraph(paragraph, text_columns, paragraph_indent, 0, true, o)) pages.add(l);
         paragraph.clear();
     };
 
@@ -308,8 +511,21 @@ laid_text lay_out_text(const std::string& file, const std::string& bytes) {
         split_words(cells, cols, lp, paragraph);
     }
     flush();
-    pages.finish();
+    text.short_last_page = pages.finish();
     return text;
+}
+
+std::vector<std::string> layout_warnings(const laid_text& text) {
+    std::vector<std::string> out;
+    for (const loose_line& l : text.loose)
+        out.push_back(l.where.str() + ": " +
+                      (l.gap ? "a justified line with gaps of " + std::to_string(l.gap) + " spaces"
+                             : std::string("a line of one word that cannot be justified")) +
+                      " (no break of the next word helps)");
+    if (text.short_last_page)
+        out.push_back(text.file + ": the last page holds only " + std::to_string(text.short_last_page) +
+                      (text.short_last_page == 1 ? " line" : " lines") + ", and @page began it");
+    return out;
 }
 
 std::string render_text(const laid_text& text) {

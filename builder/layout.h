@@ -70,11 +70,37 @@ struct word {
 void split_words(const std::vector<cell>& cells, const std::vector<int>& columns, const place& line,
                  std::vector<word>& out);
 
+// The widest gap that justifying may leave between two words; a wider one
+// makes a line loose.
+constexpr int widest_gap = 3;
+
+// A justified line whose gaps come out wider than widest_gap, or that holds
+// a single word and cannot be justified at all.
+struct loose_line {
+    place where;  // the line's first word
+    int gap = 0;  // its widest gap; 0 for a single word
+};
+
+struct wrap_options {
+    // Break words by the Hungarian patterns where a line would otherwise be
+    // loose, and keep together what must not be parted at a line end (see
+    // keep_together).
+    bool hyphenate = false;
+    std::vector<loose_line>* loose = nullptr;  // receives the loose lines
+};
+
+// Joins words that must not be parted at a line end into one word with a
+// single space inside, which justifying leaves alone: "Kr. e.", "Kr. u.",
+// "i. e.", "i. sz.", a Roman numeral or a number and the word after it
+// ("XVIII. század", "II. József", "1868. évi"), and a dash with the word
+// before it, so that no line begins with a dash.
+void keep_together(std::vector<word>& words);
+
 // Greedy wrapping into lines of `width` columns, the first indented by
 // first_indent, the others by indent; with `justify` every line but the last
 // is widened to `width` by spaces between its words.
 std::vector<text_line> wrap_paragraph(const std::vector<word>& words, int width, int first_indent, int indent,
-                                      bool justify);
+                                      bool justify, const wrap_options& options = {});
 
 // The bytes of one line: highlights switched on and off with 0xF4/0xF5 and
 // always closed before the line ends.
@@ -83,7 +109,21 @@ std::string line_bytes(const text_line& line);
 struct laid_text {
     std::string file;
     std::vector<text_page> pages;  // pages[0][0] is the title line
+    // What the layout could not make as it should: justified lines with
+    // gaps wider than widest_gap, and a last page of fewer than
+    // balanced_last_page lines that no lines could be moved to (it was
+    // begun by @page).
+    std::vector<loose_line> loose;
+    int short_last_page = 0;  // its lines, or 0
 };
+
+// A text of more than one page ends on a page of at least this many lines:
+// the page before gives up its last lines when the text would end shorter.
+constexpr int balanced_last_page = 4;
+
+// The warnings of a laid-out text, one a line, each naming the file and
+// place.
+std::vector<std::string> layout_warnings(const laid_text& text);
 
 // Lays out a text source; stops with file:line:column on anything that does
 // not fit or has no byte.

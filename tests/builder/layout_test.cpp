@@ -3,10 +3,12 @@
 // broken sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "builder/common.h"
+#include "builder/hyphenation.h"
 #include "builder/inspect.h"
 #include "builder/layout.h"
 #include "content/encoding.h"
@@ -158,7 +160,8 @@ TEST(TextLayout, NoPageBeginsWithAnEmptyLineAndPageBreaksStayPut) {
     std::string filled;  // 23 kept lines: with the title the first page is full
     for (int k = 1; k <= 23; k++) filled += "| sor " + std::to_string(k) + "\n";
     const row rows[] = {
-        {"an empty line where wrapping breaks the page", filled + "\nMásodik bekezdés.\n", {"M\240sodik bekezd\202s."}},
+        {"an empty line where wrapping breaks the page", filled + "\nMásodik bekezdés.\n| a\n| b\n| c\n",
+         {"M\240sodik bekezd\202s."}},
         {"empty lines around @page", "| egy\n\n\n@page\n\n| kettő\n", {enc("kettő")}},
         {"@page right after a full page ends nothing more", filled + "@page\n| új\n", {enc("új")}},
         {"@page at the very end makes no empty page", "| egy\n@page\n", {}},
@@ -280,5 +283,171 @@ TEST(TextPadding, ReachesEveryTargetWithoutChangingWhatTheReaderShows) {
         } catch (const error& e) {
             EXPECT_EQ(std::string(e.what()).find("t.txt: "), 0u) << e.what();
         }
+    }
+}
+
+namespace {
+
+// The widest gap between two words of a line (leading spaces aside).
+int widest_gap_in(const std::string& line) {
+    int widest = 0, run = 0;
+    size_t k = line.find_first_not_of(' ');
+    for (; k < line.size(); k++) {
+        if (line[k] == ' ') {
+            run++;
+        } else {
+            widest = std::max(widest, run);
+            run = 0;
+        }
+    }
+    return widest;
+}
+
+// The paragraph lines of a one-paragraph text, as shown.
+std::vector<std::string> body_lines(const std::string& item) {
+    std::vector<std::string> out;
+    for (const auto& page : pages_of(item))
+        for (const std::string& l : page) out.push_back(visible(l));
+    out.erase(out.begin(), out.begin() + 2);  // the title and the empty line after it
+    return out;
+}
+
+// The words of lines again, with the words broken at line ends joined.
+std::string rejoined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) {
+        out += l;
+        if (!out.empty() && out.back() == '-' && out.size() > 1 && out[out.size() - 2] != ' ')
+            out.pop_back();
+        else
+            out += ' ';
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LineBreaking, HyphenatesByTheHungarianPatterns) {
+    struct row {
+        std::u32string word;
+        std::vector<std::pair<std::u32string, std::u32string>> breaks;
+    };
+    const row rows[] = {
+        {U"tanítás", {{U"ta", U"nítás"}, {U"taní", U"tás"}}},
+        {U"iskolában", {{U"is", U"kolában"}, {U"isko", U"lában"}, {U"iskolá", U"ban"}}},
+        // A long double consonant is written out in both parts.
+        {U"hosszú", {{U"hosz", U"szú"}}},
+        {U"könnyű", {{U"köny", U"nyű"}}},
+        {U"eggyel", {{U"egy", U"gyel"}}},
+        // Never one letter alone, no short words, no names, nothing else.
+        {U"ablak", {{U"ab", U"lak"}}},
+        {U"égő", {}},
+        {U"Budapest", {}},
+        {U"1848-ban", {}},
+    };
+    for (const row& r : rows) {
+        std::vector<std::pair<std::u32string, std::u32string>> got;
+        for (const word_break& b : hyphenate(r.word)) got.emplace_back(b.before, b.after);
+        EXPECT_EQ(got, r.breaks) << utf8(r.word);
+    }
+}
+
+TEST(LineBreaking, WhatBelongsTogetherIsNeverPartedOrStretched) {
+    struct row {
+        const char* phrase;
+        std::string together;  // what must stand on one line, single-spaced
+    };
+    const row rows[] = {
+        {"Kr. e. 384-ben", "Kr. e."}, {"Kr. u. 96-ban", "Kr. u."},     {"i. e. 387 körül", "i. e."},
+        {"i. sz. 80-ban", "i. sz."},   {"a XVIII. század", "XVIII. sz"}, {"II. József", "II. J"},
+        {"VII. törvénycikk", "VII. t"}, {"1868. évi", "1868. évi"},      {"15 éves", "15 éves"},
+        {"egyik - másik", "egyik -"},
+    };
+    const std::vector<std::string> filler = words_of(prose);
+    for (const row& r : rows)
+        for (size_t at = 0; at < 30; at++) {
+            std::string para;
+            for (size_t k = 0; k < filler.size(); k++) para += (k == at ? std::string(r.phrase) + " " : "") + filler[k] + " ";
+            std::string item = lay("Cím\n\n" + para + "\n");
+            expect_sound(item);
+            std::vector<std::string> lines = body_lines(item);
+            bool found = false;
+            for (const std::string& l : lines) {
+                found = found || l.find(enc(r.together)) != std::string::npos;
+                EXPECT_NE(l[0], '-') << r.phrase << " at " << at;
+            }
+            EXPECT_TRUE(found) << r.phrase << " at " << at << ":\n" << rejoined(lines);
+        }
+}
+
+TEST(LineBreaking, LooseLinesAreMendedByHyphenationOrNamed) {
+    // Short words, then a long one that would leave the line wide gaps.
+    const std::string para =
+        "Pestalozzi Kerschensteiner Montessori tanítványai "
+        "*legeslegmegszentségteleníthetetlenebbeknek* szóval ér véget, és itt "
+        "még egy hosszú, tanulságos mondat következik a tanítás kedvéért.";
+    std::string item = lay("Cím\n\n" + para + "\n");
+    expect_sound(item);
+    std::vector<std::string> lines = body_lines(item);
+    bool broken = false;
+    for (size_t k = 0; k + 1 < lines.size(); k++) {
+        EXPECT_EQ(lines[k].size(), 76u) << k;
+        EXPECT_LE(widest_gap_in(lines[k]), widest_gap) << lines[k];
+        broken = broken || lines[k].back() == '-';
+    }
+    EXPECT_TRUE(broken);
+    std::string plain = para;
+    plain.erase(std::remove(plain.begin(), plain.end(), '*'), plain.end());
+    EXPECT_EQ(words_of(rejoined(lines)), words_of(enc(plain)));
+    // The highlight closes before the hyphen's line end and opens again.
+    std::string raw = pages_of(item)[0][2];
+    EXPECT_EQ(raw.substr(raw.size() - 2), "-\xF5");
+    EXPECT_TRUE(lay_out_text("t.txt", "Cím\n\n" + para + "\n").loose.empty());
+
+    // Names are not broken, so nothing mends this line: the builder names it.
+    const std::string names =
+        "Pestalozzi Kerschensteiner Montessori tanítványai "
+        "Kerschensteinerrrrrrrrrrrrrrrrrrrrrrrrrr és mások.";
+    laid_text t = lay_out_text("t.txt", "Cím\n\n" + names + "\n");
+    std::vector<std::string> w = layout_warnings(t);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].find("t.txt:3:1: a justified line with gaps of"), 0u) << w[0];
+}
+
+TEST(PageBalance, NoTextEndsOnAPageOfFewerThanFourLines) {
+    // Texts of every length around a page end: the last page takes lines
+    // from the page before, never opens with an empty line, and every word
+    // keeps its place.
+    for (int paragraphs = 3; paragraphs <= 12; paragraphs++)
+        for (int kept = 0; kept < 5; kept++) {
+            std::string src = "Cím\n\n", words;
+            for (int k = 0; k < paragraphs; k++) src += std::string(prose) + "\n\n", words += std::string(prose) + " ";
+            for (int k = 0; k < kept; k++) src += "| sor\n", words += "sor ";
+            laid_text t = lay_out_text("t.txt", src);
+            std::string item = render_text(t);
+            expect_sound(item);
+            auto pages = pages_of(item);
+            std::vector<std::string> shown;
+            for (const auto& page : pages) {
+                EXPECT_FALSE(page.front().empty());
+                for (const std::string& l : page) shown.push_back(visible(l));
+            }
+            if (pages.size() > 1) EXPECT_GE(pages.back().size(), 4u) << paragraphs << " paragraphs, " << kept;
+            EXPECT_TRUE(layout_warnings(t).empty());
+            EXPECT_EQ(words_of(rejoined(shown)), words_of(enc("CÍM " + words))) << paragraphs;
+        }
+    // A last page that @page began keeps its lines, and the builder says so.
+    std::string filled;
+    for (int k = 1; k <= 23; k++) filled += "| sor " + std::to_string(k) + "\n";
+    for (const std::string& body :
+         std::vector<std::string>{"| egy\n| kettő\n@page\n| három\n| négy\n", filled + "@page\n| új\n"}) {
+        laid_text t = lay_out_text("t.txt", "Cím\n" + body);
+        auto pages = pages_of(render_text(t));
+        ASSERT_EQ(pages.size(), 2u);
+        std::vector<std::string> w = layout_warnings(t);
+        ASSERT_EQ(w.size(), 1u);
+        size_t n = pages.back().size();
+        EXPECT_EQ(w[0], "t.txt: the last page holds only " + std::to_string(n) + (n == 1 ? " line" : " lines") +
+                            ", and @page began it");
     }
 }
