@@ -1,5 +1,5 @@
 // Program flow: the main routine, start-up, the title sequence, the main loop
-// with the picture view, and the exit screen.
+// with the picture view.
 #ifndef LAPOZO_APP_APP_H
 #define LAPOZO_APP_APP_H
 
@@ -7,9 +7,6 @@
 
 // The program's main routine; it ends through exit_program, never returns.
 [[noreturn]] void lapozo_main();
-
-// Back to text mode, the exit text, status 0.
-[[noreturn]] void show_exit_screen();
 
 void show_title_sequence();
 void show_credits();

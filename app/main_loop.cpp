@@ -11,6 +11,7 @@
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "views/exit_screen.h"
 #include "views/menu.h"
 #include "views/reader.h"
 

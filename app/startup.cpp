@@ -1,7 +1,6 @@
 #include <cstdint>
 
 #include "app/app.h"
-#include "content/book_data.h"
 #include "content/export.h"
 #include "platform/kit.h"
 #include "screen/input.h"
@@ -68,10 +67,4 @@ void lapozo_main() {
     mouse_set_x_range(0, 630);
     mouse_set_y_range(0, 460);
     run_main_loop();
-}
-
-void show_exit_screen() {
-    set_text_mode();
-    console_write(exit_text, exit_text_size);
-    exit_program(0);
 }

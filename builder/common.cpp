@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "content/encoding.h"
+#include "platform/encoding.h"
 
 namespace builder {
 
@@ -196,7 +196,8 @@ uint8_t text_byte(char32_t c, const place& where) {
         fail(where, "no byte for " + describe(c) + " in the book's encoding" + hint);
     }
     switch (b) {
-        case 0xEE: case 0xEF: case 0xF4: case 0xF5: case 0xFA: case 0xFE:
+        case byte_heading: case byte_page: case byte_highlight_on: case byte_highlight_off: case byte_picture:
+        case byte_hidden_line:
             fail(where, describe(c) + " cannot be written: its byte steers the reader");
         default:
             return static_cast<uint8_t>(b);

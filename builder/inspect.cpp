@@ -12,7 +12,7 @@
 #include "builder/pcx.h"
 #include "builder/png_io.h"
 #include "content/content.h"
-#include "content/encoding.h"
+#include "platform/encoding.h"
 
 namespace builder {
 
@@ -119,14 +119,14 @@ std::vector<std::pair<size_t, std::string>> check_text_item(const uint8_t* d, si
             if (i + 1 >= n) {
                 out.emplace_back(i, "an inline picture without its index byte");
             } else {
-                int item = 153 + static_cast<int8_t>(d[i + 1]);
+                int item = first_inline_picture_entry + 32 + static_cast<int8_t>(d[i + 1]);
                 if (item < first_inline_picture_entry || item > last_entry || item >= static_cast<int>(sizes.size()) || sizes[item] == 0)
                     out.emplace_back(i, "an inline picture naming item " + std::to_string(item) +
                                             ", which holds no picture");
             }
             i += 2;
             continue;
-        } else if (b < 0x20 || b == byte_heading || b == 0xFE) {
+        } else if (b < 0x20 || b == byte_heading || b == byte_hidden_line) {
             out.emplace_back(i, "control byte " + hex(b) + " in a text");
         } else {
             width++;
@@ -316,7 +316,7 @@ std::string export_to_utf8(const std::string& bytes) {
             line += static_cast<char>(b);
         } else if (b == 0x09) {
             line += "   ";  // the reader moves on by three characters' width
-        } else if (b == 0x1A) {
+        } else if (b == byte_end_of_file) {
             // not drawn by the reader
         } else if (b == 0x00) {
             line += ' ';  // an empty glyph; the info page's export ends in them

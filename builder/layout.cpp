@@ -56,7 +56,7 @@ void parse_inline(const std::u32string& s, size_t from, const place& line, marku
                 uint8_t b = text_byte(s[n], at(n));
                 // The reader shows item 153 + the byte read as signed; only
                 // items 121..205 that hold a picture are meaningful.
-                int item = 153 + static_cast<int8_t>(b);
+                int item = first_inline_picture_entry + 32 + static_cast<int8_t>(b);
                 bool empty_entry = (item >= 121 && item <= 123) || (item >= 163 && item <= 166);
                 if (item < first_inline_picture_entry || item > last_entry || empty_entry)
                     fail(at(n), "{picture " + utf8(s[n]) + "} names item " + std::to_string(item) +

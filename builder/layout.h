@@ -15,17 +15,12 @@
 #include <vector>
 
 #include "builder/common.h"
+#include "platform/encoding.h"
 
 namespace builder {
 
 constexpr int text_columns = 76;
 constexpr int page_lines = 24;
-
-constexpr uint8_t byte_heading = 0xEE;
-constexpr uint8_t byte_page = 0xEF;
-constexpr uint8_t byte_highlight_on = 0xF4;
-constexpr uint8_t byte_highlight_off = 0xF5;
-constexpr uint8_t byte_picture = 0xFA;
 
 // One character of a laid-out line, or an inline picture, which takes no
 // room: then `byte` is the index byte that follows 0xFA.

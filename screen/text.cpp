@@ -1,5 +1,6 @@
 #include "screen/text.h"
 
+#include "platform/encoding.h"
 #include "platform/kit.h"
 
 void draw_glyph(uint8_t code, int16_t x, int16_t y, int16_t fg, int16_t bg) {
@@ -21,7 +22,7 @@ void draw_text(const char* text, int16_t x, int16_t y, int16_t fg, int16_t bg, i
     int32_t a = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         uint8_t c = *p;
-        if (c == 0xEE || c == 0xEF) continue;  // menu markers take no room
+        if (c == byte_heading || c == byte_page) continue;  // menu markers take no room
         int32_t cx = x + a;
         a += 8;
         if (cx <= -8 || cx >= 640) continue;  // wholly off the screen

@@ -1,6 +1,7 @@
 #include "views/help.h"
 
 #include "content/book_data.h"
+#include "platform/encoding.h"
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "screen/text.h"
@@ -11,11 +12,11 @@ uint16_t show_help() {
     int16_t colour = colour_text;
     for (int i = 0; i < help_text_size; ++i) {
         uint8_t b = help_text[i];
-        if (b == 0xF4) {
+        if (b == byte_highlight_on) {
             colour = colour_highlight;
-        } else if (b == 0xF5) {
+        } else if (b == byte_highlight_off) {
             colour = colour_text;
-        } else if (b == 0x0A) {
+        } else if (b == byte_line_end) {
             x = work_left;
             y += 16;
         } else {

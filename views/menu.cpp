@@ -2,13 +2,14 @@
 
 #include <cstring>
 
-#include "app/app.h"
 #include "content/book_data.h"
+#include "platform/encoding.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "views/exit_screen.h"
 #include "views/help.h"
 #include "views/page_counter.h"
 #include "views/reader.h"
@@ -34,7 +35,7 @@ const hot_spot menu_hot_spots[] = {
 };
 
 bool contains(const char* line, unsigned char byte) { return std::strchr(line, static_cast<char>(byte)) != nullptr; }
-bool is_heading(const char* line) { return contains(line, 0xEE); }
+bool is_heading(const char* line) { return contains(line, byte_heading); }
 
 }  // namespace
 
@@ -48,7 +49,7 @@ int16_t run_menu(const char* const* lines, int16_t sel, const menu_layout& layou
         // A new page: the page length comes from the first line that ends a page.
         int16_t page_length = static_cast<int16_t>(per_page + 1);
         for (int16_t i = 0; i <= per_page; ++i)
-            if (contains(lines[i], 0xEF)) {
+            if (contains(lines[i], byte_page)) {
                 page_length = static_cast<int16_t>(i + 1);
                 break;
             }
@@ -62,7 +63,7 @@ int16_t run_menu(const char* const* lines, int16_t sel, const menu_layout& layou
         for (int16_t i = 0; i < per_page; ++i) {
             const char* line = page_lines[i];
             if (!is_heading(line)) selectable = true;
-            if (static_cast<unsigned char>(line[0]) == 0xFE) continue;
+            if (static_cast<unsigned char>(line[0]) == byte_hidden_line) continue;
             draw_text(line, left, y, colour_text, colour_background, fill);
             y = static_cast<int16_t>(y + 16);
         }

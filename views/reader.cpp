@@ -1,15 +1,16 @@
 #include "views/reader.h"
 
-#include "app/app.h"
 #include "content/book_data.h"
 #include "content/content.h"
 #include "content/export.h"
 #include "content/picture.h"
+#include "platform/encoding.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "views/exit_screen.h"
 #include "views/help.h"
 #include "views/page_counter.h"
 
@@ -54,7 +55,7 @@ bool accepted(uint8_t e) {
 
 // Moves P back to the page break before it, or to 0.
 void scan_back(const uint8_t* text, uint32_t& p) {
-    while (text[p] != 0xEF && p > 0) --p;
+    while (text[p] != byte_page && p > 0) --p;
 }
 
 uint32_t back_by(uint32_t p, uint32_t n) { return p > n ? p - n : 0; }
@@ -82,7 +83,7 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
     clear_work_area();
     int16_t total = 1;
     for (uint32_t i = 0; i < L; ++i)
-        if (text[i] == 0xEF) ++total;
+        if (text[i] == byte_page) ++total;
     draw_page_total(total);
     int16_t page = 0;
     uint32_t p = 0;
@@ -93,26 +94,26 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
             black_colours(colour_article, colour_article_mark);
             draw_page_number(page + 1);
             clear_work_area();
-            while (p + 1 < L && text[p] != 0xEF) {
+            while (p + 1 < L && text[p] != byte_page) {
                 uint8_t b = text[p];
                 switch (b) {
-                case 0x0A:
+                case byte_line_end:
                     x = left;
                     y += 16;
                     break;
-                case 0x09:
+                case byte_tab:
                     x += 24;
                     break;
-                case 0x0D:
-                case 0x1A:
+                case byte_carriage_return:
+                case byte_end_of_file:
                     break;
-                case 0xF4:
+                case byte_highlight_on:
                     colour = colour_article_mark;
                     break;
-                case 0xF5:
+                case byte_highlight_off:
                     colour = colour_article;
                     break;
-                case 0xFA: {
+                case byte_picture: {
                     ++p;
                     uint32_t offset;
                     uint16_t entry_index;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "content/encoding.h"
+#include "platform/encoding.h"
 
 extern const uint8_t font_table[4096];
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/keymap.h"
 
-#include "content/encoding.h"
+#include "platform/encoding.h"
 #include "platform/dos_keys.h"
 
 namespace sdl_backend {

@@ -5,7 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "content/encoding.h"
+#include "platform/encoding.h"
 
 namespace sdl_backend {
 

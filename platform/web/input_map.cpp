@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "content/encoding.h"
+#include "platform/encoding.h"
 #include "platform/dos_keys.h"
 #include "platform/key_codes.h"
 

@@ -10,7 +10,7 @@
 
 #include "builder/common.h"
 #include "builder/fixed_texts.h"
-#include "content/encoding.h"
+#include "platform/encoding.h"
 
 using namespace builder;
 

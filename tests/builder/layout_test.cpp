@@ -11,7 +11,7 @@
 #include "builder/hyphenation.h"
 #include "builder/inspect.h"
 #include "builder/layout.h"
-#include "content/encoding.h"
+#include "platform/encoding.h"
 
 using namespace builder;
 

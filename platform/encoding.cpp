@@ -1,6 +1,6 @@
 // Generated once from the code page tables; the Hungarian letters replace
 // the code page 437 characters at their CWI-2 places.
-#include "content/encoding.h"
+#include "platform/encoding.h"
 
 const char* const byte_to_utf8[256] = {
     "", "\342\230\272", "\342\230\273", "\342\231\245", "\342\231\246", "\342\231\243", "\342\231\240", "\342\200\242",
