@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 
 #include "app/app.h"
@@ -35,11 +34,11 @@ void clear_title_bar() { clear_region(title_bar); }
 uint16_t load_text_item(int16_t n) {
     uint32_t length = (size_table[n] & 0xFFFFu) + 1;
     if (length > text_buffer_size) length = text_buffer_size;
-    size_t got = 0;
-    if (FILE* f = open_file_nocase(content_file_name, "rb")) {
-        if (std::fseek(f, static_cast<long>(text_item_offset(n)), SEEK_SET) == 0)
-            got = std::fread(text_buffer, 1, length, f);
-        std::fclose(f);
+    uint32_t got = 0;
+    int16_t f = file_open(content_file_name);
+    if (f != no_file) {
+        if (file_seek(f, text_item_offset(n))) got = file_read(f, text_buffer, length);
+        file_close(f);
     }
     std::memset(text_buffer + got, 0, length - got);
     return static_cast<uint16_t>(length);

@@ -1,7 +1,5 @@
 #include "content/picture.h"
 
-#include <cstdio>
-
 #include "content/content.h"
 #include "platform/kit.h"
 #include "screen/palette.h"
@@ -14,7 +12,7 @@ constexpr uint32_t palette_size = 768;
 // A small read buffer over the item's pixel data that never reads past the
 // data's end, so a lying header costs at most the item's own bytes.
 struct byte_stream {
-    FILE* file;
+    int16_t file;
     uint32_t left;  // bytes of pixel data not yet taken
     uint8_t buf[4096];
     size_t pos, len;
@@ -23,7 +21,7 @@ struct byte_stream {
         if (pos == len) {
             if (left == 0) return -1;
             size_t want = left < sizeof buf ? left : sizeof buf;
-            len = std::fread(buf, 1, want, file);
+            len = file_read(file, buf, static_cast<uint32_t>(want));
             pos = 0;
             if (len == 0) {
                 left = 0;
@@ -41,8 +39,8 @@ uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8)
 
 void show_picture(const char* file_name, uint32_t offset, int16_t x, int16_t y, int16_t set_palette,
                   int16_t threshold, int16_t neighbour, uint16_t entry_index, int16_t centre) {
-    FILE* f = open_file_nocase(file_name, "rb");
-    if (!f) {
+    int16_t f = file_open(file_name);
+    if (f == no_file) {
         set_text_mode();
         console_print("FILE ERROR: PICTURE FILE NOT FOUND!!!\n");
         exit_program(0);
@@ -55,13 +53,11 @@ void show_picture(const char* file_name, uint32_t offset, int16_t x, int16_t y, 
                          : 0;
     // An item too small to hold a header and a palette is no picture.
     bool readable = entry >= header_size + palette_size + 1 && offset <= 0xFFFFFFFFu - entry &&
-                    std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0 &&
-                    std::fread(header, 1, header_size, f) == header_size &&
-                    std::fseek(f, static_cast<long>(offset + entry - palette_size), SEEK_SET) == 0 &&
-                    std::fread(palette, 1, palette_size, f) == palette_size &&
-                    std::fseek(f, static_cast<long>(offset + header_size), SEEK_SET) == 0;
+                    file_seek(f, offset) && file_read(f, header, header_size) == header_size &&
+                    file_seek(f, offset + entry - palette_size) &&
+                    file_read(f, palette, palette_size) == palette_size && file_seek(f, offset + header_size);
     if (!readable) {
-        std::fclose(f);
+        file_close(f);
         return;
     }
 
@@ -109,6 +105,6 @@ void show_picture(const char* file_name, uint32_t offset, int16_t x, int16_t y, 
             ++i;
         }
     }
-    std::fclose(f);
+    file_close(f);
     if (set_palette == 1) load_palette(palette, 6, 255);
 }

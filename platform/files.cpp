@@ -1,11 +1,19 @@
-// File services: the book's file system ignored case and reported names in
-// upper case; Linux does neither, so both are done here.
+// File services: the program's handles over the chosen file source, the
+// local disk as the default source, and files served from memory. The book's
+// file system ignored case and reported names in upper case; Linux does
+// neither, so both are done here.
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/file_source.h"
 #include "platform/kit.h"
 
 namespace {
@@ -45,6 +53,11 @@ bool is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // "dir/name" splits into "dir/" and "name"; a bare name lives in ".".
 void split_path(const std::string& path, std::string& dir, std::string& base) {
     size_t slash = path.rfind('/');
@@ -62,37 +75,282 @@ std::string join(const std::string& dir, const char* name) {
     return dir + name;
 }
 
-struct search_state {
-    DIR* dir = nullptr;
-    std::string dir_path;
-    std::string name_pattern;
+// ---- the local disk -------------------------------------------------------
+
+class disk_reader final : public platform::file_reader {
+public:
+    explicit disk_reader(int fd) : fd_(fd) {}
+    ~disk_reader() override { ::close(fd_); }
+    uint32_t read_at(uint32_t offset, uint8_t* out, uint32_t count) override {
+        uint32_t done = 0;
+        while (done < count) {
+            ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset) + done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<uint32_t>(n);
+        }
+        return done;
+    }
+
+private:
+    int fd_;
 };
+
+class disk_writer final : public platform::file_writer {
+public:
+    ~disk_writer() override { atomic_file::end(file_); }
+    bool begin(const char* name) { return atomic_file::begin(name, file_); }
+    bool write(const uint8_t* bytes, uint32_t count) override {
+        return atomic_file::write_all(file_, bytes, count);
+    }
+    int place(const char* name) override {
+        switch (atomic_file::place(file_, name)) {
+        case atomic_file::placed::done: return 1;
+        case atomic_file::placed::name_taken: return 0;
+        default: return -1;
+        }
+    }
+
+private:
+    atomic_file::new_file file_;
+};
+
+platform::file_reader* open_regular(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return new disk_reader(fd);
+}
+
+class disk_source final : public platform::file_source {
+public:
+    platform::file_reader* open_read(const char* name) override {
+        if (!name || !*name) return nullptr;
+        if (is_regular_file(name)) return open_regular(name);
+
+        std::string dir, base;
+        split_path(name, dir, base);
+        if (base.empty()) return nullptr;
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) return nullptr;
+        // Of several names that differ only in case take the smallest, so the
+        // choice does not depend on the directory's order.
+        std::string best;
+        while (dirent* e = ::readdir(d)) {
+            if (!same_nocase(e->d_name, base.c_str())) continue;
+            if (!best.empty() && best <= e->d_name) continue;
+            if (is_regular_file(join(dir, e->d_name))) best = e->d_name;
+        }
+        ::closedir(d);
+        if (best.empty()) return nullptr;
+        return open_regular(join(dir, best.c_str()));
+    }
+
+    bool list(const char* folder, void (*each)(const char*, bool, void*), void* context) override {
+        std::string dir = folder && *folder ? folder : ".";
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) return false;
+        while (dirent* e = ::readdir(d)) {
+            if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+            std::string path = join(dir, e->d_name);
+            if (is_folder(path))
+                each(e->d_name, true, context);
+            else if (is_regular_file(path))
+                each(e->d_name, false, context);
+        }
+        ::closedir(d);
+        return true;
+    }
+
+    platform::file_writer* create(const char* name) override {
+        if (!name || !*name) return nullptr;
+        auto* w = new disk_writer;
+        if (!w->begin(name)) {
+            delete w;
+            return nullptr;
+        }
+        return w;
+    }
+};
+
+disk_source g_disk;
+platform::file_source* g_source = &g_disk;
+
+// ---- files in memory ---------------------------------------------------------
+
+struct memory_file {
+    std::string name;
+    const uint8_t* bytes;
+    size_t size;
+};
+std::vector<memory_file> g_memory;
+
+class memory_reader final : public platform::file_reader {
+public:
+    memory_reader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+    uint32_t read_at(uint32_t offset, uint8_t* out, uint32_t count) override {
+        if (offset >= size_) return 0;
+        size_t n = size_ - offset < count ? size_ - offset : count;
+        if (n) std::memcpy(out, bytes_ + offset, n);
+        return static_cast<uint32_t>(n);
+    }
+
+private:
+    const uint8_t* bytes_;
+    size_t size_;
+};
+
+const memory_file* memory_match(const char* name) {
+    const memory_file* best = nullptr;
+    for (const memory_file& m : g_memory) {
+        if (m.name == name) return &m;
+        if (same_nocase(m.name.c_str(), name) && (!best || m.name < best->name)) best = &m;
+    }
+    return best;
+}
+
+// ---- the program's handles -----------------------------------------------------
+
+struct slot {
+    bool used = false;
+    platform::file_reader* reader = nullptr;
+    platform::file_writer* writer = nullptr;
+    uint32_t position = 0;
+};
+slot g_slots[max_open_files];
+
+slot* slot_of(int16_t handle) {
+    if (handle < 0 || handle >= max_open_files || !g_slots[handle].used) return nullptr;
+    return &g_slots[handle];
+}
+
+int16_t take_slot(platform::file_reader* r, platform::file_writer* w) {
+    for (int i = 0; i < max_open_files; ++i) {
+        if (g_slots[i].used) continue;
+        g_slots[i].used = true;
+        g_slots[i].reader = r;
+        g_slots[i].writer = w;
+        g_slots[i].position = 0;
+        return static_cast<int16_t>(i);
+    }
+    delete r;
+    delete w;
+    return no_file;
+}
+
+// ---- searches ----------------------------------------------------------------
+
+struct search_state {
+    std::vector<std::string> names;  // the matches, in the source's order
+    size_t next = 0;
+};
+
+struct search_filter {
+    const std::string* pattern;
+    bool folders;
+    search_state* state;
+};
+
+void collect(const char* name, bool folder, void* context) {
+    auto* f = static_cast<search_filter*>(context);
+    size_t n = std::strlen(name);
+    if (n >= sizeof(dir_search::name)) return;
+    if (folder && !f->folders) return;
+    if (!matches(f->pattern->c_str(), name)) return;
+    std::string upper_name(name);
+    for (char& c : upper_name) c = upper(c);
+    f->state->names.push_back(upper_name);
+}
 
 }  // namespace
 
-FILE* open_file_nocase(const char* name, const char* mode) {
-    if (!name || !mode || !*name) return nullptr;
-    if (is_regular_file(name)) return std::fopen(name, mode);
+namespace platform {
 
-    std::string dir, base;
-    split_path(name, dir, base);
-    if (base.empty()) return nullptr;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return nullptr;
-    // Of several names that differ only in case take the smallest, so the
-    // choice does not depend on the directory's order.
-    std::string best;
-    while (dirent* e = ::readdir(d)) {
-        if (!same_nocase(e->d_name, base.c_str())) continue;
-        if (!best.empty() && best <= e->d_name) continue;
-        if (is_regular_file(join(dir, e->d_name))) best = e->d_name;
-    }
-    ::closedir(d);
-    if (best.empty()) return nullptr;
-    return std::fopen(join(dir, best.c_str()).c_str(), mode);
+void set_file_source(file_source* s) { g_source = s ? s : &g_disk; }
+file_source& current_file_source() { return *g_source; }
+file_source& disk_files() { return g_disk; }
+
+void serve_from_memory(const char* name, const uint8_t* bytes, size_t size) {
+    if (!name || !*name) return;
+    for (memory_file& m : g_memory)
+        if (m.name == name) {
+            m.bytes = bytes;
+            m.size = size;
+            return;
+        }
+    g_memory.push_back({name, bytes, size});
 }
 
-int find_first(const char* pattern, dir_search* s) {
+void clear_memory_files() { g_memory.clear(); }
+
+void close_all_files() {
+    for (int i = 0; i < max_open_files; ++i) file_close(static_cast<int16_t>(i));
+}
+
+}  // namespace platform
+
+int16_t file_open(const char* name) {
+    if (!name || !*name) return no_file;
+    platform::file_reader* r = nullptr;
+    if (const memory_file* m = memory_match(name))
+        r = new memory_reader(m->bytes, m->size);
+    else
+        r = g_source->open_read(name);
+    if (!r) return no_file;
+    return take_slot(r, nullptr);
+}
+
+int16_t file_seek(int16_t handle, uint32_t offset) {
+    slot* s = slot_of(handle);
+    if (!s || !s->reader) return 0;
+    s->position = offset;
+    return 1;
+}
+
+uint32_t file_read(int16_t handle, uint8_t* out, uint32_t count) {
+    slot* s = slot_of(handle);
+    if (!s || !s->reader || !out || count == 0) return 0;
+    // Positions stay within 32 bits.
+    if (count > 0xFFFFFFFFu - s->position) count = 0xFFFFFFFFu - s->position;
+    uint32_t got = s->reader->read_at(s->position, out, count);
+    if (got > count) got = count;
+    s->position += got;
+    return got;
+}
+
+void file_close(int16_t handle) {
+    slot* s = slot_of(handle);
+    if (!s) return;
+    delete s->reader;
+    delete s->writer;
+    *s = slot{};
+}
+
+int16_t file_create(const char* name) {
+    if (!name || !*name) return no_file;
+    platform::file_writer* w = g_source->create(name);
+    if (!w) return no_file;
+    return take_slot(nullptr, w);
+}
+
+int16_t file_write(int16_t handle, const uint8_t* bytes, uint32_t count) {
+    slot* s = slot_of(handle);
+    if (!s || !s->writer || (!bytes && count)) return 0;
+    return count == 0 || s->writer->write(bytes, count) ? 1 : 0;
+}
+
+int16_t file_place(int16_t handle, const char* name) {
+    slot* s = slot_of(handle);
+    if (!s || !s->writer || !name || !*name) return -1;
+    int r = s->writer->place(name);
+    return static_cast<int16_t>(r > 0 ? 1 : r == 0 ? 0 : -1);
+}
+
+int find_first(const char* pattern, dir_search* s, uint16_t attributes) {
     if (!s) return 0;
     s->handle = nullptr;
     s->name[0] = '\0';
@@ -100,11 +358,12 @@ int find_first(const char* pattern, dir_search* s) {
     if (!pattern || std::strlen(pattern) >= sizeof s->pattern) return 0;
     std::strcpy(s->pattern, pattern);
 
+    std::string dir, name_pattern;
+    split_path(pattern, dir, name_pattern);
+    if (name_pattern.empty()) return 0;
     auto* state = new search_state;
-    split_path(pattern, state->dir_path, state->name_pattern);
-    state->dir = ::opendir(state->dir_path.c_str());
-    if (!state->dir || state->name_pattern.empty()) {
-        if (state->dir) ::closedir(state->dir);
+    search_filter filter{&name_pattern, (attributes & find_folders) != 0, state};
+    if (!g_source->list(dir == "." ? "" : dir.c_str(), collect, &filter) || state->names.empty()) {
         delete state;
         return 0;
     }
@@ -115,22 +374,16 @@ int find_first(const char* pattern, dir_search* s) {
 int find_next(dir_search* s) {
     if (!s || !s->handle) return 0;
     auto* state = static_cast<search_state*>(s->handle);
-    while (dirent* e = ::readdir(state->dir)) {
-        size_t n = std::strlen(e->d_name);
-        if (n >= sizeof s->name) continue;
-        if (!matches(state->name_pattern.c_str(), e->d_name)) continue;
-        if (!is_regular_file(join(state->dir_path, e->d_name))) continue;
-        for (size_t i = 0; i <= n; ++i) s->name[i] = upper(e->d_name[i]);
-        return 1;
+    if (state->next >= state->names.size()) {
+        find_close(s);
+        return 0;
     }
-    find_close(s);
-    return 0;
+    std::strcpy(s->name, state->names[state->next++].c_str());
+    return 1;
 }
 
 void find_close(dir_search* s) {
     if (!s || !s->handle) return;
-    auto* state = static_cast<search_state*>(s->handle);
-    ::closedir(state->dir);
-    delete state;
+    delete static_cast<search_state*>(s->handle);
     s->handle = nullptr;
 }

@@ -2,12 +2,14 @@
 // in-memory screen; the backend only shows it and brings the input.
 #include "platform/kit.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/file_source.h"
 #include "platform/surface.h"
 
 // Aligned: copies of a whole frame from an unaligned source are many times
@@ -106,6 +108,7 @@ void reset_state() {
     g_mouse = mouse_driver_state{};
     g_resting = false;
     g_inputs = g_inputs_seen = 0;
+    close_all_files();
 }
 
 void feed_keys(const uint8_t* bytes, size_t count) {

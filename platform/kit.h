@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 // ---- graphics kit -----------------------------------------------------------
 
@@ -77,21 +76,46 @@ void delay_ms(uint16_t ms);
 
 // ---- files ------------------------------------------------------------------
 
+// Files are reached through small handles (0 and up; -1 is none), which the
+// platform serves from wherever its backend keeps them: the local disk, the
+// network, memory. At most max_open_files are open at once.
+constexpr int16_t no_file = -1;
+constexpr int max_open_files = 8;
+
 // Opens an existing file for reading by a name that the book's file system
 // would match without regard to case: the exact name first, then any entry of
-// the same directory whose name differs only in case. nullptr if none.
-FILE* open_file_nocase(const char* name, const char* mode);
+// the same directory whose name differs only in case (the smallest, so the
+// choice does not depend on the directory's order). no_file if none.
+int16_t file_open(const char* name);
+// Sets the read position (from the start). 1, or 0 for a handle not open.
+int16_t file_seek(int16_t handle, uint32_t offset);
+// Up to count bytes from the read position, which moves past them; fewer at
+// the end of the file, 0 there or on a failure.
+uint32_t file_read(int16_t handle, uint8_t* out, uint32_t count);
+// Closes a handle of either kind; harmless for no_file or a closed one.
+void file_close(int16_t handle);
 
-// Directory search by a pattern of the form PREFIX*SUFFIX (one '*'), compared
-// without regard to case, in the current directory. Names are reported in
-// upper case, as the book's file system stores them.
+// Starts a new file. Its bytes are kept out of sight until file_place gives
+// it a name in the folder of `name`; closing it unplaced leaves nothing.
+int16_t file_create(const char* name);
+// 1 when all the bytes were written, 0 otherwise.
+int16_t file_write(int16_t handle, const uint8_t* bytes, uint32_t count);
+// 1: the file now has the name; 0: the name is taken (nothing is ever
+// replaced) and the handle may try another; -1: it failed.
+int16_t file_place(int16_t handle, const char* name);
+
+// Directory search by a pattern of the form PREFIX*SUFFIX ('*' any run of
+// characters, '?' one), compared without regard to case. Names are reported
+// in upper case, as the book's file system stores them. Files are found;
+// folders too when the attribute mask holds find_folders.
+constexpr uint16_t find_folders = 0x10;
 struct dir_search {
     char name[256];       // the current match
     void* handle;         // the platform's own state
     char pattern[64];
 };
 // 1 and the first match in s->name, or 0 when nothing matches.
-int find_first(const char* pattern, dir_search* s);
+int find_first(const char* pattern, dir_search* s, uint16_t attributes = 0);
 // 1 and the next match, or 0 (and the search is closed) at the end.
 int find_next(dir_search* s);
 // Ends a search early; harmless after find_first/find_next returned 0.

@@ -19,12 +19,12 @@ protected:
         std::ofstream(name, std::ios::binary) << content;
     }
     static std::string read_via(const char* name) {
-        FILE* f = open_file_nocase(name, "rb");
-        if (!f) return "<none>";
-        char buf[64];
-        size_t n = std::fread(buf, 1, sizeof buf, f);
-        std::fclose(f);
-        return std::string(buf, n);
+        int16_t f = file_open(name);
+        if (f == no_file) return "<none>";
+        uint8_t buf[64];
+        uint32_t n = file_read(f, buf, sizeof buf);
+        file_close(f);
+        return std::string(reinterpret_cast<const char*>(buf), n);
     }
     static std::set<std::string> search(const char* pattern) {
         std::set<std::string> found;
@@ -57,7 +57,7 @@ TEST_F(Files, OpenFindsTheNameInAnyCaseExactNameFirst) {
         {"nodir/x.txt", "<none>"}, {"", "<none>"},
     };
     for (const auto& r : rows) EXPECT_EQ(read_via(r.name), r.content) << r.name;
-    EXPECT_EQ(open_file_nocase(nullptr, "rb"), nullptr);
+    EXPECT_EQ(file_open(nullptr), no_file);
 }
 
 TEST_F(Files, SearchMatchesPrefixStarSuffixWithoutCaseAndReportsUpperCase) {

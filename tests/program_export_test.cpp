@@ -59,7 +59,8 @@ TEST(Export, ArticleLineEndsBecomeCrLfAndLoneLineFeedsVanish) {
 }
 
 TEST(Export, AFailedSaveLeavesNoFileAndTheNumberGoesOn) {
-    // A folder holds the next text's name: that save fails, the next one works.
+    // A folder that came after the scan holds the next text's name: the save
+    // takes the next free one instead, and the number goes on after it.
     run_result r = run_in_folder("", [] {
         mkdir("LM#031.txt", 0755);
         text_counter = 1;
@@ -70,8 +71,9 @@ TEST(Export, AFailedSaveLeavesNoFileAndTheNumberGoesOn) {
         save_picture(124, 0);  // no content file to copy from
         exit_program(picture_counter * 10 + text_counter);
     }, false);
-    EXPECT_EQ(r.result.status, 23);
+    EXPECT_EQ(r.result.status, 24);
     EXPECT_EQ(r.file("LM#032.txt"), (std::vector<uint8_t>{'h', 'i'}));
+    EXPECT_EQ(r.file("LM#033.txt"), (std::vector<uint8_t>{'h', 'i'}));
     EXPECT_FALSE(r.exists("LM#031.pcx"));
     EXPECT_FALSE(r.exists(".LM#031.txt.part"));
 }

@@ -201,11 +201,14 @@ var Web = (function () {
   }
 
   // Numbers go on from what this browser was given before: the last ones
-  // stand in the program's folder as empty files for its start-up scan.
+  // stand in the program's folder as empty files for its start-up scan. The
+  // program never replaces a file, so the highest number's mark stands one
+  // below it, leaving that name to the next save.
   function leave_number_marks() {
     var v = stored_numbers();
-    if (v.pcx) FS.writeFile('LM#03' + v.pcx + '.PCX', new Uint8Array(0));
-    if (v.txt) FS.writeFile('LM#03' + v.txt + '.TXT', new Uint8Array(0));
+    var mark = function (n, ext) { FS.writeFile('LM#03' + Math.min(n, 32766) + '.' + ext, new Uint8Array(0)); };
+    if (v.pcx) mark(v.pcx, 'PCX');
+    if (v.txt) mark(v.txt, 'TXT');
   }
 
   // ---- the content file ------------------------------------------------------

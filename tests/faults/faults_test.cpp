@@ -219,8 +219,8 @@ TEST_F(Faults, UnwritableFolderWritesNothingAndTheCountersGoOn) {
 
 TEST_F(Faults, ExportNameTakenByAFolder) {
     book_folder dir;
-    // Folders are no export files: the start-up scan passes them by, so the
-    // first saves aim at their names.
+    // The start-up scan counts folders as the search finds them, and no save
+    // ever goes into one or vanishes.
     ASSERT_EQ(mkdir(dir.file("LM#031.txt").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir.file("LM#031.pcx").c_str(), 0755), 0);
     fault_run r = run_program(dir.path(), past_credits + open_article + keys("s s esc") + open_picture +
@@ -228,15 +228,17 @@ TEST_F(Faults, ExportNameTakenByAFolder) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(ends_with(r.console, exit_screen()));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LM#031.pcx", "LM#031.txt", "LM#032.pcx", "LM#032.txt",
-                                                     content_file_name}));
+                                                     "LM#033.pcx", "LM#033.txt", content_file_name}));
     struct stat st;
     for (const char* folder : {"LM#031.txt", "LM#031.pcx"}) {
         ASSERT_EQ(stat(dir.file(folder).c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
         EXPECT_EQ(rmdir(dir.file(folder).c_str()), 0) << folder << " must stay an empty folder";
     }
-    EXPECT_EQ(read_bytes(dir.file("LM#032.txt")), item_bytes(article_entry));
-    EXPECT_EQ(read_bytes(dir.file("LM#032.pcx")), item_bytes(picture_entry));
+    for (const char* name : {"LM#032.txt", "LM#033.txt"})
+        EXPECT_EQ(read_bytes(dir.file(name)), item_bytes(article_entry)) << name;
+    for (const char* name : {"LM#032.pcx", "LM#033.pcx"})
+        EXPECT_EQ(read_bytes(dir.file(name)), item_bytes(picture_entry)) << name;
 }
 
 // ---- the info page's nesting ----------------------------------------------------
