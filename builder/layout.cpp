@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "builder/hyphenation.h"
-#include "content/encoding.h"
 #include "content/layout.h"
+#include "platform/encoding.h"
 
 namespace builder {
 
