@@ -10,7 +10,7 @@ endif()
 
 # The icon, cut from the book's screen frame at build time.
 set(LAPOZO_ICONS ${CMAKE_BINARY_DIR}/packaging/icons)
-set(LAPOZO_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(LAPOZO_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 add_executable(lapozo-icon ${CMAKE_CURRENT_LIST_DIR}/make_icon.cpp)
 target_link_libraries(lapozo-icon PRIVATE lapozo_builder)
 set(icon_files ${LAPOZO_ICONS}/window_icon.cpp)

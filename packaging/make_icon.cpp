@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     try {
         std::string out = argv[1];
         ::mkdir(out.c_str(), 0777);
-        for (int n : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        for (int n : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
             std::string size = std::to_string(n);
             std::string dir = out + "/" + size + "x" + size;
             ::mkdir(dir.c_str(), 0777);

@@ -1,22 +1,28 @@
 // The page's side of the book, run inside the compiled module (it goes in
-// before the module's own code): it fetches the content file, shows the
-// program's screen on the canvas, hands input events to the program and
-// offers the export files as downloads. The program calls in through Web.
+// before the module's own code): it fits the program's screen to the visible
+// part of the window, hands pointer, touch and key events to the program,
+// brings the content file's bytes as the program reads them (and the rest in
+// the background), offers the export files as downloads and keeps the book
+// for offline use. The program calls in through Web; index.html names this
+// build's files in lapozo_site.
 
 var Web = (function () {
   'use strict';
 
-  var content_name = 'lumen#3.exe';
+  var site = window.lapozo_site || {};
+  var content_name = 'lumen#3.exe';                // the name the program opens
+  var content_url = site.content || encodeURIComponent(content_name);  // '#' would start a fragment
   var content_size = 8830544;
   var export_pattern = /^LM#03(\d+)\.(pcx|txt)$/i;
   var storage_key = 'lapozo.export-numbers';
+  var book_title = document.title;
 
   var canvas = document.getElementById('screen');
-  var context = canvas.getContext('2d', { alpha: false });
+  var view = canvas.getContext('2d', { alpha: false });
   var status_box = document.getElementById('status');
   var message = document.getElementById('message');
   var progress = document.getElementById('progress');
-  var status_strip = 28;  // CSS pixels, as #status in index.html
+  var fullscreen_button = document.getElementById('fullscreen');
 
   // What tests and benchmarks look at; nothing here steers the book.
   var hooks = {
@@ -27,6 +33,10 @@ var Web = (function () {
     lastInputAt: 0,       // performance.now() of the last input event
     lastFrameAt: 0,       // the animation frame that showed the last update
     downloads: [],        // {name, size} of each export offered
+    fit: null,            // {whole, left, top, width, height, smooth} in device pixels of the space
+    requests: [],         // {range: [first, last] or null, status} of each content request
+    contentComplete: false,
+    offlineReady: false,  // this build is kept for offline use
     whenIdle: function () { return new Promise(function (resolve) { idle_waiters.push(resolve); check_idle(); }); },
   };
   window.lapozo = hooks;
@@ -36,28 +46,87 @@ var Web = (function () {
     message.textContent = text;
     status_box.hidden = false;
     status_box.className = failed ? 'failed' : '';
+    if (failed) progress.hidden = true;
+    layout();
+  }
+
+  function set_title(state_words) {
+    document.title = state_words ? state_words + ' \u2013 ' + book_title : book_title;
   }
 
   // ---- the screen ------------------------------------------------------------
+
+  // The program's screen lands on `source` at its own size; the canvas shown
+  // is fitted to the space by the platform's one rule (web_fit).
+  var source_canvas = document.createElement('canvas');
+  var source_context = source_canvas.getContext('2d', { alpha: false });
+  var middle_canvas = document.createElement('canvas');  // the whole-factor enlargement of a fractional fit
+  var middle_context = middle_canvas.getContext('2d', { alpha: false });
+  hooks.source = source_canvas;
 
   var source = null;  // {pixels, width, height, dac, graphics}: addresses in the module's memory
   var image = null, image_words = null;
   var colours = new Uint32Array(256);
   var changed = false, frame_requested = false, shown_since_frame = false;
+  var fit_out = 0;    // five ints in the module's memory for web_fit
+  var space = { left: 0, top: 0, ratio: 1 };  // the space's corner in page pixels, device pixels per page pixel
+
+  function visible_area() {
+    var v = window.visualViewport;
+    if (v) return { left: v.offsetLeft, top: v.offsetTop, width: v.width, height: v.height };
+    return { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
+  }
 
   function layout() {
-    if (!source) return;
+    if (!source || !fit_out) return;
     var ratio = window.devicePixelRatio || 1;
-    // The status line below keeps its own strip of the window.
-    var room_w = window.innerWidth * ratio, room_h = Math.max(0, window.innerHeight - status_strip) * ratio;
-    // Whole factors only, in device pixels, so every screen pixel is the same size.
-    var k = Math.max(1, Math.floor(Math.min(room_w / source.width, room_h / source.height)));
-    var w = source.width * k, h = source.height * k;
-    canvas.style.width = (w / ratio) + 'px';
-    canvas.style.height = (h / ratio) + 'px';
-    canvas.style.left = (Math.max(0, Math.floor((room_w - w) / 2)) / ratio) + 'px';
-    canvas.style.top = (Math.max(0, Math.floor((room_h - h) / 2)) / ratio) + 'px';
-    hooks.scale = k;
+    var area = visible_area();
+    // The status line, when it shows, keeps its own strip below the screen.
+    var strip = status_box.hidden ? 0 : status_box.getBoundingClientRect().height;
+    var w = Math.max(1, Math.floor(area.width * ratio));
+    var h = Math.max(1, Math.floor(Math.max(0, area.height - strip) * ratio));
+    var i = _web_fit(w, h) >> 2;
+    var f = { whole: HEAP32[i], left: HEAP32[i + 1], top: HEAP32[i + 2], width: HEAP32[i + 3], height: HEAP32[i + 4] };
+    f.smooth = f.width !== 640 * f.whole || f.height !== 480 * f.whole;
+    hooks.fit = f;
+    space = { left: area.left, top: area.top, ratio: ratio };
+    hooks.space = space;
+    // A text screen is 400 rows: it keeps the 4:3 box's width and centre.
+    var rows = source.height, shown_h = Math.round(f.height * rows / 480);
+    var top = f.top + Math.floor((f.height - shown_h) / 2);
+    var backing_w = f.smooth ? f.width : source.width, backing_h = f.smooth ? shown_h : rows;
+    if (canvas.width !== backing_w || canvas.height !== backing_h) {
+      canvas.width = backing_w;
+      canvas.height = backing_h;
+    }
+    canvas.style.width = (f.width / ratio) + 'px';
+    canvas.style.height = (shown_h / ratio) + 'px';
+    canvas.style.left = (area.left + f.left / ratio) + 'px';
+    canvas.style.top = (area.top + top / ratio) + 'px';
+    // Whole factors are plain square blocks; a fraction is drawn here already.
+    canvas.className = f.smooth ? 'smooth' : '';
+    if (f.smooth) {
+      middle_canvas.width = source.width * f.whole;
+      middle_canvas.height = rows * f.whole;
+    }
+    hooks.scale = f.smooth ? f.width / 640 : f.whole;
+    blit();
+  }
+
+  function blit() {
+    if (!source) return;
+    var f = hooks.fit;
+    if (!f || !f.smooth) {
+      view.drawImage(source_canvas, 0, 0);
+      return;
+    }
+    // Sharp first, each screen pixel a square of whole x whole, then a
+    // smooth resize down to the space.
+    middle_context.imageSmoothingEnabled = false;
+    middle_context.drawImage(source_canvas, 0, 0, middle_canvas.width, middle_canvas.height);
+    view.imageSmoothingEnabled = true;
+    view.imageSmoothingQuality = 'high';
+    view.drawImage(middle_canvas, 0, 0, canvas.width, canvas.height);
   }
 
   function present() {
@@ -75,7 +144,8 @@ var Web = (function () {
     var n = source.width * source.height;
     var pixels = heap.subarray(source.pixels, source.pixels + n);
     for (var p = 0; p < n; p++) image_words[p] = colours[pixels[p]];
-    context.putImageData(image, 0, 0);
+    source_context.putImageData(image, 0, 0);
+    blit();
     hooks.frames++;
     shown_since_frame = true;
   }
@@ -97,12 +167,20 @@ var Web = (function () {
     check_idle();
   }
 
+  window.addEventListener('resize', layout);
+  if (window.visualViewport) {
+    // Rotation, the on-screen keyboard and pinching all change the visible part.
+    window.visualViewport.addEventListener('resize', layout);
+    window.visualViewport.addEventListener('scroll', layout);
+  }
+
   // ---- waiting for input -----------------------------------------------------
 
   var wake = null;         // ends the current wait
   var input_count = 0;     // input events so far
   var wait_after = -1;     // input_count when the current wait began
   var idle_waiters = [];
+  var first_rest = null;   // called once, when the program first waits for input
 
   function idle() {
     if (changed || frame_requested) return false;
@@ -125,10 +203,72 @@ var Web = (function () {
 
   // ---- input events ----------------------------------------------------------
 
-  // Keys and the mouse reach the program through emscripten's html5 callbacks
-  // (platform/web/web.cpp); the page only keeps the right button's menu away.
-  window.addEventListener('contextmenu', function (e) { if (hooks.state === 'running') e.preventDefault(); });
-  window.addEventListener('resize', layout);
+  // Keys reach the program through emscripten's html5 callbacks
+  // (platform/web/web.cpp); pointers and touches through web_pointer,
+  // web_tap and web_swipe, in device pixels of the space.
+  function running() { return hooks.state === 'running'; }
+
+  function space_point(e) {
+    return [(e.clientX - space.left) * space.ratio, (e.clientY - space.top) * space.ratio];
+  }
+
+  var touch = null;  // the finger being followed: {id, x, y, at}
+  // A finger that moves less than this (page pixels) taps; a swipe goes
+  // this far sideways, and more sideways than up or down.
+  var tap_slop = 12, swipe_reach = 40;
+
+  function on_pointer(e) {
+    if (!running() || !fit_out) return;
+    var p = space_point(e);
+    if (e.pointerType === 'touch') {
+      if (e.type === 'pointerdown' && e.isPrimary) touch = { id: e.pointerId, x: e.clientX, y: e.clientY };
+      if (!touch || touch.id !== e.pointerId) return;
+      if (e.type === 'pointercancel') { touch = null; return; }
+      if (e.type !== 'pointerup') return;
+      var dx = e.clientX - touch.x, dy = e.clientY - touch.y;
+      touch = null;
+      if (Math.abs(dx) <= tap_slop && Math.abs(dy) <= tap_slop) _web_tap(p[0], p[1]);
+      else if (Math.abs(dx) >= swipe_reach && Math.abs(dx) > 2 * Math.abs(dy)) _web_swipe(dx < 0 ? 1 : 0);
+      return;
+    }
+    var kind = e.type === 'pointerdown' ? 1 : e.type === 'pointerup' ? 2 : 0;
+    // A pointer event stands for one button change; several held at once
+    // arrive as moves with other buttons set, so those are told apart here.
+    if (kind === 0 && e.button >= 0 && e.button < 3) kind = (e.buttons & [1, 4, 2][e.button]) ? 1 : 2;
+    _web_pointer(kind, e.button, p[0], p[1]);
+    if (kind === 1) e.preventDefault();  // a press selects no text and moves no focus
+  }
+  ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'].forEach(function (type) {
+    window.addEventListener(type, on_pointer, true);
+  });
+  // The page's scrolling and zooming would move the screen away under the finger.
+  window.addEventListener('touchmove', function (e) { if (running()) e.preventDefault(); }, { passive: false });
+  window.addEventListener('contextmenu', function (e) { if (running()) e.preventDefault(); });
+
+  // ---- fullscreen -------------------------------------------------------------
+
+  function toggle_fullscreen() {
+    var d = document;
+    try {
+      if (d.fullscreenElement) d.exitFullscreen();
+      else d.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+    } catch (e) {
+      // No fullscreen here: the page stays as it is.
+    }
+  }
+  if (fullscreen_button) {
+    if (!document.fullscreenEnabled) fullscreen_button.hidden = true;
+    fullscreen_button.addEventListener('click', function (e) { toggle_fullscreen(); e.currentTarget.blur(); });
+    fullscreen_button.addEventListener('pointerdown', function (e) { e.stopPropagation(); }, true);
+  }
+  // Alt+Enter as in the window; before the program's own key handler.
+  window.addEventListener('keydown', function (e) {
+    if (e.key === 'Enter' && e.altKey && !e.ctrlKey && !e.metaKey) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      if (!e.repeat) toggle_fullscreen();
+    }
+  }, true);
 
   // ---- export files ----------------------------------------------------------
 
@@ -146,19 +286,30 @@ var Web = (function () {
     }
   }
 
-  function remember_number(kind, n) {
-    try {
+  // The number an export is offered under: the program's own, or the next
+  // after the highest this browser has given, in whichever tab. Taken under
+  // a lock shared by the tabs, so two of them never give the same name.
+  function take_number(kind, program_number) {
+    function take() {
       var v = stored_numbers();
-      if (!(v[kind] >= n)) {
+      var n = Math.max(program_number, (v[kind] || 0) + 1);
+      if (n > 32767) n = 32767;  // the highest number stays the highest
+      try {
         v[kind] = n;
         window.localStorage.setItem(storage_key, JSON.stringify(v));
+      } catch (e) {
+        // Without storage the numbers still go on for this visit.
       }
-    } catch (e) {
-      // Without storage the numbers still go on for this visit.
+      return n;
     }
+    if (navigator.locks && navigator.locks.request)
+      return navigator.locks.request('lapozo-export-number', take).catch(function () { return take(); });
+    return Promise.resolve(take());
   }
 
   function base_name(path) { return String(path).split('/').pop(); }
+
+  var offers = Promise.resolve();  // in the order the program saved
 
   function offer(path) {
     var name = base_name(path);
@@ -170,17 +321,22 @@ var Web = (function () {
     } catch (e) {
       return;
     }
-    remember_number(m[2].toLowerCase(), Math.min(parseInt(m[1], 10), 32767));
-    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    var a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    a.style.display = 'none';
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-    hooks.downloads.push({ name: name, size: bytes.length });
+    var kind = m[2].toLowerCase();
+    offers = offers.then(function () {
+      return take_number(kind, Math.min(parseInt(m[1], 10), 32767));
+    }).then(function (n) {
+      var offered = 'LM#03' + n + '.' + kind;
+      var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = offered;
+      a.style.display = 'none';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      hooks.downloads.push({ name: offered, size: bytes.length });
+    });
   }
 
   // An export is complete when it is renamed into place, or closed after
@@ -211,71 +367,316 @@ var Web = (function () {
     if (v.txt) mark(v.txt, 'TXT');
   }
 
-  // ---- the content file ------------------------------------------------------
+  // ---- failures ----------------------------------------------------------------
 
   function fail(text) {
+    if (hooks.state === 'failed') return;
+    var was_running = hooks.state === 'running';
     hooks.state = 'failed';
+    set_title('Hiba');
     say(text, true);
+    if (was_running) document.body.className = '';  // the pointer shows again over the message
     check_idle();
   }
 
-  function fetch_content() {
-    var what = 'The book cannot be opened: its content file ' + content_name + ' ';
-    var hu = ' / A könyv nem nyitható meg: a tartalomfájl (' + content_name + ') ';
-    if (location.protocol === 'file:')
-      return Promise.reject(what + 'cannot be read from a file: open the page through a web server (scripts/web).' +
-                            hu + 'nem olvasható fájlból; nyissa meg az oldalt webszerveren át (scripts/web).');
-    // '#' would start the URL's fragment.
-    return fetch(encodeURIComponent(content_name), { cache: 'no-cache' }).then(function (response) {
-      if (!response.ok)
-        throw what + 'could not be loaded (HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : '') +
-              ').' + hu + 'nem tölthető le (HTTP ' + response.status + ').';
-      // Some servers answer a missing file with a page of their own.
-      if (/^text\/html/i.test(response.headers.get('Content-Type') || ''))
-        throw what + 'could not be loaded (the server sent a web page instead).' + hu + 'nem tölthető le.';
+  // A failure of the content file in both languages; `detail` is a pair.
+  function content_failure(detail) {
+    return 'The book cannot be opened: its content file ' + content_name + ' ' + detail[0] +
+           ' / A könyv nem nyitható meg: a tartalomfájl (' + content_name + ') ' + detail[1];
+  }
+
+  var thousands = function (n) { return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ','); };
+
+  var failures = {
+    offline_file: ['cannot be read from a file: open the page through a web server.',
+                   'nem olvasható fájlból; nyissa meg az oldalt webszerveren át.'],
+    http: function (r) {
+      return ['could not be loaded (HTTP ' + r.status + (r.statusText ? ' ' + r.statusText : '') + ').',
+              'nem tölthető le (HTTP ' + r.status + ').'];
+    },
+    web_page: ['could not be loaded: the server sent a web page instead.',
+               'nem tölthető le: a szerver egy weboldalt küldött helyette.'],
+    length: function (n) {
+      return ['is ' + thousands(n) + ' bytes long instead of ' + thousands(content_size) + ': it is damaged or belongs to another book.',
+              thousands(n).replace(/,/g, ' ') + ' bájt hosszú ' + thousands(content_size).replace(/,/g, ' ') +
+              ' helyett: sérült, vagy nem ehhez a könyvhöz tartozik.'];
+    },
+    range: function (asked, got) {
+      return ['came in a part other than the one asked for (bytes ' + asked + ', the server sent ' + (got || 'no range') + ').',
+              'nem a kért része érkezett meg (' + asked + ' helyett ' + (got || 'más') + ').'];
+    },
+    differs: ['came with different bytes in two answers: the server changed it while it was being read. Reload the page.',
+              'két válaszban eltérő bájtokkal érkezett: a szerveren menet közben megváltozott. Töltse be újra az oldalt.'],
+    short: function (got, want) {
+      return ['arrived incomplete (' + thousands(got) + ' of ' + thousands(want) + ' bytes).',
+              'hiányosan érkezett meg (' + thousands(got) + ' bájt a ' + thousands(want) + '-ből).'];
+    },
+    cut: ['could not be loaded: the connection broke off. Check the network and reload the page.',
+          'nem tölthető le: megszakadt a kapcsolat. Ellenőrizze a hálózatot, és töltse be újra az oldalt.'],
+  };
+
+  function failure(detail) {
+    var e = new Error(content_failure(detail));
+    e.lapozo = true;
+    return e;
+  }
+
+  // ---- the content file ------------------------------------------------------
+
+  // The bytes arrive in blocks: what the program reads, at once and by range
+  // requests with some bytes beyond, and the whole file in the background
+  // (compressed where the host offers it). Nothing reaches the program
+  // before the file's length is known to be right; a later answer that
+  // does not fit stops the book with a message.
+  var block = 4096;
+  var blocks = Math.ceil(content_size / block);
+  var read_ahead = 192 * 1024;  // enough for the largest picture in one answer
+  var content = null;           // Uint8Array(content_size), made on the first answer
+  var have = new Uint8Array(blocks);
+  var have_count = 0;
+  var waiting_reads = [];       // {first, last (blocks), resolve}
+  var in_flight = [];           // [first, last] block spans asked for
+  var whole = null;             // the promise of the whole file's download
+  var ranges = true;            // the host answers range requests
+  var content_error = null;
+
+  function covered(first, last) {
+    for (var b = first; b <= last; b++) if (!have[b]) return false;
+    return true;
+  }
+
+  function mark(b) {
+    if (have[b]) return;
+    have[b] = 1;
+    have_count++;
+  }
+
+  function settle_reads() {
+    waiting_reads = waiting_reads.filter(function (w) {
+      if (!covered(w.first, w.last)) return true;
+      w.resolve();
+      return false;
+    });
+    if (have_count === blocks && !hooks.contentComplete) {
+      hooks.contentComplete = true;
+      progress.value = progress.max;
+      keep_offline();
+    }
+  }
+
+  function stop_content(e) {
+    if (content_error) return;
+    content_error = e;
+    fail(e && e.message ? e.message : String(e));
+  }
+
+  function ensure_buffer() { if (!content) content = new Uint8Array(content_size); }
+
+  // Bytes of the file from `at`: copied where new, compared where known.
+  function put(at, chunk) {
+    ensure_buffer();
+    var end = at + chunk.length;
+    for (var b = Math.floor(at / block); b * block < end; b++) {
+      var s = Math.max(at, b * block), e = Math.min(end, (b + 1) * block, content_size);
+      if (have[b]) {
+        for (var i = s; i < e; i++)
+          if (content[i] !== chunk[i - at]) throw failure(failures.differs);
+      } else {
+        content.set(chunk.subarray(s - at, e - at), s);
+      }
+    }
+  }
+
+  function check_type(response) {
+    // Some servers answer a missing file with a page of their own.
+    if (/^text\/html/i.test(response.headers.get('Content-Type') || '')) throw failure(failures.web_page);
+  }
+
+  function network_failure(e) {
+    if (e && e.lapozo) return e;
+    return failure(failures.cut);
+  }
+
+  // Reads a response body to its end, handing each piece to `piece(at, bytes)`.
+  function stream(response, piece) {
+    if (!response.body) return response.arrayBuffer().then(function (b) { piece(0, new Uint8Array(b)); return b.byteLength; });
+    var reader = response.body.getReader(), got = 0;
+    function next() {
+      return reader.read().then(function (r) {
+        if (r.done) return got;
+        piece(got, r.value);
+        got += r.value.length;
+        return next();
+      });
+    }
+    return next();
+  }
+
+  // The whole file as a plain GET: compressed transfer where the host offers
+  // it. `answer` may be one already had (a host that ignored a range).
+  function fetch_whole(answer) {
+    if (whole) return whole;
+    var asked = answer ? Promise.resolve(answer) : fetch(content_url);
+    whole = asked.then(function (response) {
+      hooks.requests.push({ range: null, status: response.status });
+      if (!response.ok) throw failure(failures.http(response));
+      check_type(response);
       // A compressed answer's length says nothing about the file's.
       var encoded = !/^(identity)?$/i.test(response.headers.get('Content-Encoding') || '');
       var length = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
-      var total = length || content_size;
-      progress.max = total;
-      if (!response.body) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
-      var reader = response.body.getReader();
-      var parts = [], got = 0;
-      function next() {
-        return reader.read().then(function (r) {
-          if (r.done) {
-            var all = new Uint8Array(got), at = 0;
-            parts.forEach(function (p) { all.set(p, at); at += p.length; });
-            return all;
-          }
-          parts.push(r.value);
-          got += r.value.length;
-          progress.value = got;
-          if (hooks.state === 'loading')
-            say('Loading the book / A könyv betöltése: ' + Math.min(100, Math.floor(got * 100 / total)) + '%');
-          return next();
-        });
-      }
-      return next().then(function (all) {
-        if (length && all.length !== length)
-          throw what + 'arrived incomplete (' + all.length + ' of ' + length + ' bytes).' + hu + 'hiányosan érkezett meg.';
-        return all;
+      if (length && length !== content_size) throw failure(failures.length(length));
+      return stream(response, function (at, chunk) {
+        if (at + chunk.length > content_size) throw failure(failures.length(at + chunk.length));
+        put(at, chunk);
+        var done = Math.floor((at + chunk.length) / block);
+        for (var b = Math.floor(at / block); b < done; b++) mark(b);
+        if (at + chunk.length === content_size) mark(blocks - 1);
+        if (hooks.state === 'loading') progress.value = at + chunk.length;
+        settle_reads();
+      }).then(function (got) {
+        if (got !== content_size) throw got < content_size && length ? failure(failures.short(got, content_size))
+                                                                     : failure(failures.length(got));
       });
-    }, function (e) {
-      throw what + 'could not be loaded (' + (e && e.message ? e.message : 'network error') + ').' + hu + 'nem tölthető le.';
+    }).catch(function (e) {
+      e = network_failure(e);
+      stop_content(e);
+      throw e;
+    });
+    return whole;
+  }
+
+  // Blocks first..last by one range request; resolves once they are had.
+  function fetch_range(first, last) {
+    var start = first * block, end = Math.min(content_size, (last + 1) * block) - 1;
+    var asked = start + '-' + end;
+    var span = [first, last];
+    in_flight.push(span);
+    var request = site.probe && start === 0 && end === block - 1 ? site.probe : null;
+    site.probe = null;
+    if (!request) request = fetch(content_url, { headers: { Range: 'bytes=' + asked } });
+    return request.then(function (response) {
+      hooks.requests.push({ range: [start, end], status: response.status });
+      check_type(response);
+      if (response.status === 200) {
+        // The host knows no ranges: this is the whole file, and all later
+        // reads wait for it.
+        ranges = false;
+        return fetch_whole(response);
+      }
+      if (response.status === 416) {
+        var m416 = /^bytes \*\/(\d+)$/.exec(response.headers.get('Content-Range') || '');
+        throw failure(m416 ? failures.length(Number(m416[1])) : failures.http(response));
+      }
+      if (response.status !== 206) throw failure(failures.http(response));
+      var got = response.headers.get('Content-Range') || '';
+      var m = /^bytes (\d+)-(\d+)\/(\d+|\*)$/.exec(got);
+      if (m && m[3] !== '*' && Number(m[3]) !== content_size) throw failure(failures.length(Number(m[3])));
+      if (!m || Number(m[1]) !== start || Number(m[2]) !== end) throw failure(failures.range(asked, got));
+      var parts = [], count = 0;
+      return stream(response, function (at, chunk) {
+        count += chunk.length;
+        if (count > end - start + 1) throw failure(failures.range(asked, got));
+        parts.push(chunk);
+      }).then(function () {
+        if (count !== end - start + 1) throw failure(failures.short(count, end - start + 1));
+        var all = new Uint8Array(count), at = 0;
+        parts.forEach(function (p) { all.set(p, at); at += p.length; });
+        put(start, all);
+        for (var b = first; b <= last; b++) mark(b);
+        settle_reads();
+      });
+    }).catch(function (e) {
+      e = network_failure(e);
+      stop_content(e);
+      throw e;
+    }).finally(function () {
+      in_flight.splice(in_flight.indexOf(span), 1);
     });
   }
 
-  var content = fetch_content();
-  content.catch(function (text) { fail(String(text)); });
-  say('Loading the book / A könyv betöltése…');
+  function asked_already(first, last) {
+    for (var b = first; b <= last; b++) {
+      if (have[b]) continue;
+      if (!in_flight.some(function (s) { return s[0] <= b && b <= s[1]; })) return false;
+    }
+    return true;
+  }
 
+  // Resolves once bytes offset .. offset + length - 1 are had.
+  function bytes_ready(offset, length) {
+    if (content_error) return new Promise(function () {});  // the book has stopped
+    var first = Math.floor(offset / block), last = Math.floor((offset + Math.max(length, 1) - 1) / block);
+    if (covered(first, last)) return Promise.resolve();
+    var done = new Promise(function (resolve) { waiting_reads.push({ first: first, last: last, resolve: resolve }); });
+    if (ranges && !asked_already(first, last)) {
+      // From the first block not yet had, with some bytes beyond: the rest
+      // of a picture usually follows at once.
+      while (have[first]) first++;
+      var until = Math.min(blocks - 1, Math.max(last, Math.floor((offset + read_ahead - 1) / block)));
+      while (until > last && have[until]) until--;
+      fetch_range(first, until).catch(function () {});
+    } else if (!ranges) {
+      fetch_whole().catch(function () {});
+    }
+    return done;
+  }
+
+  // The first answer, asked for with the page: the host's range support,
+  // the file's length and type are known before the program starts.
+  function probe() {
+    if (location.protocol === 'file:') return Promise.reject(failure(failures.offline_file));
+    progress.max = content_size;
+    return fetch_range(0, 0);
+  }
+
+  // The program's reads (through the platform's file services).
+  function read_content(offset, length, into) {
+    if (offset < 0 || length <= 0 || offset >= content_size) return Promise.resolve(0);
+    length = Math.min(length, content_size - offset);
+    return bytes_ready(offset, length).then(function () {
+      HEAPU8.set(content.subarray(offset, offset + length), into);
+      return length;
+    });
+  }
+
+  // ---- offline ---------------------------------------------------------------
+
+  // Once all of this build has been here, a service worker keeps it: the
+  // next visit opens without the network. Its cache is named by the build,
+  // so a new build replaces an old one whole.
+  function keep_offline() {
+    if (!('serviceWorker' in navigator) || !site.version || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js').then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function (registration) {
+      var worker = registration.active;
+      if (!worker) return;
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function (e) { if (e.data === site.version) hooks.offlineReady = true; };
+      worker.postMessage({ kept: site.version }, [channel.port2]);
+    }).catch(function () {
+      // Without a service worker the book still works online.
+    });
+  }
+
+  // ---- start -----------------------------------------------------------------
+
+  var started = probe();
+  started.catch(function (e) { stop_content(e); });
+  say('Loading the book / A könyv betöltése…');
+  set_title('Betöltés');
+
+  Module['locateFile'] = function (name) {
+    if (/\.wasm$/.test(name) && site.wasm) return site.wasm;
+    return name;
+  };
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
     addRunDependency('lapozo-content');
-    content.then(function (bytes) {
+    // For now the program starts once the whole file is here.
+    started.then(function () { return fetch_whole(); }).then(function () {
       FS.mkdir('/book');
       FS.chdir('/book');
-      FS.writeFile(content_name, bytes);
+      FS.writeFile(content_name, content);
       leave_number_marks();
       watch_exports();
       removeRunDependency('lapozo-content');
@@ -292,21 +693,29 @@ var Web = (function () {
       fail('The book stopped with an error (' + what + '). / A könyv hibával leállt.');
   };
 
+  // The rest of the file comes once the first screen stands.
+  first_rest = function () { if (ranges) fetch_whole().catch(function () {}); };
+
   // ---- called by the program -------------------------------------------------
 
   return {
     started: function () {
+      if (hooks.state !== 'loading') return;
+      fit_out = 1;
       hooks.state = 'running';
       status_box.hidden = true;
+      progress.hidden = true;
+      set_title('');
+      layout();
     },
 
     show: function (pixels, width, height, dac, graphics) {
       source = { pixels: pixels, width: width, height: height, dac: dac, graphics: !!graphics };
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
+      if (source_canvas.width !== width || source_canvas.height !== height) {
+        source_canvas.width = width;
+        source_canvas.height = height;
       }
-      image = context.createImageData(width, height);
+      image = source_context.createImageData(width, height);
       image_words = new Uint32Array(image.data.buffer);
       // The book draws its own pointer in graphics mode.
       document.body.className = graphics ? 'graphics' : '';
@@ -325,6 +734,7 @@ var Web = (function () {
     },
 
     waitInput: function (timeout_ms) {
+      if (first_rest) { var f = first_rest; first_rest = null; f(); }
       return new Promise(function (resolve) {
         var timer = setTimeout(finish, timeout_ms);
         function finish() {
@@ -340,23 +750,19 @@ var Web = (function () {
 
     inputCame: input_came,
 
-    // Where the canvas is and how large it is shown, in page pixels.
-    canvasBox: function (out) {
-      var r = canvas.getBoundingClientRect();
-      HEAPF64[out >> 3] = r.left;
-      HEAPF64[(out >> 3) + 1] = r.top;
-      HEAPF64[(out >> 3) + 2] = r.width;
-      HEAPF64[(out >> 3) + 3] = r.height;
-    },
+    readContent: read_content,
+    contentSize: function () { return content_size; },
 
     ended: function (status) {
       hooks.state = 'ended';
       hooks.exitStatus = status;
       document.body.className = '';
+      set_title('Bezárult');
       say(status === 0 ? 'The book has closed. / A könyv bezárult.'
                        : 'The book has closed with status ' + status + '. / A könyv bezárult (' + status + ').');
       progress.hidden = true;
       check_idle();
     },
   };
+
 })();

@@ -94,17 +94,25 @@ dos_key key_to_dos(const char* key, unsigned mods) {
     return one_byte(b);
 }
 
-driver_point page_to_driver(double x, double y, double width, double height, int screen_w, int screen_h,
-                            const driver_range& range) {
-    auto to_pixel = [](double v, double size, int pixels) -> long {
-        if (!std::isfinite(v) || !std::isfinite(size) || size <= 0 || pixels <= 0) return 0;
-        double p = std::floor(v * pixels / size);
-        if (p < -32768) return -32768;
-        if (p > 32767) return 32767;
-        return static_cast<long>(p);
+driver_point space_to_driver(const platform::screen_fit& fit, double x, double y, const driver_range& range) {
+    // The device pixel the position lies in; far-off and meaningless
+    // positions stand for the edges.
+    auto pixel = [](double v) -> int {
+        if (!std::isfinite(v)) return v > 0 ? 1 << 20 : -(1 << 20);
+        double p = std::floor(v);
+        if (p < -(1 << 20)) return -(1 << 20);
+        if (p > (1 << 20)) return 1 << 20;
+        return static_cast<int>(p);
     };
-    return {clamp(to_pixel(x, width, screen_w), range.min_x, range.max_x),
-            clamp(to_pixel(y, height, screen_h), range.min_y, range.max_y)};
+    return {clamp(platform::fit_to_screen_x(fit, pixel(x)), range.min_x, range.max_x),
+            clamp(platform::fit_to_screen_y(fit, pixel(y)), range.min_y, range.max_y)};
+}
+
+dos_key swipe_key(bool finger_moved_left) {
+    uint8_t bytes[2];
+    int n = platform::dos_key_bytes(finger_moved_left ? dos_key_name::right : dos_key_name::left, false, false, false,
+                                    bytes);
+    return to_key(bytes, n);
 }
 
 }  // namespace web_backend

@@ -1,11 +1,14 @@
 // What the page's input events mean to the book: browser key names as the
-// bytes a DOS keyboard buffer would hold, and page positions as the mouse
-// driver's coordinates. No emscripten here, so it is tested natively.
+// bytes a DOS keyboard buffer would hold, and positions in the page's space
+// as the mouse driver's coordinates. No emscripten here, so it is tested natively.
 #ifndef LAPOZO_PLATFORM_WEB_INPUT_MAP_H
 #define LAPOZO_PLATFORM_WEB_INPUT_MAP_H
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/backend.h"
+#include "platform/fit.h"
 
 namespace web_backend {
 
@@ -31,11 +34,31 @@ struct driver_range {
     int16_t min_x, max_x, min_y, max_y;
 };
 
-// The screen pixel under a page position, given relative to the canvas's
-// top-left corner, on a canvas shown width x height page pixels large for a
-// screen of screen_w x screen_h; clamped to the range the program set.
-driver_point page_to_driver(double x, double y, double width, double height, int screen_w, int screen_h,
-                            const driver_range& range);
+// The screen pixel under a position in the space the screen was fitted to
+// (device pixels from the space's top-left corner, fractions allowed),
+// clamped to the range the program set.
+driver_point space_to_driver(const platform::screen_fit& fit, double x, double y, const driver_range& range);
+
+// The bytes of the key a swipe stands for: the finger moving left turns to
+// the next page (Right, which the menu takes as PgDn), moving right to the
+// previous one (Left, PgUp in the menu).
+dos_key swipe_key(bool finger_moved_left);
+
+// Whether the program reads the pointer in the wait it is in: it has polled
+// the mouse since it last took a key or input last came. A tap on a screen
+// that reads no pointer (a wait for any key) is a key press instead.
+class pointer_watch {
+public:
+    void polled(platform::poll_kind kind) {
+        if (kind == platform::poll_kind::key_read) reads_ = false;
+        else if (kind != platform::poll_kind::key_waiting) reads_ = true;
+    }
+    void input_came() { reads_ = false; }
+    bool reads_pointer() const { return reads_; }
+
+private:
+    bool reads_ = false;
+};
 
 }  // namespace web_backend
 

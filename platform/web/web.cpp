@@ -1,7 +1,8 @@
 // The book in a web page: the in-memory screen shown on a canvas by the
-// page's script (web/shell.js), keys and the mouse from emscripten's html5
-// callbacks, text mode drawn with the book's font. The program's input wait
-// yields to the browser whenever it reports rest, and waits there
+// page's script (web/shell.js), keys from emscripten's html5 callbacks, the
+// pointer and touches handed in by the page, text mode drawn with the
+// book's font. The program's input wait yields to the browser whenever it
+// reports rest, and waits there
 // on a promise that input resolves, so an idle page costs next to nothing.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -10,6 +11,7 @@
 
 #include "app/app.h"
 #include "platform/backend.h"
+#include "platform/fit.h"
 #include "platform/surface.h"
 #include "platform/web/input_map.h"
 #include "platform/web/text_screen.h"
@@ -24,7 +26,6 @@ EM_JS(void, js_mark_changed, (), { Web.markChanged(); });
 EM_JS(void, js_present_now, (), { Web.presentNow(); });
 EM_JS(void, js_started, (), { Web.started(); });
 EM_JS(void, js_input_came, (), { Web.inputCame(); });
-EM_JS(void, js_canvas_box, (double* out), { Web.canvasBox(out); });
 EM_JS(void, js_ended, (int status), { Web.ended(status); });
 EM_ASYNC_JS(void, js_wait_input, (int timeout_ms), { await Web.waitInput(timeout_ms); });
 EM_ASYNC_JS(void, js_stay, (), { await new Promise(function() {}); });
@@ -61,6 +62,12 @@ public:
     }
 
     void after_poll(platform::poll_kind kind) override {
+        watch_.polled(kind);
+        // A tap's release comes once the program has seen its press.
+        if (kind == platform::poll_kind::mouse_state && tap_release_) {
+            tap_release_ = false;
+            platform::feed_mouse_button(0, false);
+        }
         if (kind == platform::poll_kind::key_read) return;
         show_changes();
     }
@@ -71,6 +78,7 @@ public:
     }
 
     bool wait_for_key() override {
+        watch_.input_came();  // a key read reads no pointer
         while (platform::keys_buffered() == 0) {
             show_changes();
             js_wait_input(wait_timeout_ms);
@@ -106,8 +114,53 @@ public:
     void feed_key(const web_backend::dos_key& k) {
         if (ended_ || k.count == 0) return;
         if (platform::keys_buffered() + size_t(k.count) > key_buffer_limit) return;
+        watch_.input_came();
         platform::feed_keys(k.bytes, size_t(k.count));
     }
+
+    void feed_pointer(int kind, int button, double x, double y) {
+        if (ended_) return;
+        watch_.input_came();
+        move_to(x, y);
+        if (kind == pointer_down || kind == pointer_up) {
+            // The page's buttons 0 left, 1 middle, 2 right; the driver's 0 left, 1 right, 2 middle.
+            static const int driver_button[3] = {0, 2, 1};
+            if (button >= 0 && button < 3) platform::feed_mouse_button(driver_button[button], kind == pointer_down);
+        }
+    }
+
+    // A tap is a left click where the program reads the pointer, and a key
+    // press where it waits for a key alone. Returns whether it was a key.
+    bool tap(double x, double y) {
+        if (ended_) return false;
+        if (!watch_.reads_pointer()) {
+            web_backend::dos_key space;
+            space.count = 1;
+            space.bytes[0] = ' ';
+            feed_key(space);
+            return true;
+        }
+        watch_.input_came();
+        move_to(x, y);
+        platform::feed_mouse_button(0, true);
+        tap_release_ = true;
+        return false;
+    }
+
+    // Buttons held when the page loses the focus are let go, or a wait for
+    // their release would never end.
+    void let_go() {
+        if (ended_) return;
+        tap_release_ = false;
+        uint16_t held = platform::mouse_state().buttons;
+        for (int b = 0; b < 3; ++b)
+            if (held & (1u << b)) platform::feed_mouse_button(b, false);
+    }
+
+    void set_fit(const platform::screen_fit& f) { fit_ = f; }
+    const platform::screen_fit& fit() const { return fit_; }
+
+    enum { pointer_move = 0, pointer_down = 1, pointer_up = 2 };
 
 private:
     void show_changes() {
@@ -120,6 +173,15 @@ private:
         text_changed_ = true;
     }
 
+    void move_to(double x, double y) {
+        platform::mouse_snapshot m = platform::mouse_state();
+        web_backend::driver_point p = web_backend::space_to_driver(fit_, x, y, {m.min_x, m.max_x, m.min_y, m.max_y});
+        platform::feed_mouse_move(p.x, p.y);
+    }
+
+    web_backend::pointer_watch watch_;
+    platform::screen_fit fit_;
+    bool tap_release_ = false;
     web_backend::text_screen text_;
     alignas(64) uint8_t text_pixels_[web_backend::text_screen::width * web_backend::text_screen::height];
     bool text_changed_ = true;
@@ -127,17 +189,6 @@ private:
 };
 
 page g_page;
-
-web_backend::driver_point driver_point_at(long client_x, long client_y) {
-    double box[4];  // left, top, width, height in page pixels
-    js_canvas_box(box);
-    platform::mouse_snapshot m = platform::mouse_state();
-    bool graphics = platform::graphics_mode();
-    return web_backend::page_to_driver(double(client_x) - box[0], double(client_y) - box[1], box[2], box[3],
-                                       graphics ? platform::screen_width : web_backend::text_screen::width,
-                                       graphics ? platform::screen_height : web_backend::text_screen::height,
-                                       {m.min_x, m.max_x, m.min_y, m.max_y});
-}
 
 // The callbacks run while the program waits; what they feed it sees once it
 // wakes. Returning true keeps the event from the browser.
@@ -153,27 +204,8 @@ EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
     return k.swallow ? EM_TRUE : EM_FALSE;
 }
 
-EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
-    if (g_page.ended()) return EM_FALSE;
-    web_backend::driver_point p = driver_point_at(e->clientX, e->clientY);
-    platform::feed_mouse_move(p.x, p.y);
-    bool press = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    if (press || type == EMSCRIPTEN_EVENT_MOUSEUP) {
-        // The page's buttons 0 left, 1 middle, 2 right; the driver's 0 left, 1 right, 2 middle.
-        static const int driver_button[3] = {0, 2, 1};
-        if (e->button < 3) platform::feed_mouse_button(driver_button[e->button], press);
-    }
-    js_input_came();
-    return press ? EM_TRUE : EM_FALSE;  // a press selects no text and moves no focus
-}
-
-// The page lost the focus: buttons held then are let go, or a wait for their
-// release would never end.
 EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
-    if (g_page.ended()) return EM_FALSE;
-    uint16_t held = platform::mouse_state().buttons;
-    for (int b = 0; b < 3; ++b)
-        if (held & (1u << b)) platform::feed_mouse_button(b, false);
+    g_page.let_go();
     js_input_came();
     return EM_FALSE;
 }
@@ -181,15 +213,52 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
 void listen() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on_key);
-    // On the whole window: the pointer stops at the screen's edge when the
-    // mouse goes on over the border, as a driver's range makes it.
-    emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, on_mouse);
-    emscripten_set_mousedown_callback(window, nullptr, EM_TRUE, on_mouse);
-    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on_mouse);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, on_blur);
 }
 
 }  // namespace
+
+// Called by the page (shell.js).
+extern "C" {
+
+// Fits the screen to a space of width x height device pixels; returns the
+// whole factor, the left and top edge, the width and height. Pointer
+// positions handed in later are in this space.
+EMSCRIPTEN_KEEPALIVE const int* web_fit(int width, int height) {
+    static int out[5];
+    platform::screen_fit f = platform::fit_screen_to(width, height);
+    g_page.set_fit(f);
+    out[0] = f.whole;
+    out[1] = f.left;
+    out[2] = f.top;
+    out[3] = f.width;
+    out[4] = f.height;
+    return out;
+}
+
+// A mouse or pen: kind 0 a move, 1 a press, 2 a release of the page's
+// button; x, y in device pixels of the space. On the whole window, so the
+// pointer stops at the screen's edge when the mouse goes on over the
+// border, as a driver's range makes it.
+EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int button, double x, double y) {
+    g_page.feed_pointer(kind, button, x, y);
+    js_input_came();
+}
+
+// A tap of a finger; returns 1 when it became a key press.
+EMSCRIPTEN_KEEPALIVE int web_tap(double x, double y) {
+    int key = g_page.tap(x, y) ? 1 : 0;
+    js_input_came();
+    return key;
+}
+
+// A horizontal swipe: 1 the finger moved left, 0 right.
+EMSCRIPTEN_KEEPALIVE void web_swipe(int moved_left) {
+    g_page.feed_key(web_backend::swipe_key(moved_left != 0));
+    js_input_came();
+}
+
+}  // extern "C"
 
 int main() {
     platform::set_backend(&g_page);

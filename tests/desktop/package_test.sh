@@ -54,7 +54,7 @@ expect -rwxr-xr-x bin/lapozo-book
 expect -rwxr-xr-x libexec/lapozo/lapozo
 expect -rw-r--r-- "share/lapozo/lumen#3.exe"
 expect -rw-r--r-- share/applications/lapozo.desktop
-for s in 32 64 128 256; do expect -rw-r--r-- "share/icons/hicolor/${s}x$s/apps/lapozo.png"; done
+for s in 32 64 128 256 512; do expect -rw-r--r-- "share/icons/hicolor/${s}x$s/apps/lapozo.png"; done
 ! awk '{print $6}' "$work/contents" | grep -qv '^\./usr/' || fail "files outside /usr"
 grep '^d' "$work/contents" | grep -qv '^drwxr-xr-x root/root' && fail "a folder that is not 755 root/root" || true
 
@@ -71,7 +71,7 @@ desktop-file-validate "$root/usr/share/applications/lapozo.desktop" || fail "the
 /usr/bin/python3 - "$root/usr/share/icons/hicolor" <<'PY' || fail "the icons"
 import sys
 from PIL import Image
-for s in (32, 64, 128, 256):
+for s in (32, 64, 128, 256, 512):
     im = Image.open(f"{sys.argv[1]}/{s}x{s}/apps/lapozo.png")
     if im.size != (s, s):
         sys.exit(f"the {s}x{s} icon is {im.size}")

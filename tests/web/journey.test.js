@@ -63,7 +63,7 @@ const checked = [];
 
 before(async () => {
   runner = lib.run_headless(journey);
-  server = await lib.serve(lib.config.site());
+  server = await lib.nginx(lib.config.site());
   browser = await lib.launch();
   ({ page, problems } = await lib.open_page(browser, server.url));
   assert.equal(await page.evaluate(() => window.lapozo.state), 'running', await page.evaluate(() => window.lapozo.message));

@@ -1,11 +1,15 @@
-// What the web tests share: the page served as scripts/web serves it, Debian's
-// Chromium driven by playwright-core, the headless runner's dumps of the same
-// script, and the comparisons between the two.
+// What the web tests share: the site served by nginx with the shipped
+// configuration (or by scripts/web's small server, or through a proxy that
+// breaks answers on purpose), Debian's Chromium driven by playwright-core,
+// the headless runner's dumps of the same script, and the comparisons
+// between the two.
 'use strict';
 
 const assert = require('node:assert/strict');
 const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
+const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
@@ -22,6 +26,7 @@ const config = {
   book: () => need('LAPOZO_BOOK_FILE'),
   font: () => need('LAPOZO_FONT_TABLE'),          // the generated font_table.cpp
   serve: () => need('LAPOZO_WEB_SERVE'),          // web/serve.py
+  nginx_conf: () => need('LAPOZO_NGINX_CONF'),    // web/nginx/lapozo.conf
 };
 
 const content_name = 'lumen#3.exe';
@@ -40,7 +45,109 @@ function temp_dir(label) {
   return d;
 }
 
-// ---- the server and the browser ----------------------------------------------
+// ---- the servers and the browser ---------------------------------------------
+
+// The names of this build's files in a site folder: {js, wasm, content, ...}.
+function site_files(dir = config.site()) {
+  const out = {};
+  for (const f of fs.readdirSync(dir)) {
+    let m;
+    if ((m = /^lapozo\.[0-9a-f]{12}\.(js|wasm)$/.exec(f))) out[m[1]] = f;
+    else if (/^lumen#3\.[0-9a-f]{12}\.exe$/.test(f)) out.content = f;
+  }
+  return out;
+}
+
+// A copy of the site (links to its files) where `change(dir, files)` may
+// remove or replace some.
+function site_copy(change = () => {}) {
+  const dir = temp_dir('site');
+  for (const f of fs.readdirSync(config.site())) fs.symlinkSync(path.join(config.site(), f), path.join(dir, f));
+  change(dir, site_files(dir));
+  return dir;
+}
+
+function free_port() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.on('error', reject);
+    s.listen(0, '127.0.0.1', () => { const port = s.address().port; s.close(() => resolve(port)); });
+  });
+}
+
+// Debian's nginx on a free port of 127.0.0.1 with the shipped configuration
+// for the site, in a folder of its own; resolves to {url, stop}.
+async function nginx(dir) {
+  const prefix = temp_dir('nginx');
+  for (let attempt = 0; ; attempt++) {
+    const port = await free_port();
+    const user = process.getuid && process.getuid() === 0 ? 'user root root;\n' : '';
+    const temp = (name) => `${name}_temp_path ${path.join(prefix, name)};`;
+    fs.writeFileSync(path.join(prefix, 'nginx.conf'), `${user}daemon off;
+worker_processes 1;
+pid ${path.join(prefix, 'nginx.pid')};
+error_log ${path.join(prefix, 'error.log')} warn;
+events { worker_connections 128; }
+http {
+  access_log ${path.join(prefix, 'access.log')};
+  ${['client_body', 'proxy', 'fastcgi', 'uwsgi', 'scgi'].map(temp).join('\n  ')}
+  server {
+    listen 127.0.0.1:${port};
+    root ${dir};
+    include ${config.nginx_conf()};
+  }
+}
+`);
+    const child = spawn('nginx', ['-p', prefix, '-c', path.join(prefix, 'nginx.conf'), '-e', path.join(prefix, 'error.log')],
+                        { stdio: 'ignore' });
+    const exited = new Promise((resolve) => child.on('exit', resolve));
+    // Up once it answers.
+    const up = await (async () => {
+      for (let i = 0; i < 100; i++) {
+        if (child.exitCode !== null) return false;
+        const ok = await new Promise((resolve) => {
+          const c = net.connect(port, '127.0.0.1', () => { c.destroy(); resolve(true); });
+          c.on('error', () => resolve(false));
+        });
+        if (ok) return true;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      return false;
+    })();
+    if (up) {
+      return { url: `http://127.0.0.1:${port}/`, port, log: path.join(prefix, 'access.log'),
+               stop: () => { child.kill('SIGQUIT'); return exited; } };
+    }
+    child.kill('SIGKILL');
+    const log = fs.existsSync(path.join(prefix, 'error.log')) ? fs.readFileSync(path.join(prefix, 'error.log'), 'utf8') : '';
+    if (attempt === 4 || !/Address already in use/.test(log)) throw new Error(`nginx did not start: ${log}`);
+  }
+}
+
+// A proxy in front of `upstream` (an nginx) that lets `fault(req, res, pass)`
+// answer a request itself; pass() forwards it unchanged. Resolves to {url, stop}.
+async function faulty_proxy(upstream, fault) {
+  const target = new URL(upstream);
+  const sockets = new Set();
+  const server = http.createServer((req, res) => {
+    const pass = () => {
+      const out = http.request({ host: target.hostname, port: target.port, path: req.url, method: req.method,
+                                 headers: req.headers }, (answer) => {
+        res.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(res);
+      });
+      out.on('error', () => res.destroy());
+      req.pipe(out);
+    };
+    fault(req, res, pass);
+  });
+  server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    stop: () => { for (const s of sockets) s.destroy(); server.close(); },
+  };
+}
 
 // Starts web/serve.py on a free port of 127.0.0.1; resolves to {url, stop}.
 function serve(dir) {
@@ -121,14 +228,24 @@ function page_key(name) {
   throw new Error(`no page key for '${name}'`);
 }
 
-// Where the page must put the mouse so that the driver reads (x, y).
+// The screen pixel under device pixel s of a span shown from `start` over
+// `size` device pixels for `count` screen pixels, by the pixel's centre (as
+// the platform's fit maps it).
+const under = (s, start, size, count) => Math.floor((2 * (s - start) + 1) * count / (2 * size));
+
+// Where the page must put the mouse so that the driver reads (x, y): the
+// centre of a device pixel over that screen pixel. A screen shown smaller
+// than its size has pixels no device pixel is over; a script there fails.
 async function page_point(page, x, y) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('screen').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height, w: document.getElementById('screen').width,
-             h: document.getElementById('screen').height };
-  });
-  return [r.left + (x + 0.5) * r.width / r.w, r.top + (y + 0.5) * r.height / r.h];
+  const { fit, space } = await page.evaluate(() => ({ fit: window.lapozo.fit, space: window.lapozo.space }));
+  const device = (v, start, size, count) => {
+    const guess = Math.floor(start + (v + 0.5) * size / count);
+    for (const d of [guess, guess - 1, guess + 1, guess - 2, guess + 2])
+      if (under(d, start, size, count) === v) return d + 0.5;
+    throw new Error(`no device pixel is over screen pixel ${v} at ${size} for ${count}`);
+  };
+  return [space.left + device(x, fit.left, fit.width, 640) / space.ratio,
+          space.top + device(y, fit.top, fit.height, 480) / space.ratio];
 }
 
 const buttons = { left: 'left', right: 'right', middle: 'middle' };
@@ -176,9 +293,10 @@ async function replay(page, script, { on_dump = async () => {}, on_key = null } 
 
 // ---- pixels ------------------------------------------------------------------
 
+// The program's screen as the page holds it, before any scaling.
 async function canvas_pixels(page) {
   const r = await page.evaluate(() => {
-    const c = document.getElementById('screen');
+    const c = window.lapozo.source;
     const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';
     for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
@@ -263,6 +381,6 @@ function text_screen_rgba(bytes) {
 }
 
 module.exports = {
-  config, content_name, temp_dir, serve, launch, open_page, idle, run_headless, replay, page_point,
+  config, content_name, temp_dir, serve, nginx, faulty_proxy, site_files, site_copy, launch, open_page, idle, run_headless, replay, page_point,
   canvas_pixels, rgba_of_dump, assert_same_pixels, text_screen_rgba,
 };

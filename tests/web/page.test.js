@@ -1,7 +1,8 @@
-// The page's own duties: the start-up line in text mode, scaling by whole
-// factors, the pointer clamped at the screen's edge, which keys the browser
-// keeps, export numbering carried on in the browser's storage, and a clear
-// message when the content file cannot be had.
+// The page's own duties: the start-up line in text mode, the screen fitted to
+// every window (whole factors sharp, fractions sharp then smoothed), the
+// pointer exact at every scale and clamped at the screen's edge, which keys
+// the browser keeps, and export numbering carried on in the browser's
+// storage.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -13,13 +14,13 @@ const lib = require('./lib');
 let server, browser;
 
 before(async () => {
-  server = await lib.serve(lib.config.site());
+  server = await lib.nginx(lib.config.site());
   browser = await lib.launch();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.stop();
+  if (server) await server.stop();
 });
 
 async function fresh_context(viewport = { width: 1300, height: 1000 }) {
@@ -50,42 +51,143 @@ test('the start-up line stands on the text screen in the book\'s font before gra
   await context.close();
 });
 
-test('the canvas is scaled by whole factors with square pixels', async () => {
+// Where the canvas stands and what it holds: its box in device pixels, its
+// backing store, and the source screen.
+async function shown(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect(), k = devicePixelRatio;
+    const data = (canvas) => {
+      const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let s = '';
+      for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+      return btoa(s);
+    };
+    return { box: [r.left * k, r.top * k, r.width * k, r.height * k].map((v) => Math.round(v * 10) / 10),
+             backing: [c.width, c.height], rendering: getComputedStyle(c).imageRendering, fit: window.lapozo.fit,
+             view: data(c), source: data(window.lapozo.source), viewport: [innerWidth * k, innerHeight * k] };
+  });
+}
+
+// The screen enlarged by a whole factor, each pixel a square block.
+function enlarged(rgba, width, height, k) {
+  const out = Buffer.alloc(width * k * height * k * 4);
+  for (let y = 0; y < height * k; y++)
+    for (let x = 0; x < width * k; x++)
+      rgba.copy(out, 4 * (y * width * k + x), 4 * (Math.floor(y / k) * width + Math.floor(x / k)),
+                4 * (Math.floor(y / k) * width + Math.floor(x / k)) + 4);
+  return out;
+}
+
+// An area-average resize of an image to w x h: what a smooth resize down
+// should come near.
+function area_resized(rgba, width, height, w, h) {
+  const out = new Float64Array(w * h * 3);
+  const fx = width / w, fy = height / h;
+  for (let y = 0; y < h; y++)
+    for (let x = 0; x < w; x++) {
+      let sum = [0, 0, 0], weight = 0;
+      for (let sy = Math.floor(y * fy); sy < Math.min(height, Math.ceil((y + 1) * fy)); sy++) {
+        const wy = Math.min(sy + 1, (y + 1) * fy) - Math.max(sy, y * fy);
+        for (let sx = Math.floor(x * fx); sx < Math.min(width, Math.ceil((x + 1) * fx)); sx++) {
+          const wx = Math.min(sx + 1, (x + 1) * fx) - Math.max(sx, x * fx);
+          const i = 4 * (sy * width + sx);
+          for (let c = 0; c < 3; c++) sum[c] += rgba[i + c] * wx * wy;
+          weight += wx * wy;
+        }
+      }
+      for (let c = 0; c < 3; c++) out[3 * (y * w + x) + c] = sum[c] / weight;
+    }
+  return out;
+}
+
+test('the screen fills every window: whole factors where they fit, a sharp fraction elsewhere', async () => {
   const cases = [
-    { viewport: { width: 1300, height: 1000 }, scale: 2 },
-    { viewport: { width: 700, height: 600 }, scale: 1 },   // too small for twice: once, never a fraction
-    { viewport: { width: 2000, height: 1560 }, scale: 3 },
+    // viewport, device pixel ratio, the fit in device pixels: [left, top, width, height], whole factor, smooth
+    { viewport: [1300, 1000], ratio: 1, fit: [10, 20, 1280, 960], whole: 2, smooth: false },
+    { viewport: [1960, 1470], ratio: 1, fit: [20, 15, 1920, 1440], whole: 3, smooth: false },
+    { viewport: [652, 490], ratio: 1, fit: [6, 5, 640, 480], whole: 1, smooth: false },   // a border rather than a blur
+    { viewport: [600, 440], ratio: 1, fit: [7, 0, 586, 440], whole: 1, smooth: true },    // the button bar in sight
+    { viewport: [1280, 720], ratio: 1, fit: [160, 0, 960, 720], whole: 2, smooth: true },
+    { viewport: [1536, 730], ratio: 1.25, fit: [352, 0, 1216, 912], whole: 2, smooth: true },  // a laptop at 125%
+    { viewport: [1000, 800], ratio: 1.5, fit: [0, 37, 1500, 1125], whole: 3, smooth: true },
   ];
-  const context = await fresh_context();
+  for (const c of cases) {
+    const what = `${c.viewport.join('x')} at ${c.ratio}`;
+    const context = await browser.newContext({ viewport: { width: c.viewport[0], height: c.viewport[1] },
+                                               deviceScaleFactor: c.ratio });
+    const { page } = await lib.open_page(browser, server.url, { context });
+    await lib.idle(page);
+    const s = await shown(page);
+    // Layout keeps sizes in 64ths of a page pixel: within a tenth of a device pixel.
+    assert.deepEqual(s.box.map((v) => Math.round(v)), c.fit, what);
+    assert.deepEqual([s.fit.whole, s.fit.smooth], [c.whole, c.smooth], what);
+    assert.ok(s.box[0] + s.box[2] <= s.viewport[0] + 0.1 && s.box[1] + s.box[3] <= s.viewport[1] + 0.1, what);
+    const source = Buffer.from(s.source, 'base64'), view = Buffer.from(s.view, 'base64');
+    if (!c.smooth) {
+      // Whole factors: the canvas is the screen itself, enlarged by the browser without filtering.
+      assert.deepEqual(s.backing, [640, 480], what);
+      assert.equal(s.rendering, 'pixelated', what);
+      assert.ok(view.equals(source), what);
+    } else {
+      // A fraction: the device's own pixels, the screen enlarged by the
+      // next whole factor and resized smoothly down from there.
+      assert.deepEqual(s.backing, [c.fit[2], c.fit[3]], what);
+      assert.notEqual(s.rendering, 'pixelated', what);
+      const want = area_resized(enlarged(source, 640, 480, c.whole), 640 * c.whole, 480 * c.whole, c.fit[2], c.fit[3]);
+      let total = 0, far = 0;
+      for (let i = 0, j = 0; i < view.length; i += 4, j += 3)
+        for (let k = 0; k < 3; k++) {
+          const d = Math.abs(view[i + k] - want[j + k]);
+          total += d;
+          if (d > 48) far++;
+        }
+      assert.ok(total / want.length < 3, `${what}: the resize is off by ${total / want.length} on average`);
+      assert.ok(far < want.length / 500, `${what}: ${far} components far off`);
+    }
+    await context.close();
+  }
+
+  // Whole factors reach the screen without blur: the pixels the browser
+  // paints are square blocks of the screen's.
+  const context = await browser.newContext({ viewport: { width: 1300, height: 1000 } });
   const { page } = await lib.open_page(browser, server.url, { context });
   await lib.idle(page);
-  for (const c of cases) {
-    await page.setViewportSize(c.viewport);
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const box = await page.evaluate(() => {
-      const s = document.getElementById('screen');
-      const r = s.getBoundingClientRect();
-      return { width: r.width, height: r.height, canvas: [s.width, s.height], rendering: getComputedStyle(s).imageRendering };
-    });
-    assert.deepEqual(box.canvas, [640, 480]);
-    assert.equal(box.width, 640 * c.scale, JSON.stringify(c.viewport));
-    assert.equal(box.height, 480 * c.scale, JSON.stringify(c.viewport));
-    assert.equal(box.rendering, 'pixelated');
-  }
+  const source = await lib.canvas_pixels(page);
+  await page.evaluate(() => { document.getElementById('fullscreen').hidden = true; });
+  const png = await page.screenshot({ clip: { x: 10, y: 20, width: 1280, height: 960 } });
+  const painted = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const x = c.getContext('2d');
+    x.drawImage(img, 0, 0);
+    const d = x.getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, png.toString('base64'));
+  assert.ok(Buffer.from(painted, 'base64').equals(enlarged(source.rgba, 640, 480, 2)), 'the painted screen at twice its size');
   await context.close();
+});
 
-  // The factor counts device pixels: at a ratio of 1.5 a window of 1000 x 800
-  // takes the screen twice in device pixels (853.33 page pixels wide).
-  const dense = await browser.newContext({ viewport: { width: 1000, height: 800 }, deviceScaleFactor: 1.5 });
-  const { page: dense_page } = await lib.open_page(browser, server.url, { context: dense });
-  await lib.idle(dense_page);
-  const device = await dense_page.evaluate(() => {
-    const r = document.getElementById('screen').getBoundingClientRect();
-    return [r.width * devicePixelRatio, r.height * devicePixelRatio, r.left * devicePixelRatio];
-  });
-  // Layout keeps sizes in 64ths of a page pixel: within a tenth of a device pixel.
-  assert.deepEqual(device.map((v) => Math.round(v * 10) / 10), [1280, 960, 110]);
-  await dense.close();
+test('the pointer lands on the screen pixel under it at every scale', async () => {
+  // The pointer is drawn where the driver has it: the dumps show it.
+  const script = 'key space\nkey space\nmove 0 0\ndump corner\nmove 317 201\ndump middle\nmove 639 479\ndump far\n' +
+                 'click 20 450\nmove 300 8\ndump next_page\n';
+  const runner = lib.run_headless(script);
+  for (const [width, height, ratio] of [[600, 440, 1], [1280, 720, 1], [1536, 730, 1.25], [390, 844, 3]]) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+    const { page } = await lib.open_page(browser, server.url, { context });
+    const dumps = {};
+    await lib.replay(page, script, { on_dump: async (name) => { dumps[name] = await lib.canvas_pixels(page); } });
+    for (const name of Object.keys(dumps))
+      lib.assert_same_pixels(dumps[name], lib.rgba_of_dump(runner.dir, name), `${name} at ${width}x${height}x${ratio}`);
+    await context.close();
+  }
 });
 
 test('the pointer stops at the edge of the range the book set, also over the border', async () => {
@@ -151,32 +253,5 @@ test('export numbers go on from what this browser saved before', async () => {
     await c.addInitScript((v) => localStorage.setItem('lapozo.export-numbers', v), value);
     assert.equal(await save_a_text(c), expected, value);
     await c.close();
-  }
-});
-
-test('a content file or program that cannot be had gets a clear message, and the program does not start', async () => {
-  const cases = [
-    { missing: 'lumen#3.exe', message: /content file lumen#3\.exe could not be loaded \(HTTP 404/ },
-    { missing: 'lapozo.wasm', message: /its program \(lapozo\.wasm\) could not be loaded/ },
-  ];
-  for (const c of cases) {
-    const site = lib.temp_dir('site');
-    for (const f of ['index.html', 'lapozo.js', 'lapozo.wasm', 'lumen#3.exe'])
-      if (f !== c.missing) fs.symlinkSync(path.join(lib.config.site(), f), path.join(site, f));
-    const bare = await lib.serve(site);
-    try {
-      const context = await fresh_context();
-      const { page } = await lib.open_page(browser, bare.url, { context });
-      const shown = await page.evaluate(() => ({ state: window.lapozo.state, message: document.getElementById('message').textContent,
-                                                 visible: !document.getElementById('status').hidden }));
-      assert.equal(shown.state, 'failed', c.missing);
-      assert.ok(shown.visible, c.missing);
-      assert.match(shown.message, c.message);
-      // Nothing runs: no screen was ever shown.
-      assert.equal(await page.evaluate(() => window.lapozo.frames), 0, c.missing);
-      await context.close();
-    } finally {
-      bare.stop();
-    }
   }
 });

@@ -55,36 +55,75 @@ TEST(WebKeys, KeysGiveTheBytesOfADosKeyboard) {
     EXPECT_EQ(key_to_dos(nullptr, 0).count, 0);
 }
 
-TEST(WebPointer, PagePositionsMapBackToScreenPixelsWithinTheRange) {
+TEST(WebPointer, PositionsInTheSpaceMapBackToScreenPixelsWithinTheRange) {
     const driver_range book{0, 630, 0, 460};
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const platform::screen_fit twice = platform::fit_screen_to(1300, 1000);    // 1280x960 from (10, 20)
+    const platform::screen_fit once = platform::fit_screen_to(640, 480);
+    const platform::screen_fit phone = platform::fit_screen_to(1170, 2532);    // 1170x877, a fraction
     const struct {
-        double x, y, width, height;
+        const platform::screen_fit& fit;
+        double x, y;
         int16_t want_x, want_y;
     } rows[] = {
-        {0.5, 0.5, 1280, 960, 0, 0},
-        {201.0, 403.0, 1280, 960, 100, 201},     // twice the size
-        {200.99, 401.99, 1280, 960, 100, 200},   // still the same screen pixel
-        {100.5, 200.5, 640, 480, 100, 200},
-        {250.5, 250.0, 640.0 / 1.5, 320, 375, 375},  // a fractional page size (device pixel ratio 1.5)
-        {1279.0, 959.0, 1280, 960, 630, 460},    // beyond the range: its edge
-        {-30.0, -0.5, 1280, 960, 0, 0},          // left of and above the canvas
-        {5000.0, 5000.0, 1280, 960, 630, 460},
-        {1e300, -1e300, 1280, 960, 630, 0},
-        {nan, inf, 1280, 960, 0, 0},
-        {10.0, 10.0, 0, 0, 0, 0},                // a canvas of no size
-        {10.0, 10.0, -640, nan, 0, 0},
+        {twice, 10.5, 20.5, 0, 0},
+        {twice, 211.0, 423.0, 100, 201},
+        {twice, 210.99, 421.99, 100, 200},   // still the same screen pixel
+        {once, 100.5, 200.5, 100, 200},
+        {phone, 0.0, 827.5, 0, 0},            // the screen's first pixel, below the top margin
+        {phone, 1169.9, 1703.9, 630, 460},    // its last, beyond the range: the range's edge
+        {phone, 585.0, 1265.0, 320, 239},
+        {twice, 1289.0, 979.0, 630, 460},
+        {twice, -30.0, -0.5, 0, 0},           // left of and above the screen
+        {twice, 5000.0, 5000.0, 630, 460},
+        {twice, 1e300, -1e300, 630, 0},
+        {twice, nan, inf, 0, 460},
     };
     for (const auto& r : rows) {
-        driver_point p = page_to_driver(r.x, r.y, r.width, r.height, 640, 480, book);
-        EXPECT_EQ(p.x, r.want_x) << r.x << "," << r.y << " on " << r.width << "x" << r.height;
-        EXPECT_EQ(p.y, r.want_y) << r.x << "," << r.y << " on " << r.width << "x" << r.height;
+        driver_point p = space_to_driver(r.fit, r.x, r.y, book);
+        EXPECT_EQ(p.x, r.want_x) << r.x << "," << r.y;
+        EXPECT_EQ(p.y, r.want_y) << r.x << "," << r.y;
     }
+    // At a fractional scale every screen pixel is reached from the device
+    // pixels over it, in order, and each device pixel gives exactly one.
+    int last = -1;
+    for (int sx = phone.left; sx < phone.left + phone.width; ++sx) {
+        int x = space_to_driver(phone, sx + 0.5, phone.top, {0, 639, 0, 479}).x;
+        EXPECT_TRUE(x == last || x == last + 1) << sx;
+        last = x;
+    }
+    EXPECT_EQ(last, 639);
     // Before the book sets its range the whole screen counts.
-    driver_point p = page_to_driver(1279.0, 959.0, 1280, 960, 640, 480, {0, 639, 0, 479});
+    driver_point p = space_to_driver(twice, 1289.0, 979.0, {0, 639, 0, 479});
     EXPECT_EQ(p.x, 639);
     EXPECT_EQ(p.y, 479);
+}
+
+TEST(WebTouch, ATapIsAKeyOnlyWhereTheWaitReadsNoPointer) {
+    using k = platform::poll_kind;
+    const struct {
+        const char* wait;
+        std::vector<k> polls;
+        bool input_last;  // input came after the polls
+        bool reads_pointer;
+    } rows[] = {
+        {"nothing polled yet (a key read waiting for the buffer)", {}, false, false},
+        {"the input wait", {k::key_waiting, k::mouse_state, k::key_waiting, k::mouse_state}, false, true},
+        {"the input wait without a mouse driver", {k::key_waiting, k::key_waiting, k::key_waiting}, false, false},
+        {"a wait for a button's release", {k::release_left, k::release_left}, false, true},
+        {"a key taken after pointer polls", {k::mouse_state, k::key_read}, false, false},
+        {"input came, the pointer not polled again yet", {k::mouse_state}, true, false},
+    };
+    for (const auto& r : rows) {
+        pointer_watch w;
+        for (k p : r.polls) w.polled(p);
+        if (r.input_last) w.input_came();
+        EXPECT_EQ(w.reads_pointer(), r.reads_pointer) << r.wait;
+    }
+    // A swipe gives the next page or the previous one.
+    EXPECT_EQ(bytes_of(swipe_key(true)), (std::vector<int>{0, 77}));
+    EXPECT_EQ(bytes_of(swipe_key(false)), (std::vector<int>{0, 75}));
 }
 
 std::string row_text(const text_screen& t, int row) {

@@ -1,0 +1,78 @@
+# Makes the site folder from the build's outputs: every file whose content
+# can change gets the first 12 hex digits of its SHA-256 in its name, so a
+# host may keep it for a year; index.html, sw.js and the manifest keep fixed
+# names and are revalidated. Compressible files get a gzip twin beside them
+# for hosts that serve those (nginx's gzip_static). Anything else in the
+# folder, an older build's files among them, goes.
+#   cmake -DSITE=... -DOUT=... -DWEB=... -DICONS=... -DBOOK=... -P make_site.cmake
+foreach(v SITE OUT WEB ICONS BOOK)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "make_site.cmake needs -D${v}=")
+  endif()
+endforeach()
+
+find_program(GZIP gzip)
+file(MAKE_DIRECTORY ${SITE})
+set(kept index.html index.html.gz sw.js manifest.webmanifest)
+
+# Copies SOURCE to SITE as STEM.<hash>.EXT; OUT_VAR gets the new name.
+function(hashed source stem ext out_var)
+  file(SHA256 "${source}" sum)
+  string(SUBSTRING ${sum} 0 12 short)
+  set(name "${stem}.${short}.${ext}")
+  if(NOT EXISTS "${SITE}/${name}")
+    file(COPY_FILE "${source}" "${SITE}/${name}" ONLY_IF_DIFFERENT)
+  endif()
+  set(${out_var} "${name}" PARENT_SCOPE)
+  set(kept ${kept} "${name}" PARENT_SCOPE)
+endfunction()
+
+function(twin name)
+  set(kept ${kept} "${name}.gz" PARENT_SCOPE)
+  if(GZIP AND (NOT EXISTS "${SITE}/${name}.gz" OR "${SITE}/${name}" IS_NEWER_THAN "${SITE}/${name}.gz"))
+    execute_process(COMMAND ${GZIP} -9 -n -c "${name}" WORKING_DIRECTORY ${SITE}
+                    OUTPUT_FILE "${SITE}/${name}.gz" RESULT_VARIABLE r)
+    if(NOT r EQUAL 0)
+      message(FATAL_ERROR "gzip failed on ${name}")
+    endif()
+  endif()
+endfunction()
+
+hashed("${OUT}/lapozo.js" lapozo js JS)
+hashed("${OUT}/lapozo.wasm" lapozo wasm WASM)
+hashed("${BOOK}" "lumen#3" exe CONTENT_FILE)
+twin(${JS})
+twin(${WASM})
+twin(${CONTENT_FILE})
+set(ICON_LIST "")
+foreach(s 32 256 512)
+  if(EXISTS "${ICONS}/${s}x${s}/lapozo.png")
+    hashed("${ICONS}/${s}x${s}/lapozo.png" "icon-${s}" png ICON_${s})
+    if(ICON_LIST)
+      string(APPEND ICON_LIST ", ")
+    endif()
+    string(APPEND ICON_LIST "{ \"src\": \"${ICON_${s}}\", \"sizes\": \"${s}x${s}\", \"type\": \"image/png\", \"purpose\": \"any\" }")
+  else()
+    message(FATAL_ERROR "no ${s}x${s} icon in ${ICONS}")
+  endif()
+endforeach()
+
+# A '#' in a URL starts its fragment.
+string(REPLACE "#" "%23" CONTENT "${CONTENT_FILE}")
+# The build's name: all its files' names together.
+string(SHA256 VERSION "${JS}${WASM}${CONTENT}${ICON_32}${ICON_256}${ICON_512}")
+string(SUBSTRING ${VERSION} 0 12 VERSION)
+set(ICONS_JSON "${ICON_LIST}")
+configure_file(${WEB}/index.html ${SITE}/index.html @ONLY)
+configure_file(${WEB}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
+set(FILES "'./', 'manifest.webmanifest', '${JS}', '${WASM}', '${CONTENT}', '${ICON_32}', '${ICON_256}', '${ICON_512}'")
+configure_file(${WEB}/sw.js ${SITE}/sw.js @ONLY)
+twin(index.html)
+
+file(GLOB present RELATIVE ${SITE} ${SITE}/*)
+foreach(f ${present})
+  list(FIND kept "${f}" at)
+  if(at EQUAL -1)
+    file(REMOVE_RECURSE "${SITE}/${f}")
+  endif()
+endforeach()
