@@ -287,24 +287,55 @@ var Web = (function () {
   }
 
   // The number an export is offered under: the program's own, or the next
-  // after the highest this browser has given, in whichever tab. Taken under
-  // a lock shared by the tabs, so two of them never give the same name.
+  // after the highest this browser has given, in whichever tab. It is taken
+  // in one database transaction, which the browser runs for one tab at a
+  // time, so two tabs never give the same name. (The stored numbers are
+  // also where the next start-up goes on from.)
   function take_number(kind, program_number) {
-    function take() {
-      var v = stored_numbers();
-      var n = Math.max(program_number, (v[kind] || 0) + 1);
-      if (n > 32767) n = 32767;  // the highest number stays the highest
+    function next(highest) {
+      return Math.min(32767, Math.max(program_number, (highest || 0) + 1));  // the highest stays the highest
+    }
+    function remember(n) {
       try {
-        v[kind] = n;
-        window.localStorage.setItem(storage_key, JSON.stringify(v));
+        var v = stored_numbers();
+        if (!(v[kind] >= n)) {
+          v[kind] = n;
+          window.localStorage.setItem(storage_key, JSON.stringify(v));
+        }
       } catch (e) {
         // Without storage the numbers still go on for this visit.
       }
       return n;
     }
-    if (navigator.locks && navigator.locks.request)
-      return navigator.locks.request('lapozo-export-number', take).catch(function () { return take(); });
-    return Promise.resolve(take());
+    function without_database() { return remember(next(stored_numbers()[kind])); }
+    return new Promise(function (resolve) {
+      var open;
+      try {
+        open = indexedDB.open('lapozo', 1);
+      } catch (e) {
+        resolve(without_database());
+        return;
+      }
+      open.onupgradeneeded = function () { open.result.createObjectStore('export-numbers'); };
+      open.onerror = function () { resolve(without_database()); };
+      open.onsuccess = function () {
+        var db = open.result, n = 0;
+        try {
+          var t = db.transaction('export-numbers', 'readwrite'), store = t.objectStore('export-numbers');
+          var got = store.get(kind);
+          got.onsuccess = function () {
+            var highest = Number.isInteger(got.result) ? got.result : 0;
+            n = next(Math.max(highest, stored_numbers()[kind] || 0));
+            store.put(n, kind);
+          };
+          t.oncomplete = function () { db.close(); resolve(remember(n)); };
+          t.onerror = t.onabort = function () { db.close(); resolve(without_database()); };
+        } catch (e) {
+          db.close();
+          resolve(without_database());
+        }
+      };
+    });
   }
 
   function base_name(path) { return String(path).split('/').pop(); }
@@ -518,7 +549,7 @@ var Web = (function () {
     if (whole) return whole;
     var asked = answer ? Promise.resolve(answer) : fetch(content_url);
     whole = asked.then(function (response) {
-      hooks.requests.push({ range: null, status: response.status });
+      if (!answer) hooks.requests.push({ range: null, status: response.status });
       if (!response.ok) throw failure(failures.http(response));
       check_type(response);
       // A compressed answer's length says nothing about the file's.
@@ -556,6 +587,7 @@ var Web = (function () {
     if (!request) request = fetch(content_url, { headers: { Range: 'bytes=' + asked } });
     return request.then(function (response) {
       hooks.requests.push({ range: [start, end], status: response.status });
+      if (response.status !== 416 && !response.ok) throw failure(failures.http(response));
       check_type(response);
       if (response.status === 200) {
         // The host knows no ranges: this is the whole file, and all later

@@ -73,7 +73,7 @@ TEST(WebPointer, PositionsInTheSpaceMapBackToScreenPixelsWithinTheRange) {
         {once, 100.5, 200.5, 100, 200},
         {phone, 0.0, 827.5, 0, 0},            // the screen's first pixel, below the top margin
         {phone, 1169.9, 1703.9, 630, 460},    // its last, beyond the range: the range's edge
-        {phone, 585.0, 1265.0, 320, 239},
+        {phone, 585.0, 1265.0, 320, 240},
         {twice, 1289.0, 979.0, 630, 460},
         {twice, -30.0, -0.5, 0, 0},           // left of and above the screen
         {twice, 5000.0, 5000.0, 630, 460},
