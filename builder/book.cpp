@@ -347,44 +347,65 @@ built_book book_maker::make() {
     std::vector<pcx_encoder> encoders;
     encoders.reserve(size_entries);
     std::vector<int> encoder_of(size_entries, -1);
-    std::vector<size_t> free_pictures;
-    std::vector<size_range> picture_ranges;
-    int64_t picture_room_left = frame_offset - picture_area_base;  // entries 120..198
     for (int k = first_picture_entry; k < size_entries; k++) {
         if (!has_picture[k]) continue;
-        picture_item& p = pictures[k];
-        if (p.placeholder) book.picture_placeholders++;
+        if (pictures[k].placeholder) book.picture_placeholders++;
         encoder_of[k] = static_cast<int>(encoders.size());
-        encoders.emplace_back(p.image);
-        const pcx_encoder& enc = encoders.back();
-        std::string name = "entry " + std::to_string(k) + " (" + p.label + ")";
-        int64_t want = fixed_entry_size(k);
-        if (want >= 0) {
-            if (!enc.reaches(static_cast<size_t>(want)))
-                fail(name + ": must be exactly " + std::to_string(want) + " bytes, but its encoding reaches " +
-                     std::to_string(enc.smallest()) + ".." + std::to_string(enc.largest()) +
-                     (want % 2 != static_cast<int64_t>(enc.smallest() % 2) ? " in even steps" : ""));
-            book.sizes[k] = static_cast<uint32_t>(want);
-            if (k < frame_entry) picture_room_left -= want;
+        encoders.emplace_back(pictures[k].image);
+    }
+    // The reader's offsets of the last portrait and of the screen frame cut
+    // the picture area in parts; each part shares out its own room.
+    struct picture_group {
+        int first, end;  // entries first..end-1
+        int64_t room;
+        const char* what;
+    };
+    const picture_group groups[] = {
+        {first_picture_entry, last_portrait_entry, last_portrait_offset - picture_area_base, "the portraits"},
+        {last_portrait_entry, frame_entry, frame_offset - last_portrait_offset, "the illustrations"},
+        {frame_entry, size_entries, content_file_size - frame_offset, "the screen pictures"},
+    };
+    for (const picture_group& g : groups) {
+        std::vector<size_t> free_pictures;
+        std::vector<size_range> picture_ranges;
+        int64_t room_left = g.room;
+        for (int k = g.first; k < g.end; k++) {
+            if (!has_picture[k]) continue;
+            const pcx_encoder& enc = encoders[encoder_of[k]];
+            std::string name = "entry " + std::to_string(k) + " (" + pictures[k].label + ")";
+            int64_t want = fixed_entry_size(k);
+            if (want >= 0) {
+                if (!enc.reaches(static_cast<size_t>(want)))
+                    fail(name + ": must be exactly " + std::to_string(want) + " bytes, but its encoding reaches " +
+                         std::to_string(enc.smallest()) + ".." + std::to_string(enc.largest()) +
+                         (want % 2 != static_cast<int64_t>(enc.smallest() % 2) ? " in even steps" : ""));
+                book.sizes[k] = static_cast<uint32_t>(want);
+                room_left -= want;
+                continue;
+            }
+            bool portrait = k <= last_portrait_entry;
+            int64_t lo = portrait ? portrait_min : illustration_min, hi = portrait ? portrait_max : illustration_max;
+            size_range r{std::max<int64_t>(lo, enc.smallest()), std::min<int64_t>(hi, enc.largest())};
+            if (r.low > r.high)
+                fail(name + ": its encoding reaches " + std::to_string(enc.smallest()) + ".." +
+                     std::to_string(enc.largest()) + " bytes, outside the " + std::to_string(lo) + ".." +
+                     std::to_string(hi) + " a " + (portrait ? "portrait" : "picture") + " may have");
+            free_pictures.push_back(static_cast<size_t>(k));
+            picture_ranges.push_back(r);
+        }
+        if (free_pictures.empty()) {
+            if (room_left != 0)
+                fail(std::string(g.what) + ": their fixed sizes miss their room by " + std::to_string(room_left) +
+                     " bytes");
             continue;
         }
-        bool portrait = k <= 162;
-        int64_t lo = portrait ? portrait_min : illustration_min, hi = portrait ? portrait_max : illustration_max;
-        size_range r{std::max<int64_t>(lo, enc.smallest()), std::min<int64_t>(hi, enc.largest())};
-        if (r.low > r.high)
-            fail(name + ": its encoding reaches " + std::to_string(enc.smallest()) + ".." +
-                 std::to_string(enc.largest()) + " bytes, outside the " + std::to_string(lo) + ".." +
-                 std::to_string(hi) + " a " + (portrait ? "portrait" : "picture") + " may have");
-        free_pictures.push_back(k);
-        picture_ranges.push_back(r);
-    }
-    room_check(picture_ranges, picture_room_left, "the portraits and pictures",
-               [&](size_t i) { return pictures[free_pictures[i]].label; });
-    std::vector<int64_t> picture_sizes =
-        water_fill(picture_ranges, picture_room_left, "the portraits and pictures", [&](size_t i, int64_t s) {
+        room_check(picture_ranges, room_left, g.what, [&](size_t i) { return pictures[free_pictures[i]].label; });
+        std::vector<int64_t> picture_sizes = water_fill(picture_ranges, room_left, g.what, [&](size_t i, int64_t s) {
             return encoders[encoder_of[free_pictures[i]]].reaches(static_cast<size_t>(s));
         });
-    for (size_t i = 0; i < free_pictures.size(); i++) book.sizes[free_pictures[i]] = static_cast<uint32_t>(picture_sizes[i]);
+        for (size_t i = 0; i < free_pictures.size(); i++)
+            book.sizes[free_pictures[i]] = static_cast<uint32_t>(picture_sizes[i]);
+    }
 
     // The content file: header, zeros, then both areas back to back.
     std::string areas;

@@ -13,6 +13,11 @@
 
 namespace builder {
 
+// The last portrait's item starts at a fixed offset, and the illustrations
+// follow it; the portraits before it share the room up to there.
+constexpr int last_portrait_entry = 162, first_illustration_entry = 167;
+constexpr uint32_t last_portrait_offset = 4203047, first_illustration_offset = 4347493;
+
 // The sizes each kind of item keeps within.
 constexpr int article_min = 506, article_max = 9384;
 constexpr int portrait_min = 59648, portrait_max = 146907;

@@ -147,9 +147,11 @@ std::vector<std::string> check_content(const std::string& file, const std::vecto
     }
 
     // The table itself must agree with the reader's fixed offsets.
-    uint64_t texts = 0, to_frame = 0, all = 0;
+    uint64_t texts = 0, to_frame = 0, all = 0, to_last_portrait = 0, to_first_illustration = 0;
     for (int e = 0; e < size_entries; e++) {
         if (e < first_picture_entry) texts += sizes[e];
+        if (e >= first_picture_entry && e < last_portrait_entry) to_last_portrait += sizes[e];
+        if (e >= first_picture_entry && e < first_illustration_entry) to_first_illustration += sizes[e];
         if (e >= first_picture_entry && e < frame_entry) to_frame += sizes[e];
         all += sizes[e];
         if (is_heading_entry(e) && sizes[e] != 0)
@@ -163,6 +165,13 @@ std::vector<std::string> check_content(const std::string& file, const std::vecto
     if (texts != text_area_bytes)
         faults.push_back("size table: the text items add up to " + std::to_string(texts) + ", not " +
                          std::to_string(text_area_bytes));
+    auto fixed_start = [&](int e, uint64_t before, uint32_t want) {
+        if (picture_area_base + before != want)
+            faults.push_back("size table: entry " + std::to_string(e) + " would start at " +
+                             std::to_string(picture_area_base + before) + ", not " + std::to_string(want));
+    };
+    fixed_start(last_portrait_entry, to_last_portrait, last_portrait_offset);
+    fixed_start(first_illustration_entry, to_first_illustration, first_illustration_offset);
     if (picture_area_base + to_frame != frame_offset)
         faults.push_back("size table: the screen frame would start at " + std::to_string(picture_area_base + to_frame) +
                          ", not " + std::to_string(frame_offset));

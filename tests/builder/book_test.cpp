@@ -135,6 +135,8 @@ TEST_F(SmallBook, ItemsLieAtTheReadersFixedOffsets) {
             EXPECT_EQ(b.sizes[e], fixed_entry_size(e)) << "entry " << e;
         }
     EXPECT_EQ(item_offset(b.sizes, 120), picture_area_base);
+    EXPECT_EQ(item_offset(b.sizes, 162), 4203047u);
+    EXPECT_EQ(item_offset(b.sizes, 167), 4347493u);
     EXPECT_EQ(item_offset(b.sizes, 199), frame_offset);
     EXPECT_EQ(item_offset(b.sizes, 200), credits_offset);
     for (int e = 10; e < 116; e++)
@@ -226,6 +228,15 @@ TEST_F(SmallBook, CheckSurvivesCutAndGarbageFiles) {
     std::vector<uint32_t> wrong = b.sizes;
     wrong[3] = 5;
     EXPECT_TRUE(any_contains(check_content(b.content, wrong), "size table: entry 3 is 5, but it holds no item"));
+    // Room moved from an illustration to a portrait keeps the frame in place
+    // but shifts the last portrait and the first illustration.
+    std::vector<uint32_t> shifted = b.sizes;
+    shifted[130] += 2;
+    shifted[170] -= 2;
+    std::vector<std::string> faults = check_content(b.content, shifted);
+    EXPECT_TRUE(any_contains(faults, "size table: entry 162 would start at 4203049, not 4203047")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(any_contains(faults, "size table: entry 167 would start at 4347495, not 4347493"));
+    EXPECT_FALSE(any_contains(faults, "screen frame"));
 }
 
 TEST_F(SmallBook, UnpackGivesBackTheSources) {
