@@ -385,33 +385,106 @@ std::vector<uint8_t> enlarge(const std::vector<uint8_t>& m, int w, int h, int n)
 
 }  // namespace
 
+namespace {
+
+// The line as one mask of font pixels. Set close, each glyph moves left
+// until it comes within one column of the letters before it in the rows
+// it inks (and the rows next to them), a space takes a half cell: the fixed
+// cell leaves holes around narrow letters that show in large titles.
+std::vector<uint8_t> line_mask(const std::string& bytes, bool close, int& w) {
+    std::vector<int> at(bytes.size(), 0);
+    w = static_cast<int>(bytes.size()) * 8;
+    if (close) {
+        int right[16];  // the line's rightmost inked column in each row, so far
+        std::fill(right, right + 16, -1000);
+        int end = 0, after_space = 0, last = -1000;
+        for (size_t k = 0; k < bytes.size(); ++k) {
+            const uint8_t* glyph = font_table + 16 * static_cast<unsigned char>(bytes[k]);
+            int left[16], first = 8;
+            for (int row = 0; row < 16; ++row) {
+                left[row] = 1000;
+                for (int col = 7; col >= 0; --col)
+                    if (glyph[row] & (0x80 >> col)) left[row] = col;
+                first = std::min(first, left[row]);
+            }
+            if (first == 8) {  // a space, or a glyph with no ink
+                after_space = end + 4;
+                continue;
+            }
+            // as far left as the rows allow, never before a space's end or
+            // the letter before's start
+            int x = after_space - first;
+            for (int row = 0; row < 16; ++row) {
+                if (left[row] == 1000) continue;
+                // a descender may reach under the letter before, as in "aj"
+                const bool below = row > 11;
+                for (int r = std::max(below ? 12 : 0, row - 1); r <= std::min(below ? 15 : 11, row + 1); ++r)
+                    x = std::max(x, right[r] + 2 - left[row]);
+            }
+            x = std::max(x, last + 2);
+            at[k] = last = x;
+            for (int row = 0; row < 16; ++row)
+                for (int col = 0; col < 8; ++col)
+                    if (glyph[row] & (0x80 >> col)) {
+                        right[row] = std::max(right[row], x + col);
+                        end = std::max(end, x + col + 1);
+                    }
+        }
+        w = end;
+    } else {
+        for (size_t k = 0; k < bytes.size(); ++k) at[k] = static_cast<int>(k) * 8;
+    }
+    std::vector<uint8_t> mask(static_cast<size_t>(std::max(w, 0)) * 16);
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        const uint8_t* glyph = font_table + 16 * static_cast<unsigned char>(bytes[k]);
+        for (int row = 0; row < 16; ++row)
+            for (int col = 0; col < 8; ++col) {
+                const int x = at[k] + col;
+                if ((glyph[row] & (0x80 >> col)) && x >= 0 && x < w) mask[row * w + x] = 1;
+            }
+    }
+    return mask;
+}
+
+}  // namespace
+
 int canvas::text_smooth(int x, int y, const std::string& utf8, const paint& ink, int scale) {
+    return smooth_line(x, y, utf8, ink, scale, false);
+}
+
+int canvas::text_set_width(const std::string& utf8, int scale) {
+    int w = 0;
+    line_mask(to_book_bytes(utf8), true, w);
+    return w * scale;
+}
+
+int canvas::text_set_centered(int cx, int y, const std::string& utf8, const paint& ink, int scale) {
+    return smooth_line(cx - text_set_width(utf8, scale) / 2, y, utf8, ink, scale, true);
+}
+
+int canvas::smooth_line(int x, int y, const std::string& utf8, const paint& ink, int scale, bool close) {
     std::vector<int> steps;
     for (int s = scale; s > 1;) {
         if (s % 2 == 0) steps.push_back(2), s /= 2;
         else if (s % 3 == 0) steps.push_back(3), s /= 3;
-        else return text(x, y, utf8, ink, scale);
+        else if (!close) return text(x, y, utf8, ink, scale);
+        else steps.clear(), s = 1;
     }
     const std::string bytes = to_book_bytes(utf8);
-    int w = static_cast<int>(bytes.size()) * 8, h = 16;
-    if (w == 0) return 0;
+    int w = 0, h = 16;
     // The whole line at once, so that neighbouring letters join the same way.
-    std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
-    for (size_t k = 0; k < bytes.size(); ++k) {
-        const uint8_t* glyph = font_table + 16 * static_cast<unsigned char>(bytes[k]);
-        for (int row = 0; row < 16; ++row)
-            for (int col = 0; col < 8; ++col)
-                if (glyph[row] & (0x80 >> col)) mask[row * w + static_cast<int>(k) * 8 + col] = 1;
-    }
+    std::vector<uint8_t> mask = line_mask(bytes, close, w);
+    if (w == 0) return 0;
     for (int n : steps) {
         mask = enlarge(mask, w, h, n);
         w *= n;
         h *= n;
     }
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            if (mask[j * w + i]) set(x + i, y + j, ink);
-    return w;
+    const int k = close && steps.empty() ? scale : 1;  // a scale the smoothing cannot take: plain blocks
+    for (int j = 0; j < h * k; ++j)
+        for (int i = 0; i < w * k; ++i)
+            if (mask[(j / k) * w + i / k]) set(x + i, y + j, ink);
+    return w * k;
 }
 
 int canvas::text_smooth_centered(int cx, int y, const std::string& utf8, const paint& ink, int scale) {

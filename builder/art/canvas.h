@@ -134,11 +134,16 @@ public:
     // diagonals (scale 2, 3, 4, 6 or 8; others fall back to plain blocks).
     int text_smooth(int x, int y, const std::string& utf8, const paint& ink, int scale);
     int text_smooth_centered(int cx, int y, const std::string& utf8, const paint& ink, int scale);
+    // The same set close, each letter as wide as it is: for titles, where
+    // the fixed cells would leave holes around narrow letters.
+    static int text_set_width(const std::string& utf8, int scale);
+    int text_set_centered(int cx, int y, const std::string& utf8, const paint& ink, int scale);
 
     // The finished picture; the width must be even.
     image to_image() const;
 
 private:
+    int smooth_line(int x, int y, const std::string& utf8, const paint& ink, int scale, bool close);
     int width_, height_;
     std::vector<uint8_t> pixels_;
     std::vector<uint8_t> palette_;

@@ -9,7 +9,6 @@
 #include "builder/art/illus_kit.h"
 #include "screen/ui.h"
 
-extern const uint8_t font_table[4096];
 
 namespace art {
 
@@ -157,7 +156,7 @@ image make_credits() {
     const ramp gold = pal.make(16, {hex(0x6A4008), hex(0xD8A030), hex(0xFFE890), hex(0xFFFCE8)});
     const ramp hill_far = pal.make(6, {hex(0x2A1E3A), hex(0x4A3050)});
     const int hill_near = pal.one(hex(0x120C1A)), window = pal.one(hex(0xFFD070));
-    const int shadow = pal.one(hex(0x0A0610)), pale = pal.one(hex(0xE8D8F0)), faint = pal.one(hex(0xB8A8D0));
+    const int shadow = pal.one(hex(0x0A0610)), pale = pal.one(hex(0xF4ECFA));
 
     const int horizon = 318;
     // The sky, dark above and warm at the horizon.
@@ -199,8 +198,8 @@ image make_credits() {
     };
     const std::string title = "Hajnalcsillag";
     const int ty = 112;
-    c.text_smooth_centered(w / 2 + 3, ty + 3, title, shadow, 4);
-    c.text_smooth_centered(w / 2, ty, title, gilt(ty, 4), 4);
+    c.text_set_centered(w / 2 + 3, ty + 3, title, shadow, 4);
+    c.text_set_centered(w / 2, ty, title, gilt(ty, 4), 4);
     // An ornamental rule with a diamond in the middle.
     for (int side : {-1, 1}) {
         c.fill_rect(std::min(w / 2 + side * 16, w / 2 + side * 190), 189, std::max(w / 2 + side * 16, w / 2 + side * 190), 190, gold.at(0.6));
@@ -208,10 +207,13 @@ image make_credits() {
         c.fill_ellipse(w / 2 + side * 196, 189.5, 3, 3, gold.at(0.8));
     }
     c.fill_polygon({{w / 2.0, 182.0}, {w / 2.0 + 8, 190.0}, {w / 2.0, 198.0}, {w / 2.0 - 8, 190.0}}, gold.at(0.85));
-    c.text_smooth_centered(w / 2 + 2, 204 + 2, "Szöveggyűjtemény", shadow, 2);
-    c.text_smooth_centered(w / 2, 204, "Szöveggyűjtemény", pale, 2);
-    c.text_smooth_centered(w / 2 + 1, 244 + 1, "a neveléstörténet olvasókönyve", shadow, 2);
-    c.text_smooth_centered(w / 2, 244, "a neveléstörténet olvasókönyve", faint, 2);
+    c.text_set_centered(w / 2 + 2, 204 + 2, "Szöveggyűjtemény", shadow, 2);
+    c.text_set_centered(w / 2, 204, "Szöveggyűjtemény", pale, 2);
+    // The dawn behind the subtitle is light: a dark rim all round keeps it readable.
+    const std::string sub = "a neveléstörténet olvasókönyve";
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {2, 2}, {1, 2}, {2, 1}})
+        c.text_set_centered(w / 2 + dx, 244 + dy, sub, shadow, 2);
+    c.text_set_centered(w / 2, 244, sub, pale, 2);
 
     // Hills against the dawn, a village school with a lit window on the near one.
     std::vector<point> far{{0, double(horizon + 1)}};
@@ -223,7 +225,8 @@ image make_credits() {
     for (int x = 0; x <= w; x += 5) near.push_back({double(x), horizon + 22 - 18 * std::sin(x * 0.008 + 2.2) - 4 * std::sin(x * 0.05)});
     near.push_back({double(w), double(h)});
     c.fill_polygon(near, hill_near);
-    const int hx = 430, hy = horizon + 14;
+    // off to the right, the spire clear of the subtitle above it
+    const int hx = 528, hy = horizon + 14;
     c.fill_rect(hx - 30, hy - 18, hx + 30, hy + 6, hill_near);
     c.fill_polygon({{hx - 36.0, hy - 18.0}, {hx + 0.0, hy - 40.0}, {hx + 36.0, hy - 18.0}}, hill_near);
     c.fill_rect(hx - 4, hy - 58, hx + 4, hy - 36, hill_near);
@@ -302,18 +305,26 @@ image photo_programmer() {
     c.fill_rect(14, 12, 97, 82, case_ink);
     c.rect(14, 12, 97, 82, case_dark, 1);
     c.fill_rect(22, 18, 89, 70, screen.graded([](int x, int y) { return 0.9 - 0.6 * (std::pow((x - 55) / 40.0, 2) + std::pow((y - 44) / 30.0, 2)); }));
-    const char* lines[] = {"10 REM", "20 FOR", "30 ?", "40 NEXT"};
-    for (int k = 0; k < 4; ++k) {
-        // A program in the smallest hand: every second font row.
-        const std::string bytes = to_book_bytes(lines[k]);
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            const uint8_t* g = font_table + 16 * static_cast<unsigned char>(bytes[i]);
-            for (int row = 2; row < 14; row += 2)
-                for (int col = 0; col < 8; col += 2)
-                    if (g[row] & (0xC0 >> col)) c.set(26 + static_cast<int>(i) * 5 + col / 2, 22 + k * 11 + row / 2, k == 3 ? text_dim : text);
-        }
-    }
-    c.fill_rect(26, 66, 30, 67, text);  // the cursor
+    // A short program and its run, in a 3x5 screen font of its own: the
+    // book's font thinned to this size cannot be read.
+    static const struct {
+        char ch;
+        const char* rows;  // 5 rows of 3 columns, '#' inked
+    } glyphs[] = {
+        {'0', "####.##.##.####"}, {'1', ".#.##..#..#.###"}, {'2', "###..#####..###"}, {'3', "###..###..#####"},
+        {'4', "#.##.####..#..#"}, {'5', "####..###..####"}, {'E', "####..####..###"}, {'F', "####..####..#.."},
+        {'I', "###.#..#..#.###"}, {'N', "#.#####.##.##.#"}, {'O', "###.#.#.#.#.###"}, {'P', "####.####..#..."},
+        {'R', "####.###.#.##.#"}, {'T', "###.#..#..#..#."}, {'U', "#.##.##.##.####"}, {'X', "#.##.#.#.#.##.#"},
+        {'=', "...###...###..."}, {'K', "#.##.###.#.##.#"}, {'A', "###.#.####.##.#"}, {'Y', "#.##.#.#..#..#."}, {'D', "##.#.##.##.###."},
+    };
+    const char* lines[] = {"10 FOR I=1 TO 3", "20 PRINT I", "30 NEXT I", "RUN", "1", "2", "3", "READY"};
+    for (int k = 0; k < 8; ++k)
+        for (size_t i = 0; lines[k][i]; ++i)
+            for (const auto& g : glyphs)
+                if (g.ch == lines[k][i])
+                    for (int p = 0; p < 15; ++p)
+                        if (g.rows[p] == '#') c.set(25 + static_cast<int>(i) * 4 + p % 3, 21 + k * 6 + p / 3, k >= 3 ? text_dim : text);
+    c.fill_rect(25, 69, 27, 69, text);  // the cursor
     c.fill_rect(48, 83, 63, 90, case_dark);
     c.fill_rect(36, 90, 75, 93, case_ink);
     // The keyboard in front.

@@ -14,6 +14,10 @@ bool extra_generator(const std::string& name, const params& p, const std::string
 // "portrait": an engraving-style plate of the person named in the title.
 bool portrait_generator(const std::string& name, const params& p, const std::string& title, image& out,
                         std::string& err, bool& ok);
+// A portrait's year as lettered on its plate: "1592" stays, "Kr.e.469"
+// becomes "Kr. e. 469", "kb.35" "kb. 35"; value is negative before Christ.
+// False for anything else.
+bool letter_year(const std::string& text, std::string& lettered, int& value);
 // The illustrations.
 bool illustration_generator(const std::string& name, const params& p, const std::string& title, image& out,
                             std::string& err, bool& ok);

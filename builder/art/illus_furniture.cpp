@@ -121,8 +121,9 @@ image teachers_desk(const std::string& cap) {
     // A blackboard on the wall behind.
     c.fill_rect(300, 24, 560, 150, wood.at(0.35));
     c.fill_rect(306, 30, 554, 144, wall.graded([](int x, int) { return 0.4 + 0.3 * std::sin(x * 0.01); }));
-    c.text_smooth(330, 50, "1848", pages.at(0.9), 2);
-    c.text(330, 96, "Március 15.", pages.at(0.6));
+    // the date of the day and the first line of the poem read out on it
+    c.text_centered(430, 58, "1848. március 15.", pages.at(1.0));
+    c.text_centered(430, 94, "Talpra magyar, hí a haza!", pages.at(0.6));
     c.fill_rect(300, 150, 560, 154, wood.at(0.6));
     c.fill_rect(360, 147, 380, 150, pages.at(1.0));
 
@@ -236,10 +237,21 @@ image certificate(const std::string& cap) {
     waves(x0 + 14, y0 + 14, x0 + 14, y1 - 14);
     waves(x1 - 14, y0 + 14, x1 - 14, y1 - 14);
     const int mx = (x0 + x1) / 2;
-    // The school's emblem: a shield with an open book under a star.
+    // The Holy Crown as the seals of the time show it: a band, three
+    // points with pearls, the arch over them and the bent cross on top.
+    auto crown = [&](double cx, double base, double k, const paint& p) {
+        c.fill_rect(int(cx - 9 * k), int(base - 3 * k), int(cx + 9 * k), int(base), p);
+        c.fill_polygon({{cx - 9 * k, base - 3 * k}, {cx - 9 * k, base - 9 * k}, {cx - 4.5 * k, base - 4 * k}, {cx, base - 11 * k},
+                        {cx + 4.5 * k, base - 4 * k}, {cx + 9 * k, base - 9 * k}, {cx + 9 * k, base - 3 * k}},
+                       p);
+        for (int sd = -1; sd <= 1; ++sd) c.fill_ellipse(cx + sd * 9 * k, base - 10 * k, 1.4 * k, 1.4 * k, p);
+        c.line(cx, base - 11 * k, cx + 1.5 * k, base - 15 * k, p, 1.2 * k);
+        c.line(cx - 1 * k, base - 13.8 * k, cx + 3.2 * k, base - 12.6 * k, p, 1.2 * k);
+    };
+    // The school's emblem: a shield with an open book under the crown.
     c.fill_polygon({{mx - 18.0, y0 + 30.0}, {mx + 18.0, y0 + 30.0}, {mx + 18.0, y0 + 50.0}, {mx + 0.0, y0 + 64.0}, {mx - 18.0, y0 + 50.0}}, border.at(0.45));
     c.polygon({{mx - 18.0, y0 + 30.0}, {mx + 18.0, y0 + 30.0}, {mx + 18.0, y0 + 50.0}, {mx + 0.0, y0 + 64.0}, {mx - 18.0, y0 + 50.0}}, gold.at(0.6), 1.5);
-    star(c, mx, y0 + 40, 7, 2.6, 5, gold.at(1.0));
+    crown(mx, y0 + 46, 1.0, gold.at(1.0));
     c.fill_polygon({{mx - 11.0, y0 + 50.0}, {mx + 0.0, y0 + 53.0}, {mx + 11.0, y0 + 50.0}, {mx + 11.0, y0 + 56.0}, {mx + 0.0, y0 + 59.0}, {mx - 11.0, y0 + 56.0}}, paper.at(1.0));
 
     c.text_smooth_centered(mx, y0 + 66, "BIZONYÍTVÁNY", ink, 2);
@@ -251,14 +263,14 @@ image certificate(const std::string& cap) {
     const char* subjects[] = {"Hit- és erkölcstan", "Olvasás", "Írás", "Számolás", "Földrajz", "Ének", "Magaviselet"};
     const char* marks[] = {"jeles", "jó", "jeles", "jó", "jeles", "jó", "példás"};
     for (int k = 0; k < 7; ++k) {
-        const int y = y0 + 146 + k * 16;
+        const int y = y0 + 146 + k * 15;
         c.text(x0 + 56, y, subjects[k], ink);
         const int tx = x0 + 56 + canvas::text_width(subjects[k]) + 6;
         for (int x = tx; x < x1 - 140; x += 4) c.set(x, y + 12, faint);
         c.text(x1 - 130, y, marks[k], hand);
     }
-    c.text(x0 + 44, y0 + 262, "Kelt 1896. június 28.", faint);
-    // Signatures and the round seal.
+    c.text(x0 + 44, y0 + 256, "Kelt 1896. június 28.", faint);
+    // Signatures and, between them and clear of the date, the round seal.
     for (int k = 0; k < 2; ++k) {
         const int sx = k ? x1 - 150 : x0 + 44;
         c.fill_rect(sx, y0 + 299, sx + 106, y0 + 299, faint);
@@ -266,12 +278,12 @@ image certificate(const std::string& cap) {
         handwriting(c, sx + 10, sx + 96, y0 + 296, hand, 11 + k, 1.2);
     }
     const double sx = mx, sy = y0 + 296;
-    c.ellipse(sx, sy, 24, 24, seal.at(0.6), 2.5);
-    c.ellipse(sx, sy, 17, 17, seal.at(0.6), 1.2);
-    star(c, sx, sy, 9, 3.5, 5, seal.at(0.6));
+    c.ellipse(sx, sy, 19, 19, seal.at(0.6), 2.2);
+    c.ellipse(sx, sy, 13.5, 13.5, seal.at(0.6), 1.0);
+    crown(sx, sy + 6, 0.85, seal.at(0.6));
     for (int k = 0; k < 24; ++k) {
         const double a = k * pi / 12;
-        c.fill_ellipse(sx + 20.5 * std::cos(a), sy + 20.5 * std::sin(a), 1, 1, seal.at(0.5));
+        c.fill_ellipse(sx + 16.2 * std::cos(a), sy + 16.2 * std::sin(a), 0.8, 0.8, seal.at(0.5));
     }
     return c.to_image();
 }

@@ -271,7 +271,6 @@ image open_book(const std::string& cap) {
     const ramp cover = s.pal.make(10, {hex(0x3A0E0C), hex(0x8E2A20), hex(0xC65A40)});
     const int text = s.pal.one(hex(0x4A3C30));
     const int red = s.pal.one(hex(0xA8281E));
-    const ramp gold = s.pal.make(6, {hex(0x8A6418), hex(0xE8C050), hex(0xFFF0B0)});
     const int shadow = s.paper_shadow(0.5);
 
     const double cx = 288, spine_top = 76, spine_bottom = 318;
@@ -309,39 +308,64 @@ image open_book(const std::string& cap) {
     }));
     c.line(cx, spine_top, cx, spine_bottom, page.at(0.3), 1.5);
 
-    // Lines of text that follow the curve of the page.
-    rng r(1658);
-    auto text_lines = [&](double xa, double xb, double f0, double f1, int lines) {
-        for (int l = 0; l < lines; ++l) {
-            const double f = f0 + (f1 - f0) * l / (lines - 1);
-            double x = xa;
-            const bool last = l == lines - 1;
-            const double end = last ? xa + (xb - xa) * 0.55 : xb;
-            while (x < end) {
-                const double w = std::min(end - x, r.range(10.0, 34.0));
-                const double ya = top_y(x) + (bottom_y(x) - top_y(x)) * f;
-                const double yb = top_y(x + w) + (bottom_y(x + w) - top_y(x + w)) * f;
-                c.line(x, ya, x + w, yb, text, 1.8);
-                x += w + 5;
-            }
+    // The book is a village school's reader of the 1870s, open at a lesson:
+    // a woodcut of the schoolroom on the left, the lesson on the right.
+    const double lx0 = left + 26, lx1 = cx - 24, rx0 = cx + 24, rx1 = right - 26;
+    auto on_page = [&](double x, double f) { return point{x, top_y(x) + (bottom_y(x) - top_y(x)) * f}; };
+    // A line of type bent column by column to the curve of the page.
+    auto words = [&](double x, double f, const std::string& line, int ink) {
+        const int width = canvas::text_width(line);
+        canvas type(std::max(2, width), 16, 0);
+        type.text(0, 0, line, 1);
+        for (int col = 0; col < width; ++col) {
+            const int y = static_cast<int>(std::lround(on_page(x + col, f).y)) - 13;
+            for (int row = 0; row < 16; ++row)
+                if (type.get(col, row) == 1) c.set(static_cast<int>(x) + col, y + row, ink);
         }
     };
-    // Left page: a red initial beside the first lines, then plain text.
-    const double lx0 = left + 26, lx1 = cx - 24, rx0 = cx + 24, rx1 = right - 26;
-    const double iy = top_y(lx0) + (bottom_y(lx0) - top_y(lx0)) * 0.1;
-    c.fill_rect(static_cast<int>(lx0), static_cast<int>(iy) - 2, static_cast<int>(lx0) + 40, static_cast<int>(iy) + 42, red);
-    c.text_smooth(static_cast<int>(lx0) + 8, static_cast<int>(iy) + 4, "H", gold.at(0.8), 2);
-    text_lines(lx0 + 48, lx1, 0.1, 0.26, 4);
-    text_lines(lx0, lx1, 0.32, 0.9, 12);
-    // Right page: a vignette of the morning star over a horizon, then text.
-    const double vx = (rx0 + rx1) / 2, vy = top_y(vx) + 52;
-    c.fill_ellipse(vx, vy, 46, 34, page.at(0.75));
-    c.ellipse(vx, vy, 46, 34, text, 1.4);
-    c.fill_rect(static_cast<int>(vx - 40), static_cast<int>(vy + 10), static_cast<int>(vx + 40), static_cast<int>(vy + 10), text);
-    for (int k = -3; k <= 3; ++k) c.line(vx, vy + 10, vx + k * 14, vy + 30, text, 1.0);
-    star(c, vx, vy - 8, 18, 5, 8, red);
-    star(c, vx, vy - 8, 9, 3, 8, gold.at(0.8), -67.5);
-    text_lines(rx0, rx1, 0.42, 0.9, 9);
+    // The woodcut, in the page's ink: the teacher by the board, a bench of
+    // pupils in front; everything stands on lines that follow the page.
+    {
+        std::vector<point> fr;
+        for (double x = lx0; x <= lx1; x += 4) fr.push_back(on_page(x, 0.1));
+        for (double x = lx1; x >= lx0; x -= 4) fr.push_back(on_page(x, 0.64));
+        c.fill_polygon(fr, page.at(0.8));
+        const point w0 = on_page(lx0 + 4, 0.46), w1 = on_page(lx1 - 4, 0.46);
+        c.line(w0.x, w0.y, w1.x, w1.y, text, 1.2);  // where the wall meets the floor
+        for (int k = 1; k < 4; ++k) {
+            const point a = on_page(lx0 + 4, 0.46 + k * 0.04), b = on_page(lx1 - 4, 0.46 + k * 0.04);
+            c.line(a.x, a.y, b.x, b.y, page.at(0.45), 1.0);
+        }
+        const point bd = on_page(lx0 + 16, 0.18);
+        c.fill_rect(static_cast<int>(bd.x), static_cast<int>(bd.y), static_cast<int>(bd.x) + 66, static_cast<int>(bd.y) + 38, text);
+        c.fill_rect(static_cast<int>(bd.x) + 3, static_cast<int>(bd.y) + 3, static_cast<int>(bd.x) + 63, static_cast<int>(bd.y) + 35, page.at(0.3));
+        c.text(static_cast<int>(bd.x) + 10, static_cast<int>(bd.y) + 11, "a b c", page.at(1.0));
+        const point feet = on_page(lx0 + 104, 0.5);
+        robed_figure(c, feet.x, feet.y, 80, page.at(1.0), text, text, text, 0.0, true);
+        c.line(feet.x + 17, feet.y - 73, feet.x - 6, feet.y - 92, text, 1.4);  // the pointer to the board
+        const point dk = on_page(lx0 + 136, 0.49);
+        c.fill_rect(static_cast<int>(dk.x), static_cast<int>(dk.y) - 30, static_cast<int>(dk.x) + 40, static_cast<int>(dk.y) - 26, text);
+        c.fill_rect(static_cast<int>(dk.x) + 3, static_cast<int>(dk.y) - 26, static_cast<int>(dk.x) + 6, static_cast<int>(dk.y), text);
+        c.fill_rect(static_cast<int>(dk.x) + 34, static_cast<int>(dk.y) - 26, static_cast<int>(dk.x) + 37, static_cast<int>(dk.y), text);
+        for (int k = 0; k < 3; ++k) {
+            const point pb = on_page(lx0 + 36 + k * 52, 0.6);
+            pupil_back(c, pb.x, pb.y - 4, 1.05, text, page.at(0.3), text);
+            c.fill_rect(static_cast<int>(pb.x) - 24, static_cast<int>(pb.y) - 4, static_cast<int>(pb.x) + 24, static_cast<int>(pb.y) - 1, text);
+        }
+        c.polygon(fr, text, 1.6);
+    }
+    c.text_centered(static_cast<int>((lx0 + lx1) / 2), static_cast<int>(on_page((lx0 + lx1) / 2, 0.72).y) - 13, "A falusi iskola.", text);
+    words(lx0, 0.86, "Az iskola a falu", text);
+    words(lx0, 0.93, "legszebb háza.", text);
+    // The lesson, its title in red.
+    const char* lesson[] = {"Reggel, mikor a harang", "megszólal, a gyermekek", "vidáman sietnek az",
+                            "iskolába. A tanító már", "várja őket. Köszöntik:", "Jó reggelt kívánunk!",
+                            "Aztán leülnek a padba,", "és előveszik a", "palatáblát meg a",
+                            "palavesszőt. Ki", "szorgalmasan tanul,", "abból derék ember lesz."};
+    words(rx0 + 40, 0.1, "12. Az iskola.", red);
+    for (int l = 0; l < 12; ++l) words(rx0, 0.2 + l * 0.066, lesson[l], text);
+    words(lx0 + (lx1 - lx0) / 2 - 8, 0.995, "24", text);
+    words(rx0 + (rx1 - rx0) / 2 - 8, 0.995, "25", text);
 
     // A ribbon marker from the gutter over the lower edge.
     c.fill_polygon({{cx + 6, spine_bottom - 30}, {cx + 14, spine_bottom - 30}, {cx + 20, spine_bottom + 34},

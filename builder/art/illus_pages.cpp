@@ -362,7 +362,7 @@ image university_map(const std::string& cap) {
     return c.to_image();
 }
 
-// ---- Herbart's formal steps as a staircase --------------------------------------------------
+// ---- Rein's five formal steps, after Herbart's four, as a staircase --------------------------------------------------
 
 image five_steps(const std::string& cap) {
     sheet s(576, 376, {hex(0xE4E8EE), hex(0x1E2A3A)}, cap);
@@ -373,10 +373,10 @@ image five_steps(const std::string& cap) {
     const int white = s.pal.one(hex(0xFFFFFF)), ink = s.pl.ink, soft = s.pal.one(hex(0x5A6A7A));
     const int shadow = s.paper_shadow(0.55);
 
-    c.text_smooth(28, 18, "A tanítás menete", ink, 2);
-    c.text(30, 54, "a herbarti iskola öt formális foka", soft);
-    const char* names[5] = {"Előkészítés", "Bemutatás", "Társítás", "Összefoglalás", "Alkalmazás"};
-    const char* notes[5][2] = {{"a régi tudás", "felidézése"}, {"az új anyag", "közlése"}, {"összevetés,", "kapcsolás"},
+    c.text_smooth(28, 18, "Rein öt formális foka", ink, 2);
+    c.text(30, 54, "a tanítás menete Herbart nyomán", soft);
+    const char* names[5] = {"Előkészítés", "Közlés", "Társítás", "Összefoglalás", "Alkalmazás"};
+    const char* notes[5][2] = {{"a régi tudás", "felidézése"}, {"az új anyag", "bemutatása"}, {"összevetés,", "kapcsolás"},
                                {"fogalom,", "szabály"}, {"gyakorlás,", "használat"}};
     const int w = 106, rise = 42, first = 100, base = 330, x0 = 16;
     c.fill_rect(x0 + 6, base + 1, x0 + 5 * w + 14, base + 4, shadow);

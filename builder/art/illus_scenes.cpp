@@ -297,14 +297,18 @@ image lecture_hall(const std::string& cap) {
     // The master's chair under its canopy, raised on steps, with a lectern.
     c.fill_rect(22, floor_y - 30, 166, floor_y, wood.at(0.4));
     c.fill_rect(30, floor_y - 50, 158, floor_y - 30, wood.at(0.55));
+    // the treads of the two steps, seen a little from above
+    c.fill_rect(22, floor_y - 30, 166, floor_y - 26, wood.at(0.8));
+    c.fill_rect(30, floor_y - 50, 158, floor_y - 46, wood.at(0.9));
     c.fill_rect(40, 66, 148, floor_y - 50, wood.at(0.3));
     c.fill_polygon({{30.0, 64.0}, {158.0, 64.0}, {150.0, 40.0}, {38.0, 40.0}}, canopy);
     for (int x = 38; x < 150; x += 14) c.fill_polygon({{x + 0.0, 64.0}, {x + 14.0, 64.0}, {x + 7.0, 76.0}}, canopy);
     c.fill_rect(30, 36, 158, 40, gold);
     // The master: grey beard, red gown, cap; his right hand raised as he reads.
-    robed_figure(c, 90, floor_y - 50, 150, skin, canopy, robe_dark[0], hair, 0.0, true);
-    c.fill_polygon({{84.0, 130.0}, {96.0, 130.0}, {90.0, 150.0}}, grey);
-    c.fill_rect(78, 96, 102, 104, hair);
+    c.fill_ellipse(90, floor_y - 47, 26, 2.5, wood.at(0.35));
+    robed_figure(c, 90, floor_y - 47, 150, skin, canopy, robe_dark[0], hair, 0.0, true);
+    c.fill_polygon({{84.0, 133.0}, {96.0, 133.0}, {90.0, 153.0}}, grey);
+    c.fill_rect(78, 99, 102, 107, hair);
     // Lectern with the open book before him.
     c.fill_rect(150, 150, 156, floor_y - 50, wood.at(0.5));
     c.fill_polygon({{128.0, 152.0}, {184.0, 140.0}, {186.0, 148.0}, {130.0, 160.0}}, wood.at(0.7));
@@ -312,8 +316,11 @@ image lecture_hall(const std::string& cap) {
 
     // Students on three benches, facing the master, each with a book on the
     // desk before him; on each bench a nearer student overlaps a farther one.
+    const int floor_shade = s.pal.one(scale(hex(0xC8B898), 0.62));
     auto student = [&](double sx, double seat, double k, int col, bool cap) {
         const int rb = robe[col], rd = robe_dark[col];
+        // The shadow on the floor under the desk, the bench and the feet.
+        c.fill_ellipse(sx - 12 * k, seat + 34 * k, 46 * k, 3.5 * k, floor_shade);
         // Desk board and its post, then the bench.
         c.fill_polygon({{sx - 66 * k, seat - 36 * k}, {sx - 22 * k, seat - 40 * k}, {sx - 22 * k, seat - 35 * k}, {sx - 66 * k, seat - 31 * k}}, wood.at(0.7));
         c.fill_rect(static_cast<int>(sx - 50 * k), static_cast<int>(seat - 33 * k), static_cast<int>(sx - 46 * k), static_cast<int>(seat + 34 * k), wood.at(0.35));
@@ -340,8 +347,9 @@ image lecture_hall(const std::string& cap) {
     };
     for (int bench = 0; bench < 3; ++bench) {
         const double bx = 268 + bench * 106;
-        student(bx + 20, floor_y - 44, 0.95, (bench * 2) % 6, bench % 2 == 0);
-        student(bx, floor_y - 34, 1.08, (bench * 2 + 1) % 6, bench % 2 == 1);
+        // every desk, bench and pair of feet reaches the floor, the farther a little higher on it
+        student(bx + 20, floor_y - 26, 0.95, (bench * 2) % 6, bench % 2 == 0);
+        student(bx, floor_y - 18, 1.08, (bench * 2 + 1) % 6, bench % 2 == 1);
     }
     return c.to_image();
 }
@@ -401,13 +409,18 @@ image classroom_1900(const std::string& cap) {
     c.fill_rect(370, 70, 418, 130, frame_ink);
     c.fill_rect(372, 72, 416, 128, map_sea);
     c.fill_polygon({{376.0, 90.0}, {386.0, 78.0}, {404.0, 80.0}, {414.0, 96.0}, {408.0, 118.0}, {392.0, 124.0}, {378.0, 112.0}}, map_land);
-    c.fill_rect(160, 190, 416, 214, wood.at(0.35));
-    c.fill_rect(160, 190, 416, 192, wood.at(0.7));
-    c.fill_rect(300, 160, 380, 190, wood.at(0.5));
-    c.fill_rect(300, 160, 380, 164, wood.at(0.8));
-    // The teacher at the board, a pointer in hand.
-    robed_figure(c, 190, 190, 96, skin, cloth_dark[0], hair_dark, hair_dark, 0.0, true);
-    c.line(208, 124, 224, 104, wood.at(0.2), 1.6);
+    // The platform stands out from the front wall into the room: its top
+    // recedes to the wall's foot, its front faces the class.
+    c.fill_polygon({{160.0, 204.0}, {416.0, 204.0}, {438.0, 220.0}, {138.0, 220.0}}, wood.at(0.62));
+    c.fill_rect(138, 220, 438, 232, wood.at(0.35));
+    c.fill_rect(138, 220, 438, 221, wood.at(0.8));
+    // The teacher's desk on it, and the teacher at the board, a pointer in hand.
+    c.fill_rect(304, 176, 384, 180, wood.at(0.8));
+    c.fill_rect(304, 180, 384, 210, wood.at(0.5));
+    c.fill_rect(310, 186, 378, 204, wood.at(0.4));
+    c.fill_ellipse(196, 213, 17, 2.5, wood.at(0.4));
+    robed_figure(c, 196, 213, 96, skin, cloth_dark[0], hair_dark, hair_dark, 0.0, true);
+    c.line(214, 126, 230, 104, wood.at(0.2), 1.6);
     // The tiled stove in the right-hand corner.
     c.fill_rect(434, 96, 478, 232, stove.graded([](int x, int) { return 0.3 + 0.6 * std::sin((x - 434) / 44.0 * pi); }));
     for (int y = 108; y < 232; y += 14) c.fill_rect(434, y, 478, y, stove.at(0.15));
@@ -418,7 +431,7 @@ image classroom_1900(const std::string& cap) {
     for (int row = 3; row >= 0; --row) {
         const double t = row / 3.0;  // 0 nearest
         const double sc = 1.0 - 0.42 * t;
-        const double base = y1 - 18 - t * 110;
+        const double base = y1 - 18 - t * 78;  // the far row still in front of the platform
         for (int side = 0; side < 2; ++side) {
             const double cx = 288 + (side ? 1 : -1) * (112 - 44 * t);
             const double w = 168 * sc;

@@ -52,7 +52,8 @@ colours colours_of(ink tone) {
 }
 
 // ---------------------------------------------------------------------------
-// A year as the source writes it: "1592", or "i.e.469" for 469 BC.
+// A year as the source writes it: "1592"; "Kr.e.469" for 469 BC; "kb." in
+// front of either for a year that is not known for certain.
 
 struct year {
     int value = 0;  // negative before Christ
@@ -60,19 +61,9 @@ struct year {
 };
 
 bool parse_year(const std::string& text, year& y) {
-    std::string digits = text;
-    bool bc = false;
-    if (digits.rfind("i.e.", 0) == 0) {
-        bc = true;
-        digits = digits.substr(4);
-    }
-    if (digits.empty() || digits.size() > 4) return false;
-    for (const char c : digits)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    const int v = std::stoi(digits);
-    if (bc && v == 0) return false;
-    y.value = bc ? -v : v;
-    y.lettered = bc ? "i. e. " + std::to_string(v) : std::to_string(v);
+    std::string lettered;
+    if (!letter_year(text, lettered, y.value)) return false;
+    y.lettered = lettered;
     return true;
 }
 
@@ -355,6 +346,27 @@ image draw_plate(const person& who, const year& born, const year& died) {
 
 }  // namespace
 
+bool letter_year(const std::string& text, std::string& lettered, int& value) {
+    std::string digits = text;
+    bool about = false, bc = false;
+    if (digits.rfind("kb.", 0) == 0) {
+        about = true;
+        digits = digits.substr(3);
+    }
+    if (digits.rfind("Kr.e.", 0) == 0) {
+        bc = true;
+        digits = digits.substr(5);
+    }
+    if (digits.empty() || digits.size() > 4) return false;
+    for (const char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    const int v = std::stoi(digits);
+    if (bc && v == 0) return false;
+    value = bc ? -v : v;
+    lettered = std::string(about ? "kb. " : "") + (bc ? "Kr. e. " : "") + std::to_string(v);
+    return true;
+}
+
 bool portrait_generator(const std::string& name, const params& p, const std::string& title, image& out,
                         std::string& err, bool& ok) {
     if (name != "portrait") return false;
@@ -371,7 +383,8 @@ bool portrait_generator(const std::string& name, const params& p, const std::str
     }
     year born, died;
     if (!parse_year(b->second, born) || !parse_year(d->second, died)) {
-        err = "@portrait: a year is 1 to 4 digits, \"i.e.\" before it for a year before Christ";
+        err = "@portrait: a year is 1 to 4 digits, \"Kr.e.\" before it for a year before Christ, \"kb.\" before that "
+              "for an uncertain one";
         return true;
     }
     if (died.value < born.value) {

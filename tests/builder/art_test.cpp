@@ -300,8 +300,38 @@ TEST(Canvas, LettersAreTheFontsGlyphsEnlargedByTheScale) {
     smooth.text_smooth(0, 0, "H", 9, 4);
     for (int y = 1; y < 63; ++y)
         for (int x = 1; x < 31; ++x)
-            if (blocky.get(x - 1, y) == 9 && blocky.get(x + 1, y) == 9 && blocky.get(x, y - 1) == 9 && blocky.get(x, y + 1) == 9)
+            if (blocky.get(x - 1, y) == 9 && blocky.get(x + 1, y) == 9 && blocky.get(x, y - 1) == 9 && blocky.get(x, y + 1) == 9) {
                 ASSERT_EQ(smooth.get(x, y), 9) << x << "," << y;
+            }
+}
+
+TEST(Lettering, TitlesSetCloseHaveEvenGapsBetweenLetters) {
+    // In fixed cells "Hajnalcsillag" reads "Ha jnalcs i l lag"; set close,
+    // every gap between two letters is the same at every scale.
+    for (int scale : {1, 2, 4}) {
+        const std::string title = "Hajnalcsillag";
+        const int w = art::canvas::text_set_width(title, scale);
+        ASSERT_GT(w, 0);
+        EXPECT_LT(w, art::canvas::text_width(title, scale)) << scale;
+        art::canvas c(w + 8, 16 * scale, 7);
+        EXPECT_EQ(c.text_set_centered((w + 8) / 2, 0, title, 9, scale), w);
+        std::vector<int> gaps;
+        int run = 0;
+        bool seen = false;
+        for (int x = 0; x < w + 8; ++x) {
+            bool inked = false;
+            for (int y = 0; y < 16 * scale; ++y) inked = inked || c.get(x, y) == 9;
+            if (inked) {
+                if (seen && run > 0) gaps.push_back(run);
+                seen = true;
+                run = 0;
+            } else {
+                ++run;
+            }
+        }
+        ASSERT_FALSE(gaps.empty());
+        for (int g : gaps) EXPECT_LE(g, 2 * scale) << "scale " << scale << ": a hole of " << g << " columns";
+    }
 }
 
 TEST(Shading, DitherMixesTheTwoEntriesInProportion) {

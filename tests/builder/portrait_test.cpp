@@ -8,6 +8,7 @@
 
 #include "builder/art/art.h"
 #include "builder/art/canvas.h"
+#include "builder/art/generators.h"
 #include "builder/art/portrait_people.h"
 #include "builder/contents.h"
 
@@ -105,7 +106,7 @@ TEST(portrait_plates, lettered_names_read_forenames_first_except_in_hungarian) {
 TEST(portrait_plates, someone_new_gets_a_plate_of_the_period_within_limits) {
     const std::string nandor = "Kovács, Nándor";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"i.e.300", nandor}, {"120", nandor},  {"1100", nandor}, {"1480", nandor}, {"1600", nandor},
+        {"Kr.e.300", nandor}, {"120", nandor},  {"1100", nandor}, {"1480", nandor}, {"1600", nandor},
         {"1690", nandor},    {"1740", nandor}, {"1790", nandor}, {"1840", nandor}, {"1890", nandor},
         {"1890", "Szentgyörgyi-Kovácsházy-Nagyváradi, Nándor Ferenc Bertalan Kálmán"},
     };
@@ -121,10 +122,11 @@ TEST(portrait_plates, bad_parameters_are_refused_with_a_reason) {
     const std::vector<std::pair<art::params, std::string>> cases = {
         {{{"born", "1592"}}, "Comenius, Johann Amos"},                                   // no died
         {{{"born", "15x2"}, {"died", "1670"}}, "Comenius, Johann Amos"},                 // not a year
-        {{{"born", "i.e."}, {"died", "1670"}}, "Comenius, Johann Amos"},                 // no digits
+        {{{"born", "Kr.e."}, {"died", "1670"}}, "Comenius, Johann Amos"},                // no digits
+        {{{"born", "i.e.469"}, {"died", "Kr.e.399"}}, "Szókratész"},                    // not the book's form
         {{{"born", "12345"}, {"died", "12346"}}, "Comenius, Johann Amos"},               // too long
         {{{"born", "1670"}, {"died", "1592"}}, "Comenius, Johann Amos"},                 // died first
-        {{{"born", "i.e.399"}, {"died", "i.e.469"}}, "Szókratész"},                      // the same, before Christ
+        {{{"born", "Kr.e.399"}, {"died", "Kr.e.469"}}, "Szókratész"},                    // the same, before Christ
         {{{"born", "1592"}, {"died", "1670"}, {"hat", "none"}}, "Comenius, Johann Amos"},  // unknown key
         {{{"born", "1592"}, {"died", "1670"}}, ""},                                      // nobody
     };
@@ -136,7 +138,31 @@ TEST(portrait_plates, bad_parameters_are_refused_with_a_reason) {
     }
     art::image img;
     std::string err;
-    EXPECT_TRUE(art::generate("portrait", {{"born", "i.e.469"}, {"died", "i.e.399"}}, "Szókratész", img, err)) << err;
+    EXPECT_TRUE(art::generate("portrait", {{"born", "Kr.e.469"}, {"died", "Kr.e.399"}}, "Szókratész", img, err)) << err;
+}
+
+TEST(portrait_plates, years_are_lettered_as_the_articles_write_them) {
+    const struct {
+        const char* source;
+        const char* lettered;
+        int value;
+    } good[] = {
+        {"1592", "1592", 1592},        {"35", "35", 35},
+        {"Kr.e.469", "Kr. e. 469", -469}, {"kb.35", "kb. 35", 35},
+        {"kb.Kr.e.470", "kb. Kr. e. 470", -470},
+    };
+    for (const auto& g : good) {
+        std::string lettered;
+        int value = 0;
+        ASSERT_TRUE(art::letter_year(g.source, lettered, value)) << g.source;
+        EXPECT_EQ(lettered, g.lettered);
+        EXPECT_EQ(value, g.value) << g.source;
+    }
+    for (const char* bad : {"", "kb.", "Kr.e.0", "Kr.e.kb.35", "i.e.469", "kb. 35", "12345", "-35"}) {
+        std::string lettered;
+        int value = 0;
+        EXPECT_FALSE(art::letter_year(bad, lettered, value)) << bad;
+    }
 }
 
 }  // namespace
