@@ -240,20 +240,33 @@ private:
         if (!window_) return;
         SDL_SetWindowMinimumSize(window_, platform::screen_width, platform::screen_height);
         set_icon();
-        if (!have && usable_known) fit_first_window(usable);
+        if (!have && usable_known) {
+            // The frame is known once the window manager has put it around
+            // the window, which may be only after the first events.
+            first_fit_until_ = SDL_GetTicks() + first_fit_ms;
+            usable_ = usable;
+            if (fit_first_window()) first_fit_until_ = 0;
+        }
+        note_normal_place();
         if (have && remembered.fullscreen) toggle_fullscreen();
         relayout();
     }
 
-    // The first window takes the usable area, title bar and borders included.
-    void fit_first_window(const SDL_Rect& usable) {
+    // The first window takes the usable area, title bar and borders
+    // included. False while the frame is not known.
+    bool fit_first_window() {
+        const SDL_Rect& usable = usable_;
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return false;
+        bool framed = top || left || bottom || right;
+        if (!framed && fit_done_) return false;
+        fit_done_ = true;
         platform::screen_fit f = platform::fit_screen_to(usable.w - left - right, usable.h - top - bottom);
         int w = std::max(f.width, platform::screen_width), h = std::max(f.height, platform::screen_height);
         SDL_SetWindowSize(window_, w, h);
         SDL_SetWindowPosition(window_, usable.x + (usable.w - w - left - right) / 2 + left,
                               usable.y + (usable.h - h - top - bottom) / 2 + top);
+        return framed;
     }
 
     void set_icon() {
@@ -265,14 +278,22 @@ private:
         SDL_FreeSurface(icon);
     }
 
+    // The size of the window's inside and the place of its frame, which is
+    // what a new window is placed by.
+    void note_normal_place() {
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+        SDL_GetWindowSize(window_, &normal_.width, &normal_.height);
+        SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+        normal_.x -= left;
+        normal_.y -= top;
+    }
+
     void remember_window() {
         if (state_path_.empty() || !window_) return;
+        if (!fullscreen_) note_normal_place();
         window_state s = normal_;
         s.fullscreen = fullscreen_;
-        if (!fullscreen_) {
-            SDL_GetWindowSize(window_, &s.width, &s.height);
-            SDL_GetWindowPosition(window_, &s.x, &s.y);
-        }
         if (s.width <= 0 || s.height <= 0) return;
         std::string why;
         if (!write_window_state(state_path_, s, why)) note("cannot remember the window in %s: %s", state_path_.c_str(), why.c_str());
@@ -306,17 +327,18 @@ private:
             exit(0);
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
+            if (first_fit_until_ && !fullscreen_) {
+                if (fit_first_window() || static_cast<int32_t>(SDL_GetTicks() - first_fit_until_) > 0)
+                    first_fit_until_ = 0;
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 surface_ = nullptr;
                 relayout();
                 must_present_ = true;
             }
-            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                if (!fullscreen_) {
-                    SDL_GetWindowSize(window_, &normal_.width, &normal_.height);
-                    SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
-                }
-            }
+            if ((e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                !fullscreen_)
+                note_normal_place();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) must_present_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.let_go_of_all();
             break;
@@ -468,6 +490,12 @@ private:
 
     // Most desktops' title bars are about this high.
     static constexpr int assumed_title_bar = 32;
+    // How long after opening a frame that appears still makes the first
+    // window fit again; later, a size is the user's own.
+    static constexpr uint32_t first_fit_ms = 2000;
+    SDL_Rect usable_{0, 0, 0, 0};
+    uint32_t first_fit_until_ = 0;
+    bool fit_done_ = false;
 
     int video_ = 0;  // 0 not tried, 1 there, -1 none
     SDL_Window* window_ = nullptr;

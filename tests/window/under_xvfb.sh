@@ -3,6 +3,7 @@
 #
 #   reexec_under_xvfb SCRIPT "TOOLS" ARGS...    (SCRIPT takes LAPOZO LAPOZO_HEADLESS BOOK_DIR)
 #
+# The screen is 1280x1024 unless LAPOZO_XVFB_SCREEN says otherwise (WxH).
 # Exits 77 (skipped) when Xvfb is not installed.
 reexec_under_xvfb() {
     local script=$1 tools=$2
@@ -14,7 +15,21 @@ reexec_under_xvfb() {
     # Debian's Pillow belongs to the system's Python, whatever else is first on PATH.
     /usr/bin/python3 -c "import PIL" 2>/dev/null || { echo "python3-pil is missing (scripts/setup installs it)"; exit 1; }
     [ $# -eq 3 ] || { echo "usage: $script LAPOZO LAPOZO_HEADLESS BOOK_DIR"; exit 2; }
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$script" --inside "$@"
+    exec xvfb-run -a -s "-screen 0 ${LAPOZO_XVFB_SCREEN:-1280x1024}x24 -nolisten tcp" "$script" --inside "$@"
+}
+
+# Inside Xvfb: a window manager, for the tests of what only a desktop does
+# (frames, fullscreen). Exits 77 (skipped) when openbox is not installed.
+start_window_manager() {
+    command -v openbox >/dev/null || { echo "openbox is not installed: skipped"; exit 77; }
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        sleep 0.1
+    done
+    echo "the window manager did not start"
+    exit 1
 }
 
 # Inside Xvfb: takes LAPOZO LAPOZO_HEADLESS BOOK_DIR into $lapozo, $headless
@@ -30,7 +45,7 @@ window_test_folders() {
     [ -f "$book/lumen#3.exe" ] || { echo "no built book in $book"; exit 1; }
     work=$(mktemp -d "/tmp/lapozo-$name-XXXXXX")
     reader_pid=
-    trap '{ [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null; } || true; rm -rf "$work"' EXIT
+    trap '{ [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null; } || true; { [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null; } || true; rm -rf "$work"' EXIT
     mkdir "$work/window" "$work/headless"
     # The window remembers its size and place: here, for this test alone.
     export XDG_CONFIG_HOME="$work/config"
