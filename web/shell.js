@@ -547,7 +547,9 @@ var Web = (function () {
   // it. `answer` may be one already had (a host that ignored a range).
   function fetch_whole(answer) {
     if (whole) return whole;
-    var asked = answer ? Promise.resolve(answer) : fetch(content_url);
+    // A name of its own: the browser's cache would otherwise try to piece
+    // it together with the ranges it holds, and fetch it twice.
+    var asked = answer ? Promise.resolve(answer) : fetch(content_url + '?whole');
     whole = asked.then(function (response) {
       if (!answer) hooks.requests.push({ range: null, status: response.status });
       if (!response.ok) throw failure(failures.http(response));
@@ -661,7 +663,16 @@ var Web = (function () {
     return fetch_range(0, 0);
   }
 
-  // The program's reads (through the platform's file services).
+  // The program's reads (through the platform's file services): at once
+  // when the bytes are here (-1 when not), or once they have come.
+  function content_here(offset, length, into) {
+    if (offset < 0 || length <= 0 || offset >= content_size) return 0;
+    length = Math.min(length, content_size - offset);
+    if (!covered(Math.floor(offset / block), Math.floor((offset + length - 1) / block))) return -1;
+    HEAPU8.set(content.subarray(offset, offset + length), into);
+    return length;
+  }
+
   function read_content(offset, length, into) {
     if (offset < 0 || length <= 0 || offset >= content_size) return Promise.resolve(0);
     length = Math.min(length, content_size - offset);
@@ -677,8 +688,15 @@ var Web = (function () {
   // next visit opens without the network. Its cache is named by the build,
   // so a new build replaces an old one whole.
   function keep_offline() {
-    if (!('serviceWorker' in navigator) || !site.version || location.protocol === 'file:') return;
-    navigator.serviceWorker.register('sw.js').then(function () {
+    if (!('serviceWorker' in navigator) || !window.caches || !site.version || location.protocol === 'file:') return;
+    // The content file goes into the build's cache from here: it is all in
+    // memory already and need not come over the network a second time.
+    caches.open('lapozo-' + site.version).then(function (cache) {
+      return cache.put(content_url, new Response(content, {
+        headers: { 'Content-Type': 'application/octet-stream', 'Content-Length': String(content_size) } }));
+    }).then(function () {
+      return navigator.serviceWorker.register('sw.js');
+    }).then(function () {
       return navigator.serviceWorker.ready;
     }).then(function (registration) {
       var worker = registration.active;
@@ -704,11 +722,9 @@ var Web = (function () {
   };
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
     addRunDependency('lapozo-content');
-    // For now the program starts once the whole file is here.
-    started.then(function () { return fetch_whole(); }).then(function () {
+    started.then(function () {
       FS.mkdir('/book');
       FS.chdir('/book');
-      FS.writeFile(content_name, content);
       leave_number_marks();
       watch_exports();
       removeRunDependency('lapozo-content');
@@ -783,7 +799,7 @@ var Web = (function () {
     inputCame: input_came,
 
     readContent: read_content,
-    contentSize: function () { return content_size; },
+    contentHere: content_here,
 
     ended: function (status) {
       hooks.state = 'ended';

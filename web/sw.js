@@ -9,10 +9,11 @@ var files = [@FILES@];
 var cache_name = 'lapozo-' + version;
 
 self.addEventListener('install', function (event) {
-  // The page registers this worker once it has had every file, so these
-  // come from the browser's cache, not the network again.
+  // The page has put the content file in already; the rest is small.
   event.waitUntil(caches.open(cache_name).then(function (cache) {
-    return cache.addAll(files);
+    return Promise.all(files.map(function (f) {
+      return cache.match(f).then(function (kept) { return kept || cache.add(f); });
+    }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
@@ -65,7 +66,8 @@ self.addEventListener('fetch', function (event) {
     return;
   }
   event.respondWith(caches.open(cache_name).then(function (cache) {
-    return cache.match(request.url, { ignoreVary: true }).then(function (kept) {
+    // The page asks for the whole content file under a query of its own.
+    return cache.match(request.url, { ignoreVary: true, ignoreSearch: true }).then(function (kept) {
       if (!kept) return fetch(request);
       var range = request.headers.get('Range');
       return range ? part_of(kept, range) : kept;

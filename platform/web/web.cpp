@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/fit.h"
 #include "platform/surface.h"
+#include "platform/web/content_source.h"
 #include "platform/web/input_map.h"
 #include "platform/web/text_screen.h"
 
@@ -262,6 +263,7 @@ EMSCRIPTEN_KEEPALIVE void web_swipe(int moved_left) {
 
 int main() {
     platform::set_backend(&g_page);
+    web_backend::serve_content_from_page();
     g_page.start();
     listen();
     lapozo_main();

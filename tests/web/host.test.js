@@ -116,11 +116,14 @@ test('the book opens on hosts without ranges or without compression, only slower
       await page.waitForFunction(() => window.lapozo.contentComplete, null, { timeout: 30000 });
       const requests = await page.evaluate(() => window.lapozo.requests);
       assert.equal(requests.some((r) => r.status === 206), h.ranges, `${h.name}: ${JSON.stringify(requests)}`);
-      const sizes = await page.evaluate((name) => performance.getEntriesByType('resource')
-        .filter((e) => e.name.endsWith(name)).map((e) => [e.encodedBodySize, e.decodedBodySize]), content_url);
-      const whole = sizes.find((s) => s[1] === 8830544);
-      assert.ok(whole, `${h.name}: the whole file came: ${JSON.stringify(sizes)}`);
-      assert.equal(whole[0] < 8830544 / 4, h.compressed, `${h.name}: ${whole[0]} bytes on the wire`);
+      if (host.log) {
+        // What nginx sent for the whole file: compressed where there is a twin.
+        const sent = fs.readFileSync(host.log, 'utf8').split('\n')
+          .map((l) => /"GET \/([^ ?]+)[^ ]* HTTP\/[\d.]+" 200 (\d+)/.exec(l)).filter((m) => m && m[1] === content_url)
+          .map((m) => Number(m[2]));
+        assert.equal(sent.length, 1, `${h.name}: the whole file asked for once`);
+        assert.equal(sent[0] < 8830544 / 4, h.compressed, `${h.name}: ${sent[0]} bytes on the wire`);
+      }
       assert.deepEqual(problems, [], h.name);
       await context.close();
     } finally {
