@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
+
+#include "content/content.h"
 #include "content/export.h"
 #include "platform/kit.h"
 #include "tests/harness.h"
@@ -92,6 +96,115 @@ TEST(Export, TheHighestNumberIsWrittenOnceARun) {
     }, false, {{"LM#0332766.TXT", {'k'}}});
     EXPECT_EQ(r.file("LM#0332767.txt"), (std::vector<uint8_t>{'a'}));
     EXPECT_EQ(r.file("LM#0332766.TXT"), (std::vector<uint8_t>{'k'}));
+}
+
+}  // namespace
+
+namespace {
+
+// What stands at a name a save could aim at, planted after the start-up scan
+// by another reader, a leftover or a hostile hand, in the reader's folder
+// "inner" beside the user's own file outside.txt.
+struct planted {
+    const char* what;
+    void (*plant)();
+    const char* saved_as;  // where the save must land
+};
+
+const planted* g_plant;
+
+int link_to_outside(const char* name) { return symlink("../outside.txt", name); }
+
+TEST(Export, ASaveNeverWritesThroughALinkNorReplacesWhatHoldsItsName) {
+    const planted cases[] = {
+        {"a link at the old temporary name", [] { link_to_outside(".LM#031.txt.part"); }, "LM#031.txt"},
+        {"a hard link at the old temporary name", [] { link("../outside.txt", ".LM#031.txt.part"); }, "LM#031.txt"},
+        {"a link at the export's name", [] { link_to_outside("LM#031.txt"); }, "LM#032.txt"},
+        {"a dangling link at the export's name", [] { symlink("../nowhere.txt", "LM#031.txt"); }, "LM#032.txt"},
+        {"another reader's save", [] { std::ofstream("LM#031.txt") << "theirs"; }, "LM#032.txt"},
+        {"another reader's save in capitals", [] { std::ofstream("LM#031.TXT") << "theirs"; }, "LM#032.txt"},
+        {"a folder at the export's name", [] { mkdir("LM#031.txt", 0755); }, "LM#032.txt"},
+    };
+    for (const planted& c : cases) {
+        g_plant = &c;
+        // The counter stands where the scan left it before the plant came.
+        run_result r = run_in_folder("", [] {
+            if (mkdir("inner", 0755) != 0 || chdir("inner") != 0) exit_program(90);
+            text_counter = 1;
+            g_plant->plant();
+            static const uint8_t text[] = {'n', 'e', 'w', 0};
+            save_article(text, sizeof text);
+            exit_program(text_counter);
+        }, false, {{"outside.txt", {'m', 'i', 'n', 'e'}}});
+        EXPECT_EQ(r.file("outside.txt"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'})) << c.what;
+        EXPECT_FALSE(r.exists("nowhere.txt")) << c.what;
+        struct stat st;
+        ASSERT_EQ(lstat((r.dir + "/inner/" + c.saved_as).c_str(), &st), 0) << c.what;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.what;
+        EXPECT_EQ(r.file(std::string("inner/") + c.saved_as), (std::vector<uint8_t>{'n', 'e', 'w'})) << c.what;
+        int saved_number = c.saved_as[5] - '0';
+        EXPECT_EQ(r.result.status, saved_number + 1) << c.what;
+    }
+}
+
+TEST(Export, LeftoversAtTheHighestNumberAndAboveAreNeverReplaced) {
+    struct leftover_case {
+        std::vector<std::string> leftovers;
+        std::vector<std::string> saved_as;  // three saves in a row
+    };
+    const leftover_case cases[] = {
+        {{"LM#0332767.txt"}, {"LM#0332768.txt", "LM#0332769.txt", "LM#0332770.txt"}},
+        {{"LM#0399999.TXT"}, {"LM#0332767.txt", "LM#0332768.txt", "LM#0332769.txt"}},
+        {{"LM#0332767.TXT", "LM#0332768.txt", "LM#0332770.txt"},
+         {"LM#0332769.txt", "LM#0332771.txt", "LM#0332772.txt"}},
+    };
+    for (const leftover_case& c : cases) {
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+        for (const std::string& f : c.leftovers) files.push_back({f, {'o', 'l', 'd'}});
+        run_result r = run_in_folder("", [] {
+            text_counter = scan_export_number("LM#03*.TXT", "LM#03000.TXT");
+            static const uint8_t a[] = {'a', 0}, b[] = {'b', 0}, c[] = {'c', 0};
+            save_article(a, sizeof a);
+            save_article(b, sizeof b);
+            save_article(c, sizeof c);
+            exit_program(text_counter == 32767 ? 0 : 1);
+        }, false, files);
+        EXPECT_EQ(r.result.status, 0) << c.leftovers[0];
+        for (const std::string& f : c.leftovers)
+            EXPECT_EQ(r.file(f), (std::vector<uint8_t>{'o', 'l', 'd'})) << f;
+        for (size_t i = 0; i < c.saved_as.size(); ++i)
+            EXPECT_EQ(r.file(c.saved_as[i]), (std::vector<uint8_t>{static_cast<uint8_t>('a' + i)}))
+                << c.leftovers[0] << " save " << i;
+    }
+}
+
+int16_t g_scanned_pictures;
+constexpr int16_t picture_k = 124;
+
+TEST(Export, FoldersNamedLikeExportsCountAndNoSaveVanishes) {
+    // The start-up scan finds folders as the directory search does.
+    run_result scanned = run_in_folder("", [] {
+        mkdir("LM#035.PCX", 0755);
+        mkdir("lm#037.txt", 0755);
+        g_scanned_pictures = scan_export_number("LM#03*.PCX", "LM#03000.PCX");
+        exit_program(scan_export_number("LM#03*.TXT", "LM#03000.TXT"));
+    }, false);
+    EXPECT_EQ(g_scanned_pictures, 6);
+    EXPECT_EQ(scanned.result.status, 8);
+
+    // A picture save beside a folder at its number lands on the next one.
+    run_result r = run_in_folder("", [] {
+        mkdir("LM#031.pcx", 0755);
+        picture_counter = scan_export_number("LM#03*.PCX", "LM#03000.PCX");
+        save_picture(picture_k, picture_item_offset(picture_k));
+        exit_program(picture_counter);
+    });
+    EXPECT_EQ(r.result.status, 3);
+    ASSERT_GT(size_table[picture_k], 0u);
+    const std::vector<uint8_t>& book = book_file();
+    uint32_t at = picture_item_offset(picture_k);
+    EXPECT_EQ(r.file("LM#032.pcx"),
+              std::vector<uint8_t>(book.begin() + at, book.begin() + at + size_table[picture_k]));
 }
 
 }  // namespace
