@@ -1,0 +1,2 @@
+// Console output past the platform's console.
+void fixture_say() { std::printf("hello\n"); }
