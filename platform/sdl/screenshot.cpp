@@ -1,7 +1,6 @@
 #include "platform/sdl/screenshot.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "platform/surface.h"
 
 namespace sdl_backend {
@@ -88,38 +88,46 @@ std::string save_screenshot(const std::string& dir, const uint8_t* screen, const
     long number = 0;
     if (!highest_number(dir, number, err)) return "";
     std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-    for (int tries = 0; tries < max_taken; ++tries) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%s%04ld%s", prefix, ++number, suffix);
-        std::string path = base + name;
-        // O_EXCL: a name that exists by now, whatever it is, is left alone.
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            err = path + ": " + std::strerror(errno);
-            return "";
-        }
-        FILE* f = ::fdopen(fd, "wb");
-        if (!f) {
-            err = path + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(path.c_str());
-            return "";
-        }
-        errno = 0;
-        bool ok = write_png(f, screen, dac);
-        int saved_errno = errno;
-        if (std::fclose(f) != 0) {
-            ok = false;
-            saved_errno = errno;
-        }
-        if (!ok) {
-            err = path + ": cannot be written" + (saved_errno ? std::string(" (") + std::strerror(saved_errno) + ")" : "");
-            ::unlink(path.c_str());
-            return "";
-        }
-        return path;
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%04ld%s", prefix, number + 1, suffix);
+    std::string path = base + name;
+    // Written whole under a temporary name, then given a free number: a name
+    // that exists by then, whatever it is, is left alone.
+    atomic_file::new_file f;
+    if (!atomic_file::begin(path.c_str(), f)) {
+        err = dir + ": " + std::strerror(errno);
+        return "";
     }
+    int fd = ::dup(f.fd);
+    FILE* out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!out && fd >= 0) ::close(fd);
+    errno = 0;
+    bool ok = out && write_png(out, screen, dac);
+    int saved_errno = errno;
+    if (out && std::fclose(out) != 0) {
+        ok = false;
+        saved_errno = errno;
+    }
+    if (!ok) {
+        atomic_file::end(f);
+        err = path + ": cannot be written" + (saved_errno ? std::string(" (") + std::strerror(saved_errno) + ")" : "");
+        return "";
+    }
+    for (int tries = 0; tries < max_taken; ++tries) {
+        std::snprintf(name, sizeof name, "%s%04ld%s", prefix, number + 1 + tries, suffix);
+        path = base + name;
+        atomic_file::placed r = atomic_file::place(f, path.c_str());
+        if (r == atomic_file::placed::done) {
+            atomic_file::end(f);
+            return path;
+        }
+        if (r == atomic_file::placed::failed) {
+            err = path + ": " + std::strerror(errno);
+            atomic_file::end(f);
+            return "";
+        }
+    }
+    atomic_file::end(f);
     err = dir + ": no free screenshot name after " + std::to_string(max_taken) + " tries";
     return "";
 }

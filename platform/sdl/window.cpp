@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/file_source.h"
 #include "platform/fit.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
@@ -32,6 +33,62 @@ constexpr uint8_t no_terminal_key = 13;
 // How long a busy program's drawing may wait for the screen before it is
 // shown anyway; a program that comes to rest is shown at once.
 constexpr uint32_t busy_show_ms = 16;
+
+// Whether the terminal's last line of the book's text still lacks its end.
+bool g_line_open = false;
+
+void new_line_on_terminal() {
+    if (!g_line_open) return;
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    g_line_open = false;
+}
+
+// A line of the reader's own on standard error, never glued to the end of
+// the book's console text.
+void note(const char* format, ...) {
+    new_line_on_terminal();
+    std::va_list args;
+    va_start(args, format);
+    std::fputs("lapozo: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+}
+
+std::string current_folder() {
+    char cwd[4096];
+    return ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+}
+
+// The book's saves go to the disk as always; each one placed is named on
+// standard error, since the book itself shows no sign of it.
+class noting_writer final : public platform::file_writer {
+public:
+    explicit noting_writer(platform::file_writer* inner) : inner_(inner) {}
+    ~noting_writer() override { delete inner_; }
+    bool write(const uint8_t* bytes, uint32_t count) override { return inner_->write(bytes, count); }
+    int place(const char* name) override {
+        int r = inner_->place(name);
+        if (r == 1) note("saved %s", (name[0] == '/' ? std::string(name) : current_folder() + "/" + name).c_str());
+        return r;
+    }
+
+private:
+    platform::file_writer* inner_;
+};
+
+class noting_files final : public platform::file_source {
+public:
+    platform::file_reader* open_read(const char* name) override { return platform::disk_files().open_read(name); }
+    bool list(const char* folder, void (*each)(const char*, bool, void*), void* context) override {
+        return platform::disk_files().list(folder, each, context);
+    }
+    platform::file_writer* create(const char* name) override {
+        platform::file_writer* w = platform::disk_files().create(name);
+        return w ? new noting_writer(w) : nullptr;
+    }
+};
 
 bool shows_anything(const char* driver) {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
@@ -120,7 +177,7 @@ public:
         if (text.empty()) return;
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
-        line_open_ = text.back() != '\n';
+        g_line_open = text.back() != '\n';
     }
 
     void delay(uint16_t ms) override {
@@ -152,25 +209,6 @@ public:
     }
 
 private:
-    // A line of the reader's own on standard error, never glued to the end
-    // of the book's console text.
-    void note(const char* format, ...) {
-        new_line_on_terminal();
-        std::va_list args;
-        va_start(args, format);
-        std::fputs("lapozo: ", stderr);
-        std::vfprintf(stderr, format, args);
-        std::fputc('\n', stderr);
-        va_end(args);
-    }
-
-    void new_line_on_terminal() {
-        if (!line_open_) return;
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-        line_open_ = false;
-    }
-
     bool video() {
         if (video_ == 0) {
             // Ctrl+C in the terminal should end the reader, not queue a quit
@@ -412,10 +450,8 @@ private:
     // Into the folder the reader runs in, where the exports go too. The
     // book shows no messages of its own, so the outcome goes to stderr.
     void screenshot() {
-        char cwd[4096];
-        std::string dir = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
         std::string err;
-        std::string path = save_screenshot(dir, platform::screen(), platform::dac(), err);
+        std::string path = save_screenshot(current_folder(), platform::screen(), platform::dac(), err);
         if (path.empty())
             note("no screenshot: %s", err.c_str());
         else
@@ -509,7 +545,6 @@ private:
     bool must_present_ = false;
     uint32_t pending_since_ = 0;
     bool drop_text_ = false;
-    bool line_open_ = false;  // the terminal's last line has no line end yet
     pointer_queue pointer_;
     terminal terminal_;
 };
@@ -519,6 +554,20 @@ private:
 platform::backend& window_backend() {
     static window w;
     return w;
+}
+
+platform::file_source& window_files() {
+    static noting_files f;
+    return f;
+}
+
+void note_missing_book(const char* name) {
+    platform::file_reader* r = platform::current_file_source().open_read(name);
+    if (r) {
+        delete r;
+        return;
+    }
+    note("the book's file %s is not in this folder (%s), so the book cannot start.", name, current_folder().c_str());
 }
 
 }  // namespace sdl_backend
