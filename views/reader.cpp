@@ -87,6 +87,7 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
     draw_page_total(total);
     int16_t page = 0;
     uint32_t p = 0;
+    uint32_t page_start = 0;  // of the page on the screen
     bool redraw = true;
 
     for (;;) {
@@ -94,6 +95,7 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
             black_colours(colour_article, colour_article_mark);
             draw_page_number(page + 1);
             clear_work_area();
+            page_start = p;
             while (p + 1 < L && text[p] != byte_page) {
                 uint8_t b = text[p];
                 switch (b) {
@@ -192,9 +194,7 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
             break;
         case scan_f1:
             show_help();
-            p = back_by(p, 5);
-            scan_back(text, p);
-            finish_search(p);
+            p = page_start;
             redraw = true;
             break;
         case 'i':
@@ -207,9 +207,7 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
                     read_article(info_text, info_text_size, work_left, work_top);
                 }
                 draw_page_total(total);
-                p = back_by(p, 5);
-                scan_back(text, p);
-                finish_search(p);
+                p = page_start;
                 redraw = true;
             }
             break;
