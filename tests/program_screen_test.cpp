@@ -216,3 +216,27 @@ TEST(HotSpots, FirstMatchingRuleWins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputWait, AfterAClickOfAnyButtonThePointerIsBackAtRest) {
+    // A program that ignores clicks, as the reader ignores the middle button:
+    // once the click is over, the next wait rests with the arrow drawn.
+    for (const char* button : {"left", "right", "middle"}) {
+        std::string script = std::string("move 300 200\nclick 300 200 ") + button + "\ndump d\n";
+        run_result r = run_in_folder(script, [] {
+            set_mode_640x480();
+            mouse_present = mouse_reset();
+            for (;;) wait_input();
+        }, false);
+        EXPECT_EQ(r.result.status, 3) << button;
+        auto s = r.screen("d");
+        int wrong = 0;
+        for (int row = 0; row < 10; ++row)
+            for (int col = 0; col < 16; ++col)
+                wrong += pixel(s, 300 + col, 200 + row) != ((pointer_shapes[shape_arrow][row] & (0x8000 >> col)) ? 2 : 0);
+        EXPECT_EQ(wrong, 0) << button;
+    }
+}
+
+}  // namespace
