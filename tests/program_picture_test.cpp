@@ -96,19 +96,30 @@ TEST(Picture, PlacementRunsAndPalette) {
 }
 
 TEST(Picture, CentringUsesBytesPerLine) {
-    pcx_item p;
-    p.bytes_per_line = 334;
-    p.ymax = 353;
-    for (int i = 0; i < 334 * 354 / 59 + 1; ++i) p.data.insert(p.data.end(), {0xFB, 9});
-    call c;
-    c.centre = 1;
-    auto s = draw(content_with(make_item(p)), c).screen("d");
-    EXPECT_EQ(pixel(s, 153, 63), 9);
-    EXPECT_EQ(pixel(s, 152, 63), 77);
-    EXPECT_EQ(pixel(s, 153, 62), 77);
-    EXPECT_EQ(pixel(s, 486, 416), 9);
-    EXPECT_EQ(pixel(s, 487, 416), 77);
-    EXPECT_EQ(pixel(s, 486, 417), 77);
+    // An odd size loses its half pixel on the top and left: a 355-line
+    // picture starts at y 63 as a 354-line one does.
+    struct size_case {
+        uint16_t bytes_per_line, height;
+        int x0, y0;
+    };
+    const size_case cases[] = {{334, 354, 153, 63}, {334, 355, 153, 63}, {333, 355, 154, 63}};
+    for (const size_case& k : cases) {
+        pcx_item p;
+        p.bytes_per_line = k.bytes_per_line;
+        p.ymax = static_cast<uint16_t>(k.height - 1);
+        for (int i = 0; i < k.bytes_per_line * k.height / 59 + 1; ++i) p.data.insert(p.data.end(), {0xFB, 9});
+        call c;
+        c.centre = 1;
+        auto s = draw(content_with(make_item(p)), c).screen("d");
+        int x1 = k.x0 + k.bytes_per_line - 1, y1 = k.y0 + k.height - 1;
+        std::string what = std::to_string(k.bytes_per_line) + "x" + std::to_string(k.height);
+        EXPECT_EQ(pixel(s, k.x0, k.y0), 9) << what;
+        EXPECT_EQ(pixel(s, x1, y1), 9) << what;
+        EXPECT_EQ(pixel(s, k.x0 - 1, k.y0), 77) << what;
+        EXPECT_EQ(pixel(s, k.x0, k.y0 - 1), 77) << what;
+        EXPECT_EQ(pixel(s, x1 + 1, y1), 77) << what;
+        EXPECT_EQ(pixel(s, x1, y1 + 1), 77) << what;
+    }
 }
 
 TEST(Picture, ThresholdAndNeighbourRule) {
