@@ -1,11 +1,15 @@
 // Export numbering and the bytes of saved texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
+#include "content/book_data.h"
 #include "content/content.h"
 #include "content/export.h"
 #include "platform/kit.h"
@@ -205,6 +209,74 @@ TEST(Export, FoldersNamedLikeExportsCountAndNoSaveVanishes) {
     uint32_t at = picture_item_offset(picture_k);
     EXPECT_EQ(r.file("LM#032.pcx"),
               std::vector<uint8_t>(book.begin() + at, book.begin() + at + size_table[picture_k]));
+}
+
+}  // namespace
+
+namespace {
+
+struct export_file {
+    long number;
+    std::string extension;  // lower case
+    std::vector<uint8_t> bytes;
+};
+
+// The folder's exports by number; a name that starts like one but carries no
+// plain number (a sign, say) is reported with number -1.
+std::vector<export_file> exports_in(const run_result& r) {
+    std::vector<export_file> found;
+    DIR* d = opendir(r.dir.c_str());
+    if (!d) return found;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, 5, "LM#03") != 0) continue;
+        size_t dot = name.find('.');
+        std::string digits = name.substr(5, dot == std::string::npos ? std::string::npos : dot - 5);
+        bool plain = dot != std::string::npos && !digits.empty() && digits.size() <= 9 &&
+                     digits.find_first_not_of("0123456789") == std::string::npos;
+        std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        found.push_back({plain ? std::stol(digits) : -1, ext, r.file(name)});
+    }
+    closedir(d);
+    std::sort(found.begin(), found.end(), [](const export_file& a, const export_file& b) {
+        return a.extension != b.extension ? a.extension < b.extension : a.number < b.number;
+    });
+    return found;
+}
+
+TEST(Export, SavesAtAndPastTheTopNumberKeepEveryExportAndNeverWrap) {
+    // Three saves of each kind in a folder whose highest exports are 32766:
+    // the first takes 32767; the later ones must neither wrap to a negative
+    // number nor replace anything, and each keeps its own bytes.
+    run_result r = run_in_folder("", [] {
+        text_counter = scan_export_number("LM#03*.TXT", "LM#03000.TXT");
+        picture_counter = scan_export_number("LM#03*.PCX", "LM#03000.PCX");
+        static const uint8_t first[] = {'a', 0}, second[] = {'b', 0}, third[] = {'c', 0};
+        save_article(first, sizeof first);
+        save_article(second, sizeof second);
+        save_article(third, sizeof third);
+        save_picture(124, picture_item_offset(124));
+        save_picture(125, picture_item_offset(125));
+        save_picture(126, picture_item_offset(126));
+        exit_program(0);
+    }, true, {{"LM#0332766.TXT", {'k'}}, {"LM#0332766.PCX", {'q'}}});
+    const auto& book = book_file();
+    auto item = [&](int k) {
+        return std::vector<uint8_t>(book.begin() + picture_item_offset(k),
+                                    book.begin() + picture_item_offset(k) + size_table[k]);
+    };
+    auto found = exports_in(r);
+    ASSERT_EQ(found.size(), 8u);
+    const std::vector<std::vector<uint8_t>> expected = {{'q'}, item(124), item(125), item(126),
+                                                        {'k'}, {'a'},     {'b'},     {'c'}};
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].extension, i < 4 ? "pcx" : "txt") << i;
+        EXPECT_GE(found[i].number, 32766) << i;  // never wrapped, never a sign
+        EXPECT_TRUE(found[i].bytes == expected[i]) << found[i].number << "." << found[i].extension;
+    }
+    EXPECT_EQ(found[1].number, 32767);
+    EXPECT_EQ(found[5].number, 32767);
 }
 
 }  // namespace
