@@ -119,6 +119,9 @@ TEST(Menu, HighlightAndPaging) {
         {"key home\n", "1/9", 0},
         {"key pgdn\nkey home\n", "1/9", 0},
         {"key pgdn\nkey pgup\n", "1/9", 0},
+        {"key pgdn\nkey down\nkey down\nkey down\nkey pgup\n", "1/9", 6},  // row 3 is a heading: the next row
+        {"key pgdn\nkey pgdn\nkey down\nkey down\nkey pgup\n", "2/9", 5},  // the row kept
+        {"key pgdn\nkey pgdn\nkey down\nkey down\nkey left\n", "2/9", 5},
         {"key pgdn\nkey left\n", "1/9", 0},
     };
     for (const step& s : steps) {
@@ -127,6 +130,36 @@ TEST(Menu, HighlightAndPaging) {
         auto m = r.screen("m");
         EXPECT_EQ(page_counter(m), s.counter) << s.keys;
         EXPECT_EQ(highlighted_row(m), s.row) << s.keys;
+    }
+}
+
+bool is_heading_line(int line) { return std::strchr(menu_lines[line], '\xEE') != nullptr; }
+
+TEST(Menu, EveryRowOfEveryPageIsReachedByKeysAndComesBackAfterEsc) {
+    // Down from the topmost row of a page visits each row that is not a
+    // heading in turn; each one opens with Enter, and Esc comes back to it
+    // (a row Down skipped or could not reach shows in the dump after Esc).
+    // Down on the last row stays there.
+    for (int page = 0; page < 9; ++page) {
+        std::vector<int> rows;
+        for (int row = 0; row < 24; ++row)
+            if (!is_heading_line(page * 24 + row)) rows.push_back(row);
+        ASSERT_FALSE(rows.empty());
+        std::string script = "mouse off\n" + past_credits;
+        for (int i = 0; i < page; ++i) script += "key pgdn\n";
+        for (int i = 0; i < 23; ++i) script += "key up\n";  // PgDn kept the row: back to the top
+        for (size_t i = 0; i < rows.size(); ++i)
+            script += std::string(i ? "key down\n" : "") + "key enter\nkey esc\ndump e" + std::to_string(i) + "\n";
+        script += "key down\ndump stay\n";
+        run_result r = run_book(script);
+        ASSERT_EQ(r.result.status, 3) << "page " << page + 1;
+        std::string counter = std::to_string(page + 1) + "/9";
+        for (size_t i = 0; i < rows.size(); ++i) {
+            auto m = r.screen("e" + std::to_string(i));
+            EXPECT_EQ(page_counter(m), counter) << "page " << page + 1 << " row " << rows[i];
+            EXPECT_EQ(highlighted_row(m), rows[i]) << "page " << page + 1;
+        }
+        EXPECT_EQ(highlighted_row(r.screen("stay")), rows.back()) << "page " << page + 1;
     }
 }
 
