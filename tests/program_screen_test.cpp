@@ -175,6 +175,9 @@ TEST(InputWait, PointerShapesAndTheirErasure) {
     const shape_case cases[] = {
         {100, 200, shape_arrow}, {626, 100, shape_right}, {626, 450, shape_arrow}, {2, 100, shape_left},
         {2, 10, shape_arrow},    {626, 445, shape_arrow}, {3, 30, shape_arrow},
+        // One pixel either side of the strips' edges.
+        {623, 100, shape_arrow}, {624, 100, shape_right}, {5, 100, shape_left},  {6, 100, shape_arrow},
+        {626, 31, shape_right},  {626, 439, shape_right}, {626, 440, shape_arrow},
     };
     for (const auto& c : cases) {
         std::string script = "move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\ndump d\nkey x\n";
