@@ -22,6 +22,12 @@ TEST(SizeSharing, FillsFromTheLowestUpToTheExactTotal) {
         {{{10, 100}, {10, 100}, {10, 100}}, 91, {31, 30, 30}},
         {{{50, 100}, {10, 100}, {10, 100}}, 90, {50, 20, 20}},
         {{{10, 15}, {10, 100}, {10, 100}}, 90, {15, 38, 37}},
+        // The bytes left over below the next level go to the items at the
+        // level, first come first: not to one held above it by its smallest
+        // size, nor to one already at its largest.
+        {{{50, 100}, {10, 100}, {10, 100}}, 91, {50, 21, 20}},
+        {{{10, 20}, {10, 100}, {10, 100}}, 61, {20, 21, 20}},
+        {{{10, 100}, {60, 100}, {10, 100}, {10, 100}}, 122, {21, 60, 21, 20}},
         {{{10, 10}, {10, 100}}, 20, {10, 10}},
         {{{10, 100}, {10, 100}}, 200, {100, 100}},
         {{}, 0, {}},
