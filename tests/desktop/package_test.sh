@@ -9,16 +9,16 @@
 #   package_test.sh BUILD_DIR
 #
 # Exits 77 (skipped) when this is no Debian system, and after the package
-# checks when Xvfb is not installed.
+# checks when Xvfb is not installed; under CI=true both fail.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR"; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
 for tool in dpkg dpkg-deb cpack; do
-    command -v "$tool" >/dev/null || { echo "$tool is not here: no Debian system, skipped"; exit 77; }
+    command -v "$tool" >/dev/null || exec "$here/../tool_missing.sh" "$tool is not here: no Debian system"
 done
 command -v desktop-file-validate >/dev/null || { echo "desktop-file-validate is missing (scripts/setup installs it)"; exit 1; }
 /usr/bin/python3 -c "import PIL" 2>/dev/null || { echo "python3-pil is missing (scripts/setup installs it)"; exit 1; }
 build=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/lapozo-package-XXXXXX)
 reader_pid=
 cleanup() {
@@ -84,10 +84,7 @@ grep -qF "the book       $root/usr/share/lapozo/lumen#3.exe" "$work/help" || fai
 grep -qF "your folder    $work/home/.local/share/lapozo" "$work/help" || fail "--help: $(cat "$work/help")"
 echo "the package installs: $(basename "$deb")"
 
-if ! command -v Xvfb >/dev/null; then
-    echo "Xvfb is not installed: the window run is skipped"
-    exit 77
-fi
+command -v Xvfb >/dev/null || exec "$here/../tool_missing.sh" "Xvfb is not installed: the window run is left out"
 for tool in xvfb-run xauth xdotool; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
 done

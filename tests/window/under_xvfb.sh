@@ -4,11 +4,11 @@
 #   reexec_under_xvfb SCRIPT "TOOLS" ARGS...    (SCRIPT takes LAPOZO LAPOZO_HEADLESS BOOK_DIR)
 #
 # The screen is 1280x1024 unless LAPOZO_XVFB_SCREEN says otherwise (WxH).
-# Exits 77 (skipped) when Xvfb is not installed.
+# Exits 77 (skipped) when Xvfb is not installed; under CI=true that fails.
 reexec_under_xvfb() {
     local script=$1 tools=$2
     shift 2
-    command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+    command -v Xvfb >/dev/null || exec "$(dirname "${BASH_SOURCE[0]}")/../tool_missing.sh" "Xvfb is not installed"
     for tool in xvfb-run xauth $tools; do
         command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)"; exit 1; }
     done

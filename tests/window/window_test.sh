@@ -6,7 +6,7 @@
 #
 #   window_test.sh LAPOZO LAPOZO_HEADLESS BOOK_DIR
 #
-# Exits 77 (skipped) when Xvfb is not installed.
+# Exits 77 (skipped) when Xvfb is not installed; under CI=true that fails.
 set -euo pipefail
 
 . "$(dirname "$0")/under_xvfb.sh"
