@@ -139,7 +139,7 @@ run_result menu_and_click(int16_t start, const std::string& click) {
         black_palette();
         set_ui_palette();
         set_mouse();
-        menu_result = run_menu(menu_lines, menu_start, 24, 24, 152, 48, 8, 0, 1);
+        menu_result = run_menu(menu_lines, menu_start, menu_layout{24, 24, 152, 48, 8, 0, 1});
         menu_returned = 1;
         exit_program(7);
     });

@@ -7,6 +7,7 @@
 #include "platform/kit.h"
 #include "screen/input.h"
 #include "screen/palette.h"
+#include "screen/ui.h"
 #include "tests/harness.h"
 #include "views/reader.h"
 
@@ -31,8 +32,8 @@ run_result read(const std::string& text, const std::string& script) {
 // The work area's pixels: what the page shows, without the counter.
 std::vector<uint8_t> page_shown(const std::vector<uint8_t>& screen) {
     std::vector<uint8_t> out;
-    for (int y = work_y1; y <= work_y2; ++y)
-        out.insert(out.end(), screen.begin() + y * 640 + work_x1, screen.begin() + y * 640 + work_x2 + 1);
+    for (int y = work_area.y1; y <= work_area.y2; ++y)
+        out.insert(out.end(), screen.begin() + y * 640 + work_area.x1, screen.begin() + y * 640 + work_area.x2 + 1);
     return out;
 }
 
