@@ -206,7 +206,7 @@ text_item book_maker::load_text(const menu_entry& e) {
     t.label = path;
     t.title = e.title;
     if (!file_exists(path)) {
-        placeholder(e.where.str() + ": " + path, "missing");
+        placeholder(e.where.str() + ": " + path, not_a_file(path));
         t.placeholder = true;
         t.text = placeholder_pages(e.title, 1);  // made again at its final size
     } else {
@@ -228,7 +228,7 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
         if (file_exists(path))
             p.image = read_png(path);
         else
-            why = "missing";
+            why = not_a_file(path);
     } else {
         p.label = "@" + src.generator;
         std::string err;

@@ -1,7 +1,5 @@
 #include "builder/cli.h"
 
-#include <sys/stat.h>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,7 +64,7 @@ int check(const std::string& path, const uint32_t* sizes, std::ostream& out, std
 int unpack(const std::string& path, const std::string& dir, const uint32_t* sizes, std::ostream& err) {
     int damaged = unpack_content(read_file(path), std::vector<uint32_t>(sizes, sizes + size_entries), dir, err);
     if (damaged) {
-        err << path << ": " << damaged << " damaged items left out\n";
+        err << path << ": " << damaged << (damaged == 1 ? " item" : " items") << " left out of " << dir << "\n";
         return 1;
     }
     return 0;
@@ -79,11 +77,16 @@ int picture(const std::string& path, const std::string& png) {
     size_t at = 0;
     if (!read_pcx(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), p, why, at))
         fail(path + ": offset " + std::to_string(at) + ": " + why);
-    // A mistyped name must not cost a saved file (or an earlier PNG).
-    struct stat st;
-    if (::lstat(png.c_str(), &st) == 0) fail(png + ": exists already; give a new name");
-    write_png(png, pcx_to_image(p));
-    return 0;
+    // A mistyped name must not cost a saved file (or an earlier PNG): the
+    // new file never takes a name that is in use.
+    switch (write_new_file(png, encode_png(pcx_to_image(p)), why)) {
+        case written::done:
+            return 0;
+        case written::exists:
+            fail(png + ": exists already; give a new name");
+        default:
+            fail(png + ": " + why);
+    }
 }
 
 }  // namespace

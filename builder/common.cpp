@@ -1,14 +1,14 @@
 #include "builder/common.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/encoding.h"
 
 namespace builder {
@@ -31,44 +31,87 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string read_file(const std::string& path) {
-    // A folder opens as a stream that reads nothing, which would pass for
-    // an empty file.
+std::string not_a_file(const std::string& path) {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(path + ": a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(path + ": cannot be read (" + std::strerror(errno) + ")");
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) fail(path + ": read error");
-    return s.str();
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "missing" : std::strerror(errno);
+    if (S_ISREG(st.st_mode)) return "";
+    return kind_of(st.st_mode);
+}
+
+std::string kind_of(unsigned mode) {
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISFIFO(mode)) return "a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
+    if (S_ISSOCK(mode)) return "a socket, not a file";
+    return "not a regular file";
+}
+
+std::string read_file(const std::string& path) {
+    // Only a regular file has a size to read up to: a device never ends and
+    // a pipe may never answer (O_NONBLOCK keeps even the open from waiting).
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fail(path + ": cannot be read (" + std::strerror(errno) + ")");
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        int e = errno;
+        ::close(fd);
+        fail(path + ": cannot be read (" + std::strerror(e) + ")");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(path + ": " + kind_of(st.st_mode));
+    }
+    if (static_cast<uint64_t>(st.st_size) > max_read_bytes) {
+        ::close(fd);
+        fail(path + ": " + std::to_string(st.st_size) + " bytes, more than any file of a book (" +
+             std::to_string(max_read_bytes) + ")");
+    }
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    // A file that grows while read is taken at the size it had.
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int e = errno;
+            ::close(fd);
+            fail(path + ": read error (" + std::strerror(e) + ")");
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
 }
 
 bool write_file_if_changed(const std::string& path, const std::string& bytes) {
     if (file_exists(path)) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        if (in && s.str() == bytes) return false;
+        try {
+            if (read_file(path) == bytes) return false;
+        } catch (const error&) {
+            // unreadable: written anew below
+        }
     }
-    // The temporary name carries the process id so that two builds running
-    // at once never write into each other's file.
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) fail(tmp + ": cannot be created (" + std::strerror(errno) + ")");
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        fail(tmp + ": write error");
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        std::remove(tmp.c_str());
-        fail(path + ": cannot be replaced (" + std::strerror(e) + ")");
-    }
+    // The temporary file is made exclusively under a unique name, so that two
+    // builds at once never write into each other's file and a link planted
+    // at the name is never followed; the rename swaps the name in one step.
+    if (atomic_file::write_new(path.c_str(), bytes.data(), bytes.size(), true) != atomic_file::placed::done)
+        fail(path + ": cannot be written (" + std::strerror(errno) + ")");
     return true;
+}
+
+written write_new_file(const std::string& path, const std::string& bytes, std::string& why) {
+    switch (atomic_file::write_new(path.c_str(), bytes.data(), bytes.size(), false)) {
+        case atomic_file::placed::done:
+            return written::done;
+        case atomic_file::placed::name_taken:
+            why = "exists already";
+            return written::exists;
+        default:
+            why = std::string("cannot be written (") + std::strerror(errno) + ")";
+            return written::failed;
+    }
 }
 
 std::string join_path(const std::string& dir, const std::string& name) {

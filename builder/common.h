@@ -33,13 +33,26 @@ struct place {
 // ---- files ------------------------------------------------------------------
 
 bool file_exists(const std::string& path);
-// The whole file; an error names it when it cannot be read.
+// Why `path` cannot be read as a file ("missing", "a folder, not a file",
+// "a device, not a file" ...), or "" for a regular file.
+std::string not_a_file(const std::string& path);
+// The same words for a file type (st_mode).
+std::string kind_of(unsigned mode);
+// No file of a book comes near this; a larger one is refused unread.
+constexpr uint64_t max_read_bytes = 256u << 20;
+// The whole of a regular file, read up to the size it had when opened. An
+// error names it when it cannot be read or is a folder, device or pipe.
 std::string read_file(const std::string& path);
 // Writes through a temporary name in the same folder and renames it into
 // place, so that no reader ever sees a half-written file. Leaves the file
 // untouched when it already holds exactly these bytes (builds stay
 // incremental). Returns whether it wrote.
 bool write_file_if_changed(const std::string& path, const std::string& bytes);
+// A new file at `path`, made whole under a temporary name and then given the
+// name only if nothing has it: a file, folder or link there stays as it was.
+// On anything but done, `why` says what kept the file from being written.
+enum class written { done, exists, failed };
+written write_new_file(const std::string& path, const std::string& bytes, std::string& why);
 std::string join_path(const std::string& dir, const std::string& name);
 
 // ---- source text --------------------------------------------------------------

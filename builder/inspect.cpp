@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 #include "builder/book.h"
@@ -340,11 +342,29 @@ std::string export_to_utf8(const std::string& bytes) {
 
 int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, const std::string& dir,
                    std::ostream& report) {
-    struct stat st;
-    if (::stat(dir.c_str(), &st) != 0 && ::mkdir(dir.c_str(), 0777) != 0)
-        fail(dir + ": the folder cannot be made");
     const uint8_t* d = reinterpret_cast<const uint8_t*>(file.data());
     int damaged = 0;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0) {
+        if (::mkdir(dir.c_str(), 0777) != 0) fail(dir + ": the folder cannot be made (" + std::strerror(errno) + ")");
+    } else if (!S_ISDIR(st.st_mode)) {
+        fail(dir + ": not a folder to unpack into");
+    }
+    // Each item is a new file; one that cannot be written is reported and
+    // the rest go on. An earlier unpack's identical file counts as written.
+    auto put = [&](const char* name, const std::string& bytes) {
+        std::string path = join_path(dir, name), why;
+        if (file_exists(path)) {
+            try {
+                if (read_file(path) == bytes) return;
+            } catch (const error&) {
+            }
+        }
+        if (write_new_file(path, bytes, why) == written::done) return;
+        if (why == "exists already") why += ", with other bytes; left as it is";
+        report << path << ": " << why << "\n";
+        damaged++;
+    };
     uint64_t offset = text_area_base;
     for (int e = 0; e < size_entries && e < static_cast<int>(sizes.size()); e++) {
         if (e == first_picture_entry) offset = picture_area_base;
@@ -360,7 +380,7 @@ int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, 
         char name[32];
         if (e < first_picture_entry) {
             std::snprintf(name, sizeof name, "text-%03d.txt", e);
-            write_file_if_changed(join_path(dir, name), text_item_to_source(file.substr(item, n)));
+            put(name, text_item_to_source(file.substr(item, n)));
             continue;
         }
         pcx_picture p;
@@ -372,7 +392,7 @@ int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, 
             continue;
         }
         std::snprintf(name, sizeof name, "picture-%03d.png", e);
-        write_png(join_path(dir, name), pcx_to_image(p));
+        put(name, encode_png(pcx_to_image(p)));
     }
     return damaged;
 }

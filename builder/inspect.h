@@ -33,8 +33,10 @@ std::string text_item_to_source(const std::string& item);
 // it does; lines without their trailing spaces.
 std::string export_to_utf8(const std::string& bytes);
 
-// Writes text-NNN.txt and picture-NNN.png for every item into `dir`.
-// Damaged items are reported on `report` and skipped; returns how many.
+// Writes text-NNN.txt and picture-NNN.png for every item into `dir`, each
+// as a new file. Damaged items, and items that cannot be written (a
+// different file of that name is there, the folder is full ...), are
+// reported on `report` and skipped; returns how many.
 int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, const std::string& dir,
                    std::ostream& report);
 

@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -17,7 +16,9 @@ art::image read_png(const std::string& path) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) fail(path + ": not a readable PNG (" + png.message + ")");
+    std::string bytes = read_file(path);
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        fail(path + ": not a readable PNG (" + png.message + ")");
     png.format = PNG_FORMAT_RGBA;
     if (png.width < 1 || png.height < 1 || png.width > 640 || png.height > 480) {
         std::string size = std::to_string(png.width) + "x" + std::to_string(png.height);
@@ -59,7 +60,7 @@ art::image read_png(const std::string& path) {
     return img;
 }
 
-void write_png(const std::string& path, const art::image& picture) {
+std::string encode_png(const art::image& picture) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -67,18 +68,24 @@ void write_png(const std::string& path, const art::image& picture) {
     png.height = static_cast<png_uint_32>(picture.height);
     png.format = PNG_FORMAT_RGB_COLORMAP;
     png.colormap_entries = 256;
-    std::string tmp = path + ".tmp";
-    if (!png_image_write_to_file(&png, tmp.c_str(), 0, picture.pixels.data(), picture.width,
-                                 picture.palette.data())) {
+    png_alloc_size_t size = 0;
+    std::string bytes;
+    bool ok = png_image_write_get_memory_size(png, size, 0, picture.pixels.data(), picture.width,
+                                              picture.palette.data());
+    if (ok) {
+        bytes.resize(size);
+        ok = png_image_write_to_memory(&png, &bytes[0], &size, 0, picture.pixels.data(), picture.width,
+                                       picture.palette.data());
+    }
+    if (!ok) {
         std::string why = png.message;
         png_image_free(&png);
-        std::remove(tmp.c_str());
-        fail(path + ": cannot be written (" + why + ")");
+        fail("a picture cannot be encoded as PNG (" + why + ")");
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        fail(path + ": cannot be written");
-    }
+    bytes.resize(size);
+    return bytes;
 }
+
+void write_png(const std::string& path, const art::image& picture) { write_file_if_changed(path, encode_png(picture)); }
 
 }  // namespace builder

@@ -15,7 +15,9 @@ namespace builder {
 // names the file.
 art::image read_png(const std::string& path);
 
-// Writes an 8-bit palette PNG with all 256 palette entries.
+// An 8-bit palette PNG with all 256 palette entries.
+std::string encode_png(const art::image& picture);
+// The same written to `path`, replacing what is there.
 void write_png(const std::string& path, const art::image& picture);
 
 }  // namespace builder

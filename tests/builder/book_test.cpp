@@ -3,6 +3,7 @@
 // incremental writing, and the command line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <utime.h>
 
@@ -83,6 +84,10 @@ class SmallBook : public ::testing::Test {
         dir_ = new fixture::temp_dir;
         std::vector<std::string> lines = fixture::contents_lines();
         lines[123] = "portrait portraits/bands.png | Sávos, Arckép";
+        // Sources that are folders, not files: placeholders that say so.
+        lines[126].replace(lines[126].find("@none"), 5, "portraits/folder.png");
+        std::system(("mkdir -p " + dir_->file("book/portraits/folder.png") + " " + dir_->file("book/texts/a003.txt"))
+                        .c_str());
         fixture::write(dir_->file("book/contents.txt"), fixture::join(lines));
         fixture::write(dir_->file("book/extras.txt"), fixture::extras());
         for (const char* f : {"help.txt", "info.txt", "exit.txt", "credits.txt", "title.txt"})
@@ -154,6 +159,9 @@ TEST_F(SmallBook, ItemsLieAtTheReadersFixedOffsets) {
     EXPECT_EQ(b.picture_placeholders, 77);
     EXPECT_NE(warnings_.str().find("texts/a002.txt: missing; a placeholder stands in"), std::string::npos);
     EXPECT_NE(warnings_.str().find("entry 125, @none: no picture generator named @none"), std::string::npos);
+    EXPECT_NE(warnings_.str().find("texts/a003.txt: a folder, not a file; a placeholder stands in"), std::string::npos);
+    EXPECT_NE(warnings_.str().find("portraits/folder.png: a folder, not a file; a placeholder stands in"),
+              std::string::npos);
     // The placeholder of the small lexicon still has the pages its size needs.
     std::string lexicon = b.content.substr(item_offset(b.sizes, 118), b.sizes[118]);
     EXPECT_NE(lexicon.find("Ez a r\202sz m\202g k\202sz\201l."), std::string::npos);
@@ -344,6 +352,103 @@ TEST_F(SmallBook, CommandLine) {
     fixture::write(pcx, item.substr(0, 5000));
     EXPECT_EQ(run({"picture", pcx.c_str(), png.c_str()}, nullptr, nullptr, &e), 1);
     EXPECT_NE(e.find("LM#031.pcx: offset 4231: no palette marker"), std::string::npos) << e;
+}
+
+// What the commands read must be a regular file of known size: a device
+// never ends and a pipe may never answer; both are refused by name.
+TEST_F(SmallBook, CommandsReadOnlyRegularFiles) {
+    fixture::temp_dir out;
+    std::string fifo = out.file("LM#031.txt"), folder = out.path();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct row {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const row rows[] = {
+        {{"text", "/dev/zero"}, "/dev/zero: a device, not a file"},
+        {{"check", "/dev/zero"}, "/dev/zero: a device, not a file"},
+        {{"text", fifo}, fifo + ": a pipe, not a file"},
+        {{"check", fifo}, fifo + ": a pipe, not a file"},
+        {{"picture", fifo, out.file("p.png")}, fifo + ": a pipe, not a file"},
+        {{"unpack", fifo, out.file("items")}, fifo + ": a pipe, not a file"},
+        {{"check", folder}, folder + ": a folder, not a file"},
+        {{"unpack", folder, out.file("items")}, folder + ": a folder, not a file"},
+    };
+    for (const row& r : rows) {
+        std::vector<const char*> argv{"lapozo-book"};
+        for (const std::string& a : r.args) argv.push_back(a.c_str());
+        std::ostringstream so, se;
+        EXPECT_EQ(run_tool(static_cast<int>(argv.size()), argv.data(), book().sizes.data(), so, se), 1) << r.args[0];
+        EXPECT_NE(se.str().find(r.message), std::string::npos) << r.args[0] << " " << r.args[1] << ": " << se.str();
+    }
+    EXPECT_FALSE(file_exists(out.file("p.png")));
+}
+
+// unpack and picture write new files only, each made whole under a name of
+// its own: a link planted where the old code put its temporary files leads
+// nowhere, a file of the user's stays as it is, and unpack goes on past an
+// item it cannot write, naming each.
+TEST_F(SmallBook, UnpackAndPictureNeverWriteThroughOrOverAnything) {
+    fixture::temp_dir out, away;
+    std::string items = out.file("items"), outside = away.file("outside.txt");
+    fixture::write(outside, "the user's");
+    fixture::write(items + "/text-006.txt", "my own notes");
+    std::system(("mkdir -p " + items + "/text-010.txt").c_str());
+    std::string pid = std::to_string(::getpid());
+    for (const std::string& planted : std::vector<std::string>{"text-007.txt.tmp" + pid, "picture-124.png.tmp", "picture-131.png.tmp" + pid})
+        ASSERT_EQ(::symlink(outside.c_str(), (items + "/" + planted).c_str()), 0);
+    std::string exe = out.file("lumen#3.exe");
+    fixture::write(exe, book().content);
+    auto run = [&](std::vector<std::string> args, std::string& err) {
+        std::vector<const char*> argv{"lapozo-book"};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        std::ostringstream so, se;
+        int rc = run_tool(static_cast<int>(argv.size()), argv.data(), book().sizes.data(), so, se);
+        err = se.str();
+        return rc;
+    };
+    std::string e;
+    // Twice: the second time the first one's files are found as they should be.
+    for (int round = 0; round < 2; round++) {
+        EXPECT_EQ(run({"unpack", exe, items}, e), 1);
+        EXPECT_NE(e.find(items + "/text-006.txt: exists already, with other bytes; left as it is"), std::string::npos)
+            << e;
+        EXPECT_NE(e.find(items + "/text-010.txt: exists already"), std::string::npos) << e;
+        EXPECT_NE(e.find(exe + ": 2 items left out of " + items), std::string::npos) << e;
+        EXPECT_EQ(e.find(".tmp"), std::string::npos) << e;
+        EXPECT_EQ(read_file(outside), "the user's");
+        EXPECT_EQ(read_file(items + "/text-006.txt"), "my own notes");
+        for (const char* written : {"text-007.txt", "text-011.txt", "picture-124.png", "picture-131.png"})
+            EXPECT_TRUE(file_exists(items + "/" + written)) << written;
+    }
+    struct stat st;
+    EXPECT_EQ(::lstat((items + "/picture-124.png.tmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // Into a file, not a folder: the message names the file given.
+    EXPECT_EQ(run({"unpack", exe, outside}, e), 1);
+    EXPECT_NE(e.find(outside + ": not a folder to unpack into"), std::string::npos) << e;
+    EXPECT_EQ(read_file(outside), "the user's");
+
+    // picture: a link at OUT.png.tmp and a file of the user's named
+    // OUT2.png.tmp are both left alone.
+    std::string pcx = out.file("LM#031.pcx"), png = out.file("OUT.png"), png2 = out.file("OUT2.png");
+    fixture::write(pcx, book().content.substr(item_offset(book().sizes, 124), book().sizes[124]));
+    ASSERT_EQ(::symlink(outside.c_str(), (png + ".tmp").c_str()), 0);
+    fixture::write(png2 + ".tmp", "mine too");
+    EXPECT_EQ(run({"picture", pcx, png}, e), 0) << e;
+    EXPECT_EQ(run({"picture", pcx, png2}, e), 0) << e;
+    EXPECT_EQ(read_file(outside), "the user's");
+    EXPECT_EQ(read_file(png2 + ".tmp"), "mine too");
+    EXPECT_EQ(read_png(png).width, 300);
+    EXPECT_EQ(read_file(png), read_file(png2));
+    EXPECT_EQ(::lstat((png + ".tmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // A name in use, even by a link that leads nowhere, is never taken.
+    std::string dangling = out.file("dangling.png");
+    ASSERT_EQ(::symlink(away.file("none").c_str(), dangling.c_str()), 0);
+    EXPECT_EQ(run({"picture", pcx, dangling}, e), 1);
+    EXPECT_NE(e.find(dangling + ": exists already"), std::string::npos) << e;
+    EXPECT_FALSE(file_exists(away.file("none")));
 }
 
 // The tool with the reader's own table finds the built book sound.
