@@ -4,7 +4,9 @@
 # names and are revalidated. Compressible files get a gzip twin beside them
 # for hosts that serve those (nginx's gzip_static). Anything else in the
 # folder, an older build's files among them, goes.
-#   cmake -DSITE=... -DOUT=... -DWEB=... -DICONS=... -DBOOK=... -P make_site.cmake
+# The page asks for the bytes its first screen needs together with itself:
+# FIRST_READS (lapozo-first-reads) says which; without it, the first block.
+#   cmake -DSITE=... -DOUT=... -DWEB=... -DICONS=... -DBOOK=... [-DFIRST_READS=...] -P make_site.cmake
 foreach(v SITE OUT WEB ICONS BOOK)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "make_site.cmake needs -D${v}=")
@@ -56,6 +58,17 @@ foreach(s 32 256 512)
     message(FATAL_ERROR "no ${s}x${s} icon in ${ICONS}")
   endif()
 endforeach()
+
+set(FIRST_BYTE 0)
+set(LAST_BYTE 4095)
+if(FIRST_READS)
+  execute_process(COMMAND ${FIRST_READS} ${BOOK} OUTPUT_VARIABLE span RESULT_VARIABLE r)
+  if(NOT r EQUAL 0 OR NOT span MATCHES "^([0-9]+) ([0-9]+)")
+    message(FATAL_ERROR "lapozo-first-reads failed on ${BOOK}")
+  endif()
+  set(FIRST_BYTE ${CMAKE_MATCH_1})
+  set(LAST_BYTE ${CMAKE_MATCH_2})
+endif()
 
 # A '#' in a URL starts its fragment.
 string(REPLACE "#" "%23" CONTENT "${CONTENT_FILE}")

@@ -543,39 +543,72 @@ var Web = (function () {
     return next();
   }
 
-  // The whole file as a plain GET: compressed transfer where the host offers
-  // it. `answer` may be one already had (a host that ignored a range).
+  // The whole file from a plain GET's answer (compressed where the host
+  // offers it), piece by piece as it streams in.
+  function take_whole(response, counted) {
+    if (counted) hooks.requests.push({ range: null, status: response.status });
+    if (!response.ok) throw failure(failures.http(response));
+    check_type(response);
+    // A compressed answer's length says nothing about the file's.
+    var encoded = !/^(identity)?$/i.test(response.headers.get('Content-Encoding') || '');
+    var length = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+    if (length && length !== content_size) throw failure(failures.length(length));
+    return stream(response, function (at, chunk) {
+      if (at + chunk.length > content_size) throw failure(failures.length(at + chunk.length));
+      put(at, chunk);
+      var done = Math.floor((at + chunk.length) / block);
+      for (var b = Math.floor(at / block); b < done; b++) mark(b);
+      if (at + chunk.length === content_size) mark(blocks - 1);
+      if (hooks.state === 'loading') progress.value = at + chunk.length;
+      settle_reads();
+    }).then(function (got) {
+      if (got !== content_size) throw got < content_size && length ? failure(failures.short(got, content_size))
+                                                                   : failure(failures.length(got));
+    });
+  }
+
+  // A host without ranges: its answer to the first range request is the
+  // whole file, and every read waits for it.
   function fetch_whole(answer) {
     if (whole) return whole;
-    // A name of its own: the browser's cache would otherwise try to piece
-    // it together with the ranges it holds, and fetch it twice.
-    var asked = answer ? Promise.resolve(answer) : fetch(content_url + '?whole');
-    whole = asked.then(function (response) {
-      if (!answer) hooks.requests.push({ range: null, status: response.status });
-      if (!response.ok) throw failure(failures.http(response));
-      check_type(response);
-      // A compressed answer's length says nothing about the file's.
-      var encoded = !/^(identity)?$/i.test(response.headers.get('Content-Encoding') || '');
-      var length = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
-      if (length && length !== content_size) throw failure(failures.length(length));
-      return stream(response, function (at, chunk) {
-        if (at + chunk.length > content_size) throw failure(failures.length(at + chunk.length));
-        put(at, chunk);
-        var done = Math.floor((at + chunk.length) / block);
-        for (var b = Math.floor(at / block); b < done; b++) mark(b);
-        if (at + chunk.length === content_size) mark(blocks - 1);
-        if (hooks.state === 'loading') progress.value = at + chunk.length;
-        settle_reads();
-      }).then(function (got) {
-        if (got !== content_size) throw got < content_size && length ? failure(failures.short(got, content_size))
-                                                                     : failure(failures.length(got));
-      });
-    }).catch(function (e) {
+    whole = take_whole(answer, false).catch(function (e) {
       e = network_failure(e);
       stop_content(e);
       throw e;
     });
     return whole;
+  }
+
+  // The rest of the file in the background, under a name of its own (the
+  // browser's cache would otherwise try to piece it together with the
+  // ranges it holds, and fetch it twice). It gives way to what the program
+  // reads: a range request stops it, and it starts again once no range is
+  // on its way. A compressed file has no ranges to go on from, but it is
+  // small.
+  var background = null;      // the AbortController of the running download
+  var background_wanted = false;
+
+  function start_background() {
+    background_wanted = true;
+    if (!ranges || background || in_flight.length || hooks.contentComplete || content_error) return;
+    var controller = new AbortController();
+    background = controller;
+    fetch(content_url + '?whole', { signal: controller.signal }).then(function (response) {
+      return take_whole(response, true);
+    }).then(function () {
+      if (background === controller) background = null;
+    }, function (e) {
+      if (background === controller) background = null;
+      if (controller.signal.aborted) return;  // it gave way; it starts again later
+      stop_content(network_failure(e));
+    });
+  }
+
+  function pause_background() {
+    if (!background) return;
+    var controller = background;
+    background = null;
+    controller.abort();
   }
 
   // Blocks first..last by one range request; resolves once they are had.
@@ -584,22 +617,23 @@ var Web = (function () {
     var asked = start + '-' + end;
     var span = [first, last];
     in_flight.push(span);
-    var request = site.probe && start === 0 && end === block - 1 ? site.probe : null;
+    var request = site.probe && site.first && first === site.first[0] && last === site.first[1] ? site.probe : null;
     site.probe = null;
     if (!request) request = fetch(content_url, { headers: { Range: 'bytes=' + asked } });
     return request.then(function (response) {
       hooks.requests.push({ range: [start, end], status: response.status });
-      if (response.status !== 416 && !response.ok) throw failure(failures.http(response));
+      if (response.status === 416) {
+        // Asked beyond the end: the file is shorter than it must be.
+        var m416 = /^bytes \*\/(\d+)$/.exec(response.headers.get('Content-Range') || '');
+        throw failure(m416 ? failures.length(Number(m416[1])) : failures.http(response));
+      }
+      if (!response.ok) throw failure(failures.http(response));
       check_type(response);
       if (response.status === 200) {
         // The host knows no ranges: this is the whole file, and all later
         // reads wait for it.
         ranges = false;
         return fetch_whole(response);
-      }
-      if (response.status === 416) {
-        var m416 = /^bytes \*\/(\d+)$/.exec(response.headers.get('Content-Range') || '');
-        throw failure(m416 ? failures.length(Number(m416[1])) : failures.http(response));
       }
       if (response.status !== 206) throw failure(failures.http(response));
       var got = response.headers.get('Content-Range') || '';
@@ -625,6 +659,7 @@ var Web = (function () {
       throw e;
     }).finally(function () {
       in_flight.splice(in_flight.indexOf(span), 1);
+      if (background_wanted && !in_flight.length) setTimeout(start_background, 0);
     });
   }
 
@@ -648,10 +683,10 @@ var Web = (function () {
       while (have[first]) first++;
       var until = Math.min(blocks - 1, Math.max(last, Math.floor((offset + read_ahead - 1) / block)));
       while (until > last && have[until]) until--;
+      pause_background();
       fetch_range(first, until).catch(function () {});
-    } else if (!ranges) {
-      fetch_whole().catch(function () {});
     }
+    // Without ranges the whole file's answer brings it.
     return done;
   }
 
@@ -660,7 +695,9 @@ var Web = (function () {
   function probe() {
     if (location.protocol === 'file:') return Promise.reject(failure(failures.offline_file));
     progress.max = content_size;
-    return fetch_range(0, 0);
+    var f = site.first || [0, 0];
+    if (!(f[0] >= 0 && f[0] <= f[1] && f[1] < blocks)) f = [0, 0];
+    return fetch_range(f[0], f[1]);
   }
 
   // The program's reads (through the platform's file services): at once
@@ -742,7 +779,7 @@ var Web = (function () {
   };
 
   // The rest of the file comes once the first screen stands.
-  first_rest = function () { if (ranges) fetch_whole().catch(function () {}); };
+  first_rest = start_background;
 
   // ---- called by the program -------------------------------------------------
 

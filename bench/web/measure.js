@@ -116,7 +116,7 @@ const ms = (v) => `${v.toFixed(1)} ms`;
 function quantile(sorted, q) { return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]; }
 
 async function main() {
-  const server = await lib.serve(lib.config.site());
+  const server = await lib.nginx(lib.config.site());
   const browser = await lib.launch();
   const rows = [];
   try {
@@ -163,7 +163,7 @@ async function main() {
                 `${ms(times[0])} | ${ms(times[times.length - 1])} |`);
   } finally {
     await browser.close();
-    server.stop();
+    await server.stop();
   }
 }
 
