@@ -50,13 +50,33 @@ lapozo_from_bin(READER_FROM_BIN ${LAPOZO_READER_DIR}/lapozo)
 lapozo_from_bin(DATA_FROM_BIN ${LAPOZO_DATA_DIR})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/lapozo.in ${CMAKE_BINARY_DIR}/packaging/lapozo-launcher @ONLY)
 
+# Manual pages and the changelog, compressed as Debian wants them: best
+# compression and no time stamp, so the same sources give the same bytes.
+set(LAPOZO_DOCS ${CMAKE_BINARY_DIR}/packaging/docs)
+set(doc_files)
+foreach(f lapozo.1 lapozo-book.1 changelog)
+  add_custom_command(OUTPUT ${LAPOZO_DOCS}/${f}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${LAPOZO_DOCS}
+    COMMAND gzip -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/${f} > ${LAPOZO_DOCS}/${f}.gz
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${f}
+    VERBATIM)
+  list(APPEND doc_files ${LAPOZO_DOCS}/${f}.gz)
+endforeach()
+add_custom_target(lapozo_docs ALL DEPENDS ${doc_files})
+
 install(TARGETS lapozo-book RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${LAPOZO_DOCS}/lapozo-book.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${LAPOZO_DOCS}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lapozo)
 install(FILES "${BOOK_OUT}/lumen#3.exe" DESTINATION ${LAPOZO_DATA_DIR})
 if(TARGET lapozo)
   install(TARGETS lapozo RUNTIME DESTINATION ${LAPOZO_READER_DIR})
   install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/lapozo-launcher
     DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME lapozo)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/lapozo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/lapozo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+    RENAME org.example.lapozo.metainfo.xml)
+  install(FILES ${LAPOZO_DOCS}/lapozo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   foreach(s ${LAPOZO_ICON_SIZES})
     install(FILES ${LAPOZO_ICONS}/${s}x${s}/lapozo.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${s}x${s}/apps)
