@@ -112,9 +112,20 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
 
 
-def window_session(argv, cwd, name, idle_seconds=10.0):
+def wakeups(pid):
+    """Context switches of all the process's threads so far: each is a wake-up."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        for line in open("/proc/%d/task/%s/status" % (pid, task)):
+            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                total += int(line.split()[1])
+    return total
+
+
+def window_session(argv, cwd, name, idle_seconds=20.0):
     """Starts the window reader, opens an article, measures the CPU it uses
-    at rest, then pages and ends it; returns (idle share of a core, run)."""
+    and how often it wakes at rest, then pages and ends it; returns (idle
+    share of a core, wake-ups a second, run)."""
     s = spawned(argv, cwd)
     wid = ""
     for _ in range(100):
@@ -129,15 +140,52 @@ def window_session(argv, cwd, name, idle_seconds=10.0):
     # The two credits pages, then the menu's first line: an article.
     xdotool("key", "--delay", "150", "space", "space", "Return")
     time.sleep(2.0)
-    c0, t0 = cpu_seconds(s.pid), time.monotonic()
+    c0, w0, t0 = cpu_seconds(s.pid), wakeups(s.pid), time.monotonic()
     time.sleep(idle_seconds)
-    c1, t1 = cpu_seconds(s.pid), time.monotonic()
+    c1, w1, t1 = cpu_seconds(s.pid), wakeups(s.pid), time.monotonic()
     # Through the book a little before leaving, so the peak is a session's.
     for keys in (["Down", "Down", "End", "Escape"], ["Home", "End", "Return"], ["Escape", "i", "End", "Escape"],
                  ["F10"]):
         xdotool("key", "--delay", "120", *keys)
         time.sleep(0.5)
-    return (c1 - c0) / (t1 - t0), s.finish(timeout=10)
+    return (c1 - c0) / (t1 - t0), (w1 - w0) / (t1 - t0), s.finish(timeout=10)
+
+
+# Past the credits, four menu pages on and 22 lines down: the small lexicon,
+# a text of 21 pages.
+TO_LEXICON = ["space", "space", "Next", "Next", "Next", "Next"] + ["Down"] * 22 + ["Return"]
+
+
+def key_to_page(presses=15):
+    """Down in the lexicon, end to end: XTest key press to the window's last
+    change as the X server shows it; (median to the first change, median to
+    the complete page), in ms."""
+    work = folder()
+    p = subprocess.Popen([os.path.join(build, "lapozo")], cwd=work, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        out = subprocess.run([os.path.join(bench, "lapozo_xtest_probe"), "keys", "Hajnalcsillag", str(presses),
+                              "Down"] + TO_LEXICON, check=True, capture_output=True, text=True, timeout=120).stdout
+    finally:
+        p.terminate()
+        p.wait(10)
+        shutil.rmtree(work)
+    times = [tuple(map(float, line.split()[1:])) for line in out.splitlines() if line.startswith("key ")]
+    return statistics.median(t[0] for t in times), statistics.median(t[1] for t in times)
+
+
+def exec_to_credits(runs=9):
+    """Exec of the window reader to the credits complete in the X server's
+    picture of the window, ms (the book's pause included)."""
+    work = folder()
+    starts = []
+    for _ in range(runs):
+        out = subprocess.run([os.path.join(bench, "lapozo_xtest_probe"), "start", "Hajnalcsillag",
+                              os.path.join(build, "lapozo")], cwd=work, check=True, capture_output=True, text=True,
+                             timeout=60).stdout
+        starts.append(float(re.search(r"^start (\S+)", out, re.M).group(1)))
+    shutil.rmtree(work)
+    return statistics.median(starts)
 
 
 def busy_share(seconds=5.0):
@@ -198,15 +246,18 @@ def main():
     plain_frame = wmed["BM_window_frame_plain"]
     row("window: one frame shown (%s; palette conversion, scaled copy, update)" % wlabel, frame, "ms",
         "the same conversion and copy into memory", plain_frame, "(part of the sum below)", True)
-    total = key + frame
-    row("key to visible page in the window: the two above together", total, "ms", "one display refresh at 60 Hz",
-        1000 / 60, "below 16.7 ms with room to spare (under half)", total < 1000 / 120)
+    first, done = key_to_page()
+    row("Down in the window to the complete page, end to end (XTest, X server's picture)", done, "ms",
+        "one display refresh at 60 Hz", 1000 / 60, "17 ms or less", done <= 17,
+        "to the window's first change: %.1f ms; the parts above together: %.2f ms" % (first, key + frame))
 
     work = folder()
-    idle, session = window_session([os.path.join(build, "lapozo")], work, "Hajnalcsillag")
+    idle, wakes, session = window_session([os.path.join(build, "lapozo")], work, "Hajnalcsillag")
     busy = busy_share()
-    row("window reader at rest on an article page, 10 s: CPU", idle * 100, "% of a core",
-        "a window polled in a busy loop", busy * 100, "under 2%", idle < 0.02)
+    row("window reader at rest on an article page, 20 s: CPU", idle * 100, "% of a core",
+        "a window polled in a busy loop", busy * 100, "0.3% or less", idle <= 0.003)
+    row("window reader at rest on an article page, 20 s: wake-ups", wakes, "a second",
+        "one a display refresh at 60 Hz", 60.0, "5 a second or less", wakes <= 5)
 
     starts = []
     for _ in range(9):
@@ -220,8 +271,12 @@ def main():
                                    for _ in range(9)))
     row("window reader: exec to rest on the credits page, less the book's 300 ms pause", start - pause, "ms",
         "a program that opens the same window and shows one frame", ref_start, "under 150 ms", start - pause < 150,
-        "with the pause: %.1f ms; of it %s palette loads, each waiting for the display's refresh: %.1f ms"
+        "with the pause: %.1f ms; %s palette loads, which took %.3f ms together"
         % (start, palettes.group(1), float(palettes.group(2)) * 1e3))
+    shown = exec_to_credits()
+    row("window reader: exec to the credits complete on the X server, less the book's pause", shown - pause, "ms",
+        "a program that opens the same window and shows one frame", ref_start, "60 ms or less",
+        shown - pause <= 60, "with the pause: %.1f ms (the pause measured: %.1f ms)" % (shown, pause))
     empty = os.path.join(work, "empty.script")
     open(empty, "w").close()
     runner = [run_once([os.path.join(build, "lapozo-headless"), empty], work) for _ in range(9)]
@@ -277,6 +332,8 @@ def print_table(rows):
 
 
 if __name__ == "__main__":
+    # The window remembers its size and place: not in the user's own file.
+    os.environ["XDG_CONFIG_HOME"] = tempfile.mkdtemp(prefix="lapozo-bench-config-")
     result = main()
     print_table(result)
     if "--json" in sys.argv:
