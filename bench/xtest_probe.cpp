@@ -18,6 +18,7 @@
 #include <X11/extensions/XTest.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +175,9 @@ int main(int argc, char** argv) {
         auto t0 = clock_type::now();
         pid_t pid = fork();
         if (pid == 0) {
+            // The reader's own lines are not the probe's.
+            int null = open("/dev/null", O_RDWR);
+            for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
             execv(argv[3], argv + 3);
             _exit(127);
         }
