@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builder/common.h"
+#include "platform/png_encode.h"
 
 namespace builder {
 
@@ -61,29 +62,13 @@ art::image read_png(const std::string& path) {
 }
 
 std::string encode_png(const art::image& picture) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(picture.width);
-    png.height = static_cast<png_uint_32>(picture.height);
-    png.format = PNG_FORMAT_RGB_COLORMAP;
-    png.colormap_entries = 256;
-    png_alloc_size_t size = 0;
-    std::string bytes;
-    bool ok = png_image_write_get_memory_size(png, size, 0, picture.pixels.data(), picture.width,
-                                              picture.palette.data());
-    if (ok) {
-        bytes.resize(size);
-        ok = png_image_write_to_memory(&png, &bytes[0], &size, 0, picture.pixels.data(), picture.width,
-                                       picture.palette.data());
-    }
-    if (!ok) {
-        std::string why = png.message;
-        png_image_free(&png);
-        fail("a picture cannot be encoded as PNG (" + why + ")");
-    }
-    bytes.resize(size);
-    return bytes;
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))
+        fail("a picture cannot be encoded as PNG (it has no pixels)");
+    std::vector<uint8_t> png = png_encode::indexed(picture.width, picture.height, picture.pixels.data(),
+                                                   picture.palette.data());
+    if (png.empty()) fail("a picture cannot be encoded as PNG");
+    return std::string(png.begin(), png.end());
 }
 
 void write_png(const std::string& path, const art::image& picture) { write_file_if_changed(path, encode_png(picture)); }

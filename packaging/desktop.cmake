@@ -1,12 +1,7 @@
-# lapozo as a desktop program: the window's screenshots, the icon, the
-# launcher, the install rules and the Debian package. Included from the top
-# CMakeLists.txt once every program target is defined.
+# lapozo as a desktop program: the icon, the launcher, the install rules and
+# the Debian package. Included from the top CMakeLists.txt once every program
+# target is defined.
 include(GNUInstallDirs)
-
-# The window writes its screenshots as PNG.
-if(TARGET lapozo_sdl_backend)
-  target_link_libraries(lapozo_sdl_backend PUBLIC PNG::PNG)
-endif()
 
 # The icon, cut from the book's screen frame at build time.
 set(LAPOZO_ICONS ${CMAKE_BINARY_DIR}/packaging/icons)

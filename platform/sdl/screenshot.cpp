@@ -1,15 +1,15 @@
 #include "platform/sdl/screenshot.h"
 
 #include <dirent.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/png_encode.h"
 #include "platform/surface.h"
 
 namespace sdl_backend {
@@ -51,35 +51,11 @@ bool highest_number(const std::string& dir, long& highest, std::string& err) {
     return true;
 }
 
-// libpng reports failure by longjmp; nothing here needs a destructor.
 bool write_png(FILE* f, const uint8_t* screen, const uint8_t* dac) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_color colours[256];
-    for (int i = 0; i < 256; ++i) {
-        colours[i].red = platform::dac_to_8bit(dac[3 * i]);
-        colours[i].green = platform::dac_to_8bit(dac[3 * i + 1]);
-        colours[i].blue = platform::dac_to_8bit(dac[3 * i + 2]);
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, platform::screen_width, platform::screen_height, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < platform::screen_height; ++y)
-        png_write_row(png, screen + size_t(y) * platform::screen_width);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    uint8_t palette[768];
+    for (int i = 0; i < 768; ++i) palette[i] = platform::dac_to_8bit(dac[i]);
+    std::vector<uint8_t> png = png_encode::indexed(platform::screen_width, platform::screen_height, screen, palette);
+    return !png.empty() && std::fwrite(png.data(), 1, png.size(), f) == png.size();
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+# The program's sources, one list for every build of it: the native targets
+# (CMakeLists.txt) and the web page (web/CMakeLists.txt). Set LAPOZO_ROOT to
+# the repository's folder before including this.
+#   LAPOZO_PROGRAM_SOURCES   app/, screen/, views/, content/
+#   LAPOZO_PLATFORM_SOURCES  the platform layer every backend shares
+#   LAPOZO_LEAF_SOURCES      leaves of the platform that the builder uses too
+#   LAPOZO_PNG_SOURCES       the PNG writer (libpng), for the native backends and the builder
+# Each backend adds its own folder: platform/sdl, platform/headless, platform/web.
+file(GLOB LAPOZO_PROGRAM_SOURCES CONFIGURE_DEPENDS
+  ${LAPOZO_ROOT}/app/*.cpp ${LAPOZO_ROOT}/screen/*.cpp ${LAPOZO_ROOT}/views/*.cpp ${LAPOZO_ROOT}/content/*.cpp)
+set(LAPOZO_LEAF_SOURCES ${LAPOZO_ROOT}/platform/atomic_file.cpp ${LAPOZO_ROOT}/platform/encoding.cpp)
+set(LAPOZO_PNG_SOURCES ${LAPOZO_ROOT}/platform/png_encode.cpp)
+file(GLOB LAPOZO_PLATFORM_SOURCES CONFIGURE_DEPENDS ${LAPOZO_ROOT}/platform/*.cpp)
+list(REMOVE_ITEM LAPOZO_PLATFORM_SOURCES ${LAPOZO_LEAF_SOURCES} ${LAPOZO_PNG_SOURCES})
