@@ -274,10 +274,12 @@ private:
         }
         w = std::max(w, platform::screen_width);
         h = std::max(h, platform::screen_height);
-        window_ = SDL_CreateWindow(window_title, x, y, w, h, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        // Shown only once it has its icon, so no desktop ever lists it without.
+        window_ = SDL_CreateWindow(window_title, x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!window_) return;
         SDL_SetWindowMinimumSize(window_, platform::screen_width, platform::screen_height);
         set_icon();
+        SDL_ShowWindow(window_);
         if (!have && usable_known) {
             // The frame is known once the window manager has put it around
             // the window, which may be only after the first events.
