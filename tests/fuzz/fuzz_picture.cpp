@@ -1,17 +1,11 @@
 // show_picture on arbitrary content files: the input's first bytes pick the
 // entry, the offset and the options; the rest is the file.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 #include "content/picture.h"
 #include "platform/headless/headless.h"
-#include "tests/fuzz/scratch_folder.h"
 #include "platform/kit.h"
+#include "tests/fuzz/memory_files.h"
 
 namespace {
 
@@ -32,17 +26,11 @@ void draw() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool in_folder = [] {
-        const std::string& dir = scratch_folder("picture");
-        return !dir.empty() && chdir(dir.c_str()) == 0;
-    }();
-    if (!in_folder || size < 8) return 0;
+    if (size < 8) return 0;
     input = data;
     input_size = size;
-    FILE* f = std::fopen("lumen#3.exe", "wb");
-    if (!f) return 0;
-    std::fwrite(data + 7, 1, size - 7, f);
-    std::fclose(f);
+    content_file_from_memory(data + 7, size - 7);
     headless_run("", draw);
+    content_file_from_memory(nullptr, 0);  // the input is gone after this call
     return 0;
 }

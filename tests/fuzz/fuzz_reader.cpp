@@ -1,15 +1,13 @@
 // The article reader on arbitrary texts and lengths, paged through with every
 // key it knows: drawing, the backward page search, help and the info page.
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "tests/fuzz/scratch_folder.h"
 #include "platform/kit.h"
 #include "screen/palette.h"
+#include "tests/fuzz/memory_files.h"
 #include "views/reader.h"
 
 namespace {
@@ -29,11 +27,10 @@ const char* const keys[] = {"down", "up", "end", "home", "right", "left", "f1", 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool in_folder = [] {
-        const std::string& dir = scratch_folder("reader");
-        return !dir.empty() && chdir(dir.c_str()) == 0;
-    }();
-    if (!in_folder || size < 2) return 0;
+    if (size < 2) return 0;
+    // No content file, as in a folder without the book: an inline picture
+    // or the info page's photograph ends the run with the picture error.
+    content_file_from_memory(nullptr, 0);
     // The first byte picks the keys; the text is the rest, at most what the
     // main loop's buffer holds.
     size_t n = size - 1 < 30000 ? size - 1 : 30000;
