@@ -312,14 +312,6 @@ void canvas::arc(double cx, double cy, double rx, double ry, double a0, double a
     polyline(arc_points(cx, cy, rx, ry, a0, a1, steps), p, thickness);
 }
 
-void canvas::paste(const canvas& src, int x, int y, int transparent) {
-    for (int j = 0; j < src.height_; ++j)
-        for (int i = 0; i < src.width_; ++i) {
-            const int v = src.get(i, j);
-            if (v != transparent) set(x + i, y + j, v);
-        }
-}
-
 int canvas::text_width(const std::string& utf8, int scale) {
     return static_cast<int>(to_book_bytes(utf8).size()) * 8 * scale;
 }

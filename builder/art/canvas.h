@@ -122,9 +122,6 @@ public:
     static std::vector<point> arc_points(double cx, double cy, double rx, double ry, double a0, double a1,
                                          int steps = 48);
 
-    // Copies another canvas's pixels at (x, y); its index `transparent` is skipped.
-    void paste(const canvas& src, int x, int y, int transparent = -1);
-
     // Lettering in the book's 8x16 font, each font pixel scale x scale. Text
     // is UTF-8. Returns the width drawn.
     static int text_width(const std::string& utf8, int scale = 1);

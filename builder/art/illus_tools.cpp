@@ -516,7 +516,7 @@ image school_bell(const std::string& cap) {
         for (int k = 0; k < 3; ++k) {
             const double rr = 150 + k * 16;
             const double a0 = side < 0 ? 198 : -18, a1 = side < 0 ? 162 : 18;
-            c.arc(cx, lip - 70, rr, rr * 0.9, std::min(a0, a1) + (side < 0 ? 0 : 0), std::max(a0, a1), s.pl.ink, 2.2);
+            c.arc(cx, lip - 70, rr, rr * 0.9, std::min(a0, a1), std::max(a0, a1), s.pl.ink, 2.2);
         }
     return c.to_image();
 }
