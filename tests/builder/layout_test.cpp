@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/common.h"
+#include "builder/contents.h"
 #include "builder/hyphenation.h"
 #include "builder/inspect.h"
 #include "builder/layout.h"
@@ -450,4 +451,19 @@ TEST(PageBalance, NoTextEndsOnAPageOfFewerThanFourLines) {
         EXPECT_EQ(w[0], "t.txt: the last page holds only " + std::to_string(n) + (n == 1 ? " line" : " lines") +
                             ", and @page began it");
     }
+}
+
+TEST(BookTexts, NoLooseLineAndNoShortLastPage) {
+    // The book's own texts: every justified line within the widest gap and
+    // no text ending on a nearly empty page; an edit that breaks either
+    // shows here with the builder's message.
+    int texts = 0;
+    for (const menu_entry& e : read_contents(LAPOZO_SOURCE_DIR "/book/contents.txt")) {
+        if (e.kind != line_kind::text && e.kind != line_kind::article) continue;
+        std::string path = std::string(LAPOZO_SOURCE_DIR) + "/book/" + e.file;
+        laid_text t = lay_out_text(path, read_file(path));
+        for (const std::string& w : layout_warnings(t)) ADD_FAILURE() << w;
+        texts++;
+    }
+    EXPECT_EQ(texts, 106);
 }
