@@ -10,19 +10,13 @@
 #include <iterator>
 #include <string>
 
+#include "tests/scratch_folder.h"
+
 namespace {
 
 class HeadlessCli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lapozo-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
     // Runs the runner in the folder with the given arguments (and standard
     // input from the file "in" there); returns its exit status.
@@ -39,7 +33,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::string dir_;
+    scratch_folder folder_{"cli"};
+    const std::string dir_ = folder_.path();
 };
 
 TEST_F(HeadlessCli, ArgumentsAndUnreadableScriptsGiveStatusTwo) {

@@ -5,15 +5,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
+
+#include "tests/scratch_folder.h"
 
 class scratch_folder_test : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lapozo-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        folder_ = std::make_unique<scratch_folder>();
+        ASSERT_TRUE(folder_->made());
+        dir_ = folder_->path();
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         old_cwd_ = cwd;
@@ -21,10 +23,10 @@ protected:
     }
     void TearDown() override {
         ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        folder_.reset();
     }
 
+    std::unique_ptr<scratch_folder> folder_;
     std::string dir_, old_cwd_;
 };
 

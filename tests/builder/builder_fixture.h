@@ -10,24 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_folder.h"
+
 namespace fixture {
 
 // A fresh folder under the system's temporary folder, removed at the end.
-class temp_dir {
+class temp_dir : public scratch_folder {
   public:
-    temp_dir() {
-        char tmpl[] = "/tmp/lapozo-builder-XXXXXX";
-        char* d = ::mkdtemp(tmpl);
-        path_ = d ? d : "/tmp";
-    }
-    ~temp_dir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    temp_dir(const temp_dir&) = delete;
-    temp_dir& operator=(const temp_dir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
+    temp_dir() : scratch_folder("builder") {}
 };
 
 inline void write(const std::string& path, const std::string& bytes) {

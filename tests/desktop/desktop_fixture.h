@@ -16,25 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_folder.h"
+
 namespace desktop {
 
-class scratch {
+class scratch : public scratch_folder {
   public:
-    scratch() {
-        char tmpl[] = "/tmp/lapozo-desktop-XXXXXX";
-        char* d = ::mkdtemp(tmpl);
-        path_ = d ? d : "";
-    }
-    ~scratch() {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    scratch(const scratch&) = delete;
-    scratch& operator=(const scratch&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
+    scratch() : scratch_folder("desktop") {}
 };
 
 inline std::string read(const std::string& path) {

@@ -21,9 +21,15 @@
 #include "builder/inspect.h"
 #include "builder/pcx.h"
 #include "content/content.h"
-#include "tests/fuzz/scratch_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace {
+
+// Unpacked items land here; the folder goes when the process ends.
+const scratch_folder& unpack_folder() {
+    static scratch_folder folder("fuzz-unpack");
+    return folder;
+}
 
 struct reader {
     const uint8_t* p;
@@ -93,7 +99,7 @@ void content_file(reader in) {
     if (flags & 32) {
         std::ostringstream report;
         try {
-            builder::unpack_content(file, sizes, scratch_folder("unpack"), report);
+            builder::unpack_content(file, sizes, unpack_folder().path(), report);
         } catch (const builder::error&) {
             // The folder could not be made or a file not written: reported.
         }

@@ -20,6 +20,7 @@
 #include "platform/sdl/window_state.h"
 #include "platform/surface.h"
 #include "platform/sdl/terminal.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -216,16 +217,12 @@ TEST_F(WindowPointer, MovesWaitBehindAnUnreadPressAndFocusLossLetsGo) {
 
 class WindowState : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lapozo-window-state-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    void SetUp() override { ASSERT_TRUE(folder_.made()); }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
     }
-    std::string dir_;
+    scratch_folder folder_{"window-state"};
+    const std::string dir_ = folder_.path();
 };
 
 TEST_F(WindowState, WrittenFileReadsBackAndMakesItsFolders) {

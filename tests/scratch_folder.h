@@ -1,0 +1,34 @@
+// The one scratch folder of the tests: a new, empty folder under /tmp for a
+// test's files, removed with all it holds (parts made unreadable included)
+// when the object goes. No GoogleTest here, so fuzz targets use it too.
+#ifndef LAPOZO_TESTS_SCRATCH_FOLDER_H
+#define LAPOZO_TESTS_SCRATCH_FOLDER_H
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <string>
+
+class scratch_folder {
+  public:
+    // /tmp/lapozo-KIND-XXXXXX; path() is empty when no folder could be made.
+    explicit scratch_folder(const std::string& kind = "test") {
+        std::string t = "/tmp/lapozo-" + kind + "-XXXXXX";
+        if (::mkdtemp(&t[0])) path_ = t;
+    }
+    ~scratch_folder() {
+        if (!path_.empty())
+            std::system(("chmod -R u+rwx '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'").c_str());
+    }
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+
+    bool made() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+#endif
