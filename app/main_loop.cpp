@@ -4,7 +4,6 @@
 #include "content/book_data.h"
 #include "content/content.h"
 #include "content/export.h"
-#include "content/picture.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "screen/input.h"
@@ -12,6 +11,7 @@
 #include "screen/text.h"
 #include "views/exit_screen.h"
 #include "views/menu.h"
+#include "views/pictures.h"
 #include "views/reader.h"
 
 namespace {
@@ -78,7 +78,7 @@ void run_main_loop() {
             clear_work_area();
             int16_t k = static_cast<int16_t>(selection + 1);
             uint32_t offset = picture_item_offset(k);
-            show_picture(content_file_name, offset, work_left, work_top, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
+            show_picture_or_end(content_file_name, offset, work_left, work_top, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
             run_picture_view(k, offset);
         }
         clear_title_bar();

@@ -1,10 +1,10 @@
 #include "app/app.h"
 #include "content/book_data.h"
 #include "content/content.h"
-#include "content/picture.h"
 #include "platform/kit.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "views/pictures.h"
 
 namespace {
 
@@ -16,13 +16,13 @@ void wait_key_press() {
 }  // namespace
 
 void show_title_sequence() {
-    show_picture(content_file_name, frame_offset, 0, 0, 1, 0, 0, frame_entry - first_picture_entry, 0);
+    show_picture_or_end(content_file_name, frame_offset, 0, 0, 1, 0, 0, frame_entry - first_picture_entry, 0);
     show_credits();
 }
 
 void show_credits() {
     black_picture_palette();
-    show_picture(content_file_name_caps, credits_offset, work_left, work_top, 1, 6, 1, credits_entry - first_picture_entry, 1);
+    show_picture_or_end(content_file_name_caps, credits_offset, work_left, work_top, 1, 6, 1, credits_entry - first_picture_entry, 1);
     wait_key_press();
     black_picture_palette();
     clear_work_area();

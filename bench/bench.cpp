@@ -1,8 +1,9 @@
 // Drawing costs on the in-memory screen, each beside a reference that does
 // the same work without the kit: a full article page glyph by glyph, a
-// portrait and a full-size illustration through show_picture, and the
-// article reader from a next-page key to the palette load that reveals the
-// new page. bench/run prints them with their targets.
+// portrait and a full-size illustration through show_picture (beside a tight
+// decode into memory), and the article reader from a next-page key to the
+// palette load that reveals the new page. bench/run prints them with their
+// targets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,53 +139,43 @@ void BM_show_picture(benchmark::State& state) {
 }
 BENCHMARK(BM_show_picture)->Arg(0)->Arg(1)->ArgName("illustration");
 
-// The same reads of the same file (header, palette, pixel data), then a
-// plain run-length decode into memory; with rules=1 also the threshold and
-// neighbour rule that show_picture applies.
-void BM_decode_picture(benchmark::State& state) {
+// The limit: a tight run-length decode of the item's pixel data, already in
+// memory, into a picture buffer of its own. A literal is one store; a run
+// is stored 8 bytes at a time past its end, into room that the next ones
+// overwrite (one store for the short runs of dithered pictures). No rules,
+// no clipping, no file reads: what show_picture does beyond this is its
+// share of the cost.
+void BM_decode_tight(benchmark::State& state) {
     int k = static_cast<int>(state.range(0)) == 0 ? portrait_entry() : illustration_entry();
-    bool rules = state.range(1) != 0;
-    uint32_t offset = offset_of(k), size = size_table[k];
-    static std::vector<uint8_t> data;
-    data.resize(size);
-    uint8_t header[128], palette[768];
+    const uint8_t* item = &content()[offset_of(k)];
+    const uint8_t* data = item + 128;
+    const size_t n = size_table[k] - 897;
+    const unsigned w = width_of(k), h = height_of(k);
+    static std::vector<uint8_t> picture;
+    picture.assign(size_t(w) * h + 64, 0);
     for (auto _ : state) {
-        FILE* f = std::fopen(content_path.c_str(), "rb");
-        std::fseek(f, static_cast<long>(offset), SEEK_SET);
-        if (std::fread(header, 1, 128, f) != 128) state.SkipWithError("short header");
-        std::fseek(f, static_cast<long>(offset + size - 768), SEEK_SET);
-        if (std::fread(palette, 1, 768, f) != 768) state.SkipWithError("short palette");
-        std::fseek(f, static_cast<long>(offset + 128), SEEK_SET);
-        size_t n = std::fread(data.data(), 1, size - 897, f);
-        std::fclose(f);
-        for (uint8_t& c : palette) c = static_cast<uint8_t>(c / 4);
-        unsigned w = le16(header + 66), h = (le16(header + 10) - le16(header + 6) + 1) & 0xFFFF;
-        int x0 = 320 - int(w / 2), y0 = 240 - int(h / 2);
-        unsigned i = 0, j = 0;
-        auto plot = [&](uint8_t v) {
-            uint8_t* p = &frame[y0 + i][x0 + j];
-            if (!rules || v > 6) *p = v;
-            else *p = p[-1];
-        };
-        for (size_t at = 0; at < n && i < h;) {
-            uint8_t c = data[at++];
-            if (c >= 0xC0) {
-                uint8_t v = data[at++];
-                for (int m = c & 0x3F; m > 0 && i < h; --m) {
-                    plot(v);
-                    if (++j == w) j = 0, ++i;
-                }
-            } else {
-                plot(c);
-                if (++j == w) j = 0, ++i;
+        const uint8_t *p = data, *last = data + n - 1;  // a run's value byte is always there
+        uint8_t* out = picture.data();
+        uint8_t* const full = out + size_t(w) * h;
+        while (p < last && out < full) {
+            unsigned c = *p++;
+            if (c < 0xC0) {
+                *out++ = static_cast<uint8_t>(c);
+                continue;
             }
+            uint64_t v8 = *p++ * 0x0101010101010101ull;
+            std::memcpy(out, &v8, 8);
+            if (c > 0xC0 + 8)
+                for (int s = 8; s < 64; s += 8) std::memcpy(out + s, &v8, 8);
+            out += c & 0x3Fu;
         }
-        benchmark::DoNotOptimize(frame);
-        benchmark::DoNotOptimize(palette);
+        if (p == last && out < full && *p < 0xC0) *out = *p;
+        benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
     }
+    state.SetLabel("entry " + std::to_string(k));
 }
-BENCHMARK(BM_decode_picture)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->ArgNames({"illustration", "rules"});
+BENCHMARK(BM_decode_tight)->Arg(0)->Arg(1)->ArgName("illustration");
 
 // ---- key to visible page --------------------------------------------------------
 

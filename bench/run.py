@@ -227,14 +227,13 @@ def main():
     for which, arg in (("portrait", 0), ("illustration", 1)):
         shown = med["BM_show_picture/illustration:%d" % arg]
         label = counters["BM_show_picture/illustration:%d" % arg].get("label", "")
-        plain = med["BM_decode_picture/illustration:%d/rules:0" % arg]
-        rules = med["BM_decode_picture/illustration:%d/rules:1" % arg]
-        row("%s (%s): show_picture, threshold 6 and neighbour rule" % (which, label), shown, "ms",
-            "the same reads and a plain run-length decode into memory", plain, "within 1.5x", shown <= 1.5 * plain,
-            "the same decode with the threshold and neighbour rule: %.3f ms (%.2fx)" % (rules, shown / rules))
+        tight = med["BM_decode_tight/illustration:%d" % arg]
+        row("%s (%s): show_picture from the content file, threshold 6 and neighbour rule" % (which, label), shown,
+            "ms", "a tight run-length decode of the same bytes, in memory, into memory", tight, "within 1.3x",
+            shown <= 1.3 * tight)
     for entry, label, ms, pil in pillow_compare.compare(build, bench_json):
         row("%s: show_picture" % label, ms, "ms", "Pillow %s decoding the same PCX file from memory"
-            % pillow_compare.PIL.__version__, pil, "faster than Pillow", ms < pil)
+            % pillow_compare.PIL.__version__, pil, "at least 1.5x faster than Pillow", ms * 1.5 <= pil)
 
     key = counters["BM_key_to_page/iterations:400/manual_time"]["median_ms"]
     row("next-page key to the palette load that shows the page (in-memory reader)", key, "ms",

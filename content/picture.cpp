@@ -1,65 +1,168 @@
 #include "content/picture.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "content/content.h"
 #include "platform/kit.h"
-#include "screen/palette.h"
 
 namespace {
 
 constexpr uint32_t header_size = 128;
 constexpr uint32_t palette_size = 768;
-
-// A small read buffer over the item's pixel data that never reads past the
-// data's end, so a lying header costs at most the item's own bytes.
-struct byte_stream {
-    int16_t file;
-    uint32_t left;  // bytes of pixel data not yet taken
-    uint8_t buf[4096];
-    size_t pos, len;
-
-    int next() {
-        if (pos == len) {
-            if (left == 0) return -1;
-            size_t want = left < sizeof buf ? left : sizeof buf;
-            len = file_read(file, buf, static_cast<uint32_t>(want));
-            pos = 0;
-            if (len == 0) {
-                left = 0;
-                return -1;
-            }
-            left -= static_cast<uint32_t>(len);
-        }
-        return buf[pos++];
-    }
-};
+// A picture's own colours are the DAC entries from here on; the ones below
+// belong to the screen's frame and text.
+constexpr int16_t first_picture_colour = 6;
+// Room behind a row for the fixed-size stores of a run and the part of a
+// run that belongs to the next row.
+constexpr size_t row_slack = 128;
 
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-}  // namespace
+// Puts decoded rows on the screen: the clip once per row, the threshold and
+// neighbour rule over the row's visible part.
+class row_painter {
+public:
+    row_painter(int32_t x0, int32_t y0, int16_t threshold, bool neighbour)
+        : x0_(x0), y0_(y0), threshold_(threshold), neighbour_(neighbour) {}
 
-void show_picture(const char* file_name, uint32_t offset, int16_t x, int16_t y, int16_t set_palette,
-                  int16_t threshold, int16_t neighbour, uint16_t entry_index, int16_t centre) {
-    int16_t f = file_open(file_name);
-    if (f == no_file) {
-        set_text_mode();
-        console_print("FILE ERROR: PICTURE FILE NOT FOUND!!!\n");
-        exit_program(0);
+    // Pixels 0..count-1 of picture row i. Kept out of the decoding loop,
+    // which then holds its state in registers.
+    __attribute__((noinline)) void paint(uint32_t i, const uint8_t* row, uint32_t count) {
+        int64_t y = int64_t(y0_) + i;
+        if (y < 0 || y >= 480) return;
+        int64_t lo = std::max<int64_t>(0, -int64_t(x0_)), hi = std::min<int64_t>(count, 640 - int64_t(x0_));
+        if (lo >= hi) return;
+        int x = static_cast<int>(x0_ + lo), n = static_cast<int>(hi - lo);
+        const uint8_t* src = row + lo;
+        uint8_t least = 255;
+        for (int k = 0; k < n; ++k) least = std::min(least, src[k]);
+        if (least > threshold_) {
+            put_row(x, static_cast<int>(y), src, n);
+            return;
+        }
+        // A pixel at or below the threshold takes the colour now on its
+        // left (under the neighbour rule) or leaves the screen as it is.
+        out_.resize(static_cast<size_t>(n));
+        get_row(x, static_cast<int>(y), out_.data(), n);
+        uint8_t left = static_cast<uint8_t>(get_pixel(static_cast<int16_t>(x - 1), static_cast<int16_t>(y)));
+        bool drawn = neighbour_;
+        for (int k = 0; k < n; ++k) {
+            if (src[k] > threshold_) {
+                out_[k] = src[k];
+                drawn = true;
+            } else if (neighbour_) {
+                out_[k] = left;
+            }
+            left = out_[k];
+        }
+        if (drawn) put_row(x, static_cast<int>(y), out_.data(), n);
     }
 
-    uint8_t header[header_size] = {};
-    uint8_t palette[palette_size];
+private:
+    int32_t x0_, y0_;
+    int16_t threshold_;
+    bool neighbour_;
+    std::vector<uint8_t> out_;
+};
+
+// Decodes into `row` from column j on until the row is full (the column
+// returned is then width or more: what passes the end belongs to the next
+// row) or the data end (p == end). A literal is one store; a run is stored
+// 8 bytes at a time into the room behind it, so the short runs of dithered
+// pictures take one store. A leaf without calls, so that its state stays in
+// registers.
+__attribute__((noinline)) uint32_t fill_row(const uint8_t*& data, const uint8_t* end, uint8_t* row, uint32_t j,
+                                            uint32_t width) {
+    const uint8_t* p = data;
+    uint8_t* out = row + j;
+    uint8_t* const full = row + width;
+    // Two bytes left at least: a run's value byte is always there.
+    const uint8_t* const last = end - 1;
+    while (p < last && out < full) {
+        unsigned c = *p++;
+        if (c < 0xC0) {
+            *out++ = static_cast<uint8_t>(c);
+            continue;
+        }
+        uint64_t v8 = *p++ * 0x0101010101010101ull;
+        std::memcpy(out, &v8, 8);
+        if (c > 0xC0 + 8) {
+            for (int k = 8; k < 64; k += 8) std::memcpy(out + k, &v8, 8);
+        }
+        out += c & 0x3Fu;
+    }
+    // The last byte: a literal, or a run whose value byte is missing.
+    if (p == last && out < full) {
+        if (*p < 0xC0) *out++ = *p;
+        ++p;
+    }
+    data = p;
+    return static_cast<uint32_t>(out - row);
+}
+
+// Run-length data into rows of `width` pixels, `height` rows at most.
+void decode_rows(const uint8_t* p, const uint8_t* end, uint32_t width, uint32_t height, std::vector<uint8_t>& line,
+                 row_painter& painter) {
+    line.resize(width + row_slack);
+    uint8_t* row = line.data();
+    uint32_t i = 0, j = 0;
+    for (;;) {
+        j = fill_row(p, end, row, j, width);
+        if (j < width) break;
+        // A run may fill several rows of a narrow picture.
+        while (j >= width) {
+            painter.paint(i, row, width);
+            if (++i == height) return;
+            j -= width;
+            std::memmove(row, row + width, 64);
+        }
+    }
+    if (j > 0) painter.paint(i, row, j);
+}
+
+// A picture that claims no width: the reader's loop then draws each literal
+// or run as a row of its own, from the left edge.
+void decode_unit_rows(const uint8_t* p, const uint8_t* end, uint32_t height, std::vector<uint8_t>& line,
+                      row_painter& painter) {
+    line.resize(64);
+    for (uint32_t i = 0; i < height && p < end; ++i) {
+        unsigned c = p[0], run = c >= 0xC0;
+        if (p + run >= end) break;
+        unsigned count = run ? (c & 0x3Fu) : 1u;
+        std::memset(line.data(), run ? p[1] : c, 64);
+        p += 1 + run;
+        painter.paint(i, line.data(), count);
+    }
+}
+
+}  // namespace
+
+bool show_picture(const char* file_name, uint32_t offset, int16_t x, int16_t y, int16_t set_palette,
+                  int16_t threshold, int16_t neighbour, uint16_t entry_index, int16_t centre) {
+    int16_t f = file_open(file_name);
+    if (f == no_file) return false;
+
     uint32_t entry = entry_index <= size_entries - 1 - first_picture_entry
                          ? size_table[first_picture_entry + entry_index]
                          : 0;
-    // An item too small to hold a header and a palette is no picture.
-    bool readable = entry >= header_size + palette_size + 1 && offset <= 0xFFFFFFFFu - entry &&
-                    file_seek(f, offset) && file_read(f, header, header_size) == header_size &&
-                    file_seek(f, offset + entry - palette_size) &&
-                    file_read(f, palette, palette_size) == palette_size && file_seek(f, offset + header_size);
-    if (!readable) {
-        file_close(f);
-        return;
+    // The whole item in one read, as the size table gives it, never what
+    // its header claims; a picture only when the file holds all of it (its
+    // palette comes last). An item too small to hold a header and a palette
+    // is no picture. Kept between calls, so a picture costs no allocation
+    // once one as large was shown.
+    static std::vector<uint8_t> item, line;
+    bool readable = entry >= header_size + palette_size + 1 && offset <= 0xFFFFFFFFu - entry && file_seek(f, offset);
+    if (readable) {
+        item.resize(entry);
+        readable = file_read(f, item.data(), entry) == entry;
     }
+    file_close(f);
+    if (!readable) return true;
+    const uint8_t* header = item.data();
+    uint8_t palette[palette_size];
+    std::memcpy(palette, item.data() + entry - palette_size, palette_size);
 
     uint16_t width = le16(header + 66);
     uint16_t height = static_cast<uint16_t>(le16(header + 10) - le16(header + 6) + 1);
@@ -69,42 +172,17 @@ void show_picture(const char* file_name, uint32_t offset, int16_t x, int16_t y, 
         y0 = 240 - height / 2;
     }
     for (uint8_t& c : palette) c = static_cast<uint8_t>(c / 4);
-    black_picture_palette();
+    static const uint8_t black[palette_size] = {};
+    load_palette(black, first_picture_colour, 255);
 
-    byte_stream in{f, entry - header_size - palette_size - 1, {}, 0, 0};
-    uint32_t i = 0, j = 0;
-    auto plot = [&](uint8_t v) {
-        int32_t px = x0 + static_cast<int32_t>(j), py = y0 + static_cast<int32_t>(i);
-        if (px < 0 || px > 639 || py < 0 || py > 479) return;
-        if (static_cast<int16_t>(v) > threshold)
-            put_pixel(1, v, static_cast<int16_t>(px), static_cast<int16_t>(py));
-        else if (neighbour == 1)
-            put_pixel(1, get_pixel(static_cast<int16_t>(px - 1), static_cast<int16_t>(py)), static_cast<int16_t>(px),
-                      static_cast<int16_t>(py));
-    };
-    while (i < height) {
-        int c = in.next();
-        if (c < 0) break;  // the data end before the rows do
-        if (c >= 0xC0) {
-            int v = in.next();
-            if (v < 0) break;
-            // A run that would reach past the last row stops there.
-            for (int n = c & 0x3F; n > 0 && i < height; --n) {
-                plot(static_cast<uint8_t>(v));
-                if (++j == width) {
-                    j = 0;
-                    ++i;
-                }
-            }
-        } else {
-            plot(static_cast<uint8_t>(c));
-            ++j;
-        }
-        if (j >= width) {
-            j = 0;
-            ++i;
-        }
-    }
-    file_close(f);
-    if (set_palette == 1) load_palette(palette, 6, 255);
+    // The pixel data: between the header and the palette's marker byte.
+    const uint8_t* data = item.data() + header_size;
+    const uint8_t* end = item.data() + entry - palette_size - 1;
+    row_painter painter(x0, y0, threshold, neighbour == 1);
+    if (height > 0 && width > 0)
+        decode_rows(data, end, width, height, line, painter);
+    else if (height > 0)
+        decode_unit_rows(data, end, height, line, painter);
+    if (set_palette == 1) load_palette(palette, first_picture_colour, 255);
+    return true;
 }

@@ -180,6 +180,37 @@ void set_text_mode() {
     g_backend->enter_text();
 }
 
+void put_row(int x, int y, const uint8_t* pixels, int count) {
+    if (!g_graphics || y < 0 || y >= screen_height || count <= 0 || x >= screen_width) return;
+    if (x < 0) {
+        if (count <= -x) return;
+        pixels -= x;
+        count += x;
+        x = 0;
+    }
+    if (count > screen_width - x) count = screen_width - x;
+    // 16 bytes a step: what the compiler makes of a memcpy of a size it
+    // knows to be small is slower than this for the short rows of pictures.
+    uint8_t* to = &g_screen[y * screen_width + x];
+    size_t n = static_cast<size_t>(count), k = 0;
+    if (n >= 16) {
+        for (; k + 16 <= n; k += 16) std::memcpy(to + k, pixels + k, 16);
+        if (k < n) std::memcpy(to + n - 16, pixels + n - 16, 16);
+    } else {
+        for (; k < n; ++k) to[k] = pixels[k];
+    }
+    g_changed = true;
+}
+
+void get_row(int x, int y, uint8_t* pixels, int count) {
+    if (count <= 0) return;
+    std::memset(pixels, 0, static_cast<size_t>(count));
+    if (y < 0 || y >= screen_height || x >= screen_width || count <= -x) return;
+    int skip = x < 0 ? -x : 0;
+    int n = count - skip < screen_width - (x + skip) ? count - skip : screen_width - (x + skip);
+    std::memcpy(pixels + skip, &g_screen[y * screen_width + x + skip], static_cast<size_t>(n));
+}
+
 void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (!g_graphics || mode == 0) return;
     int left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;

@@ -24,6 +24,12 @@ void set_text_mode();
 inline void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y);
 // The pixel's index; 0 for positions off the screen.
 inline int16_t get_pixel(int16_t x, int16_t y);
+// Not the kit's own but its pixel operations a row at a time, for drawing
+// that would otherwise test every pixel: count pixels from (x, y)
+// rightwards, put as mode 1 (the part off the screen dropped) or read (0
+// for positions off the screen).
+void put_row(int x, int y, const uint8_t* pixels, int count);
+void get_row(int x, int y, uint8_t* pixels, int count);
 // Inclusive rectangle, corners in any order; modes and clipping as put_pixel.
 void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Sets DAC entries first..last from table[3*first...], 6-bit values.

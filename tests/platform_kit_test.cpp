@@ -57,6 +57,42 @@ TEST_F(Kit, PixelsOffTheScreenAreDroppedAndReadAsZero) {
     EXPECT_EQ(platform::screen()[platform::screen_bytes - 1], 9);
 }
 
+// A row put or read at once is the same as its pixels one by one, clipped
+// alike on every side.
+TEST_F(Kit, RowsAreTheirPixels) {
+    struct row {
+        int x, y, count;
+    } rows[] = {
+        {0, 0, 640},   {10, 5, 1},     {-5, 7, 20},    {630, 9, 20},   {-100, 11, 900}, {-20, 13, 20},
+        {640, 15, 5},  {3, -1, 50},    {3, 480, 50},   {3, 479, 0},    {3, 300, -4},    {-3000, 17, 3010},
+    };
+    std::vector<uint8_t> pattern(4000), via_pixels(platform::screen_bytes);
+    for (size_t k = 0; k < pattern.size(); ++k) pattern[k] = static_cast<uint8_t>(k * 7 + 1);
+    for (const row& r : rows) {
+        fill_box(1, 5, 0, 0, 639, 479);
+        for (int k = 0; k < r.count; ++k)
+            if (r.x + k >= -32768 && r.x + k <= 32767)
+                put_pixel(1, pattern[static_cast<size_t>(k)], static_cast<int16_t>(r.x + k), static_cast<int16_t>(r.y));
+        std::memcpy(via_pixels.data(), platform::screen(), via_pixels.size());
+        fill_box(1, 5, 0, 0, 639, 479);
+        put_row(r.x, r.y, pattern.data(), r.count);
+        EXPECT_EQ(std::memcmp(via_pixels.data(), platform::screen(), via_pixels.size()), 0)
+            << "put_row " << r.x << "," << r.y << " " << r.count;
+        std::vector<uint8_t> got(static_cast<size_t>(std::max(r.count, 0)), 99);
+        get_row(r.x, r.y, got.data(), r.count);
+        for (int k = 0; k < r.count; ++k) {
+            int16_t want = r.x + k >= -32768 && r.x + k <= 32767
+                               ? get_pixel(static_cast<int16_t>(r.x + k), static_cast<int16_t>(r.y))
+                               : 0;
+            ASSERT_EQ(got[static_cast<size_t>(k)], want) << "get_row " << r.x << "," << r.y << " at " << k;
+        }
+    }
+    // In text mode a row is dropped as a pixel is.
+    set_text_mode();
+    put_row(0, 0, pattern.data(), 640);
+    EXPECT_EQ(pixels_not(0), 0);
+}
+
 TEST_F(Kit, FillBoxTakesCornersInAnyOrderAndIncludesBoth) {
     const int16_t corners[][4] = {{10, 20, 12, 21}, {12, 21, 10, 20}, {10, 21, 12, 20}, {12, 20, 10, 21}};
     for (const auto& c : corners) {

@@ -1,13 +1,19 @@
 // The picture decoder on hand-made items, well formed and hostile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "content/book_data.h"
 #include "content/picture.h"
 #include "platform/kit.h"
 #include "screen/palette.h"
+#include "platform/backend.h"
+#include "platform/file_source.h"
+#include "platform/surface.h"
 #include "tests/harness.h"
+#include "views/pictures.h"
 
 namespace {
 
@@ -191,11 +197,115 @@ TEST(Picture, HostileItemsStayInsideTheScreenAndTheirBytes) {
 TEST(Picture, MissingFileEndsWithItsMessage) {
     run_result r = run_in_folder("", [] {
         set_mode_640x480();
-        show_picture("lumen#3.exe", 0, 0, 0, 1, 0, 0, 79, 0);
+        show_picture_or_end("lumen#3.exe", 0, 0, 0, 1, 0, 0, 79, 0);
         exit_program(7);
     }, false);
     EXPECT_EQ(r.result.status, 0);
     EXPECT_EQ(r.result.console, "FILE ERROR: PICTURE FILE NOT FOUND!!!\n");
+    // The decoder itself only says so; the book's views decide to end.
+    r = run_in_folder("", [] {
+        set_mode_640x480();
+        exit_program(show_picture("lumen#3.exe", 0, 0, 0, 1, 0, 0, 79, 0) ? 1 : 7);
+    }, false);
+    EXPECT_EQ(r.result.status, 7);
+    EXPECT_EQ(r.result.console, "");
+}
+
+// The pixel-by-pixel decoder the rows replaced, kept as the reference: one
+// byte at a time, every pixel clipped, the neighbour read from the screen.
+void decode_pixel_by_pixel(uint8_t* screen, const std::vector<uint8_t>& data, int32_t x0, int32_t y0,
+                           uint16_t width, uint16_t height, int16_t threshold, int16_t neighbour) {
+    size_t at = 0;
+    auto next = [&]() { return at < data.size() ? int(data[at++]) : -1; };
+    auto get = [&](int32_t px, int32_t py) {
+        return px < 0 || px > 639 || py < 0 || py > 479 ? uint8_t(0) : screen[py * 640 + px];
+    };
+    uint32_t i = 0, j = 0;
+    auto plot = [&](uint8_t v) {
+        int32_t px = x0 + int32_t(j), py = y0 + int32_t(i);
+        if (px < 0 || px > 639 || py < 0 || py > 479) return;
+        if (int16_t(v) > threshold)
+            screen[py * 640 + px] = v;
+        else if (neighbour == 1)
+            screen[py * 640 + px] = get(px - 1, py);
+    };
+    while (i < height) {
+        int c = next();
+        if (c < 0) break;
+        if (c >= 0xC0) {
+            int v = next();
+            if (v < 0) break;
+            for (int n = c & 0x3F; n > 0 && i < height; --n) {
+                plot(uint8_t(v));
+                if (++j == width) j = 0, ++i;
+            }
+        } else {
+            plot(uint8_t(c));
+            ++j;
+        }
+        if (j >= width) j = 0, ++i;
+    }
+}
+
+// Random items in every shape the header allows, placed on, across and off
+// every edge of the screen, under each rule: the rows draw exactly what the
+// reference draws, over a screen that is not blank.
+TEST(Picture, RowsDrawWhatPixelByPixelDecodingDraws) {
+    platform::set_backend(nullptr);
+    platform::reset_state();
+    ASSERT_EQ(set_mode_640x480(), 1);
+    uint32_t seed = 12345;
+    auto rnd = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const uint16_t widths[] = {0, 1, 2, 3, 7, 62, 63, 64, 65, 300, 607, 640, 641, 1000, 65535};
+    const uint16_t heights[] = {0, 1, 2, 3, 50, 479, 480, 481, 65535};
+    const int16_t places[] = {-32768, -700, -65, -1, 0, 1, 15, 300, 600, 639, 640, 32767};
+    const int16_t thresholds[] = {-1, 0, 6, 100, 255, 300};
+    const size_t room = size_table[203] - 897;
+    std::vector<uint8_t> reference(platform::screen_bytes);
+    for (int round = 0; round < 400; ++round) {
+        pcx_item p;
+        p.bytes_per_line = widths[rnd(sizeof widths / sizeof widths[0])];
+        uint16_t height = heights[rnd(sizeof heights / sizeof heights[0])];
+        p.ymin = static_cast<uint16_t>(rnd(3));
+        p.ymax = static_cast<uint16_t>(p.ymin + height - 1);
+        size_t n = rnd(4) == 0 ? room : rnd(static_cast<uint32_t>(room));
+        unsigned long_runs = rnd(4);  // how often a run is long, and a value low
+        for (size_t k = 0; k < n; ++k) {
+            unsigned kind = rnd(8);
+            if (kind < 3)
+                p.data.push_back(static_cast<uint8_t>(0xC0 | (long_runs && rnd(long_runs + 1) == 0 ? 32 + rnd(32) : rnd(4))));
+            p.data.push_back(static_cast<uint8_t>(rnd(3) == 0 ? rnd(12) : rnd(0xC0)));
+        }
+        p.data.resize(std::min(p.data.size(), room));
+        call c;
+        c.x = places[rnd(sizeof places / sizeof places[0])];
+        c.y = places[rnd(sizeof places / sizeof places[0])];
+        c.centre = rnd(3) == 0;
+        c.threshold = thresholds[rnd(sizeof thresholds / sizeof thresholds[0])];
+        c.neighbour = static_cast<int16_t>(rnd(3));
+        std::vector<uint8_t> file = content_with(make_item(p));
+        platform::serve_from_memory("lumen#3.exe", file.data(), file.size());
+        for (int16_t y = 0; y < 480; ++y) fill_box(1, static_cast<int16_t>(1 + y % 13), 0, y, 639, y);
+        int32_t x0 = c.centre ? 320 - p.bytes_per_line / 2 : c.x, y0 = c.centre ? 240 - height / 2 : c.y;
+        // What make_item leaves after the data (zeros up to the palette
+        // marker) is pixel data too.
+        std::vector<uint8_t> whole(file.begin() + item_offset + 128, file.begin() + item_offset + 128 + room);
+        std::memcpy(reference.data(), platform::screen(), reference.size());
+        decode_pixel_by_pixel(reference.data(), whole, x0, y0, p.bytes_per_line, height, c.threshold, c.neighbour);
+        ASSERT_TRUE(show_picture("LUMEN#3.EXE", c.offset, c.x, c.y, 0, c.threshold, c.neighbour, c.entry, c.centre));
+        size_t differ = 0, first = 0;
+        for (size_t k = platform::screen_bytes; k-- > 0;)
+            if (platform::screen()[k] != reference[k]) ++differ, first = k;
+        ASSERT_EQ(differ, 0u) << "round " << round << ": " << p.bytes_per_line << "x" << height << " at " << c.x << ","
+                              << c.y << (c.centre ? " centred" : "") << ", threshold " << c.threshold << ", neighbour "
+                              << c.neighbour << ", " << p.data.size() << " bytes; first at " << first % 640 << ","
+                              << first / 640;
+    }
+    platform::clear_memory_files();
+    platform::reset_state();
 }
 
 }  // namespace

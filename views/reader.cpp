@@ -3,7 +3,6 @@
 #include "content/book_data.h"
 #include "content/content.h"
 #include "content/export.h"
-#include "content/picture.h"
 #include "platform/encoding.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
@@ -13,6 +12,7 @@
 #include "views/exit_screen.h"
 #include "views/help.h"
 #include "views/page_counter.h"
+#include "views/pictures.h"
 
 namespace {
 
@@ -121,8 +121,8 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
                     uint16_t entry_index;
                     if (inline_picture(text[p], offset, entry_index) && x >= -32768 && x <= 32767 && y >= -32768 &&
                         y <= 32767)
-                        show_picture(content_file_name, offset, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 6,
-                                     1, entry_index, 0);
+                        show_picture_or_end(content_file_name, offset, static_cast<int16_t>(x),
+                                            static_cast<int16_t>(y), 1, 6, 1, entry_index, 0);
                     break;
                 }
                 default:
