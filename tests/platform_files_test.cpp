@@ -1,13 +1,17 @@
-// Opening files without regard to case, and the directory search by pattern.
+// Opening files without regard to case, the directory search by pattern, and
+// the file services' handles over the disk, memory and a source of their own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/file_source.h"
 #include "platform/kit.h"
 #include "tests/scratch_folder_test.h"
 
@@ -85,6 +89,140 @@ TEST_F(Files, SearchCanEndEarlyAndCloseTwice) {
     EXPECT_EQ(find_next(&s), 0);
     EXPECT_EQ(find_next(&s), 0);
     find_close(&s);
+}
+
+}  // namespace
+
+namespace {
+
+class FileServices : public Files {
+protected:
+    void TearDown() override {
+        platform::close_all_files();
+        platform::clear_memory_files();
+        platform::set_file_source(nullptr);
+        Files::TearDown();
+    }
+    static std::string read_all(int16_t f, uint32_t chunk = 3) {
+        std::string out;
+        uint8_t buf[16];
+        while (uint32_t n = file_read(f, buf, chunk)) out.append(reinterpret_cast<const char*>(buf), n);
+        return out;
+    }
+};
+
+TEST_F(FileServices, HandlesReadFromThePositionAndKeepToTheirKind) {
+    std::ofstream("book.bin", std::ios::binary) << "0123456789";
+    int16_t f = file_open("BOOK.BIN");
+    ASSERT_NE(f, no_file);
+    EXPECT_EQ(read_all(f), "0123456789");
+    const struct {
+        uint32_t at;
+        const char* rest;
+    } seeks[] = {{0, "0123456789"}, {7, "789"}, {10, ""}, {4000000000u, ""}, {0xFFFFFFFFu, ""}};
+    for (const auto& s : seeks) {
+        ASSERT_EQ(file_seek(f, s.at), 1);
+        EXPECT_EQ(read_all(f), s.rest) << s.at;
+    }
+    const uint8_t byte = 'x';
+    EXPECT_EQ(file_write(f, &byte, 1), 0);  // a reading handle writes nothing
+    EXPECT_EQ(file_place(f, "x.txt"), -1);
+    file_close(f);
+    file_close(f);
+    const int16_t bad_handles[] = {no_file, f, static_cast<int16_t>(max_open_files), INT16_MAX};
+    for (int16_t bad : bad_handles) {
+        EXPECT_EQ(file_seek(bad, 0), 0) << bad;
+        EXPECT_EQ(file_read(bad, nullptr, 1), 0u) << bad;
+        file_close(bad);
+    }
+
+    // A fixed number open at once; a closed one frees its place.
+    std::vector<int16_t> open;
+    for (int i = 0; i < max_open_files; ++i) open.push_back(file_open("book.bin"));
+    for (int16_t h : open) EXPECT_NE(h, no_file);
+    EXPECT_EQ(file_open("book.bin"), no_file);
+    file_close(open[3]);
+    EXPECT_EQ(file_open("book.bin"), open[3]);
+}
+
+TEST_F(FileServices, ANewFileAppearsOnlyWhenPlacedAndNeverReplaces) {
+    std::ofstream("taken.txt") << "old";
+    int16_t w = file_create("taken.txt");
+    ASSERT_NE(w, no_file);
+    const uint8_t bytes[] = {'n', 'e', 'w'};
+    EXPECT_EQ(file_write(w, bytes, sizeof bytes), 1);
+    uint8_t b;
+    EXPECT_EQ(file_read(w, &b, 1), 0u);  // a writing handle reads nothing
+    EXPECT_EQ(file_place(w, "taken.txt"), 0);
+    EXPECT_EQ(file_place(w, "free.txt"), 1);
+    file_close(w);
+    int16_t r = file_open("free.txt");
+    EXPECT_EQ(read_all(r), "new");
+    file_close(r);
+    r = file_open("taken.txt");
+    EXPECT_EQ(read_all(r), "old");
+    file_close(r);
+
+    w = file_create("gone.txt");  // closed unplaced: nothing is left
+    EXPECT_EQ(file_write(w, bytes, sizeof bytes), 1);
+    file_close(w);
+    EXPECT_EQ(search("*"), (std::set<std::string>{"FREE.TXT", "TAKEN.TXT"}));
+    EXPECT_EQ(file_create("missing/x.txt"), no_file);
+    EXPECT_EQ(file_create(""), no_file);
+}
+
+TEST_F(FileServices, MemoryFilesComeFirstAndASourceServesTheRest) {
+    std::ofstream("lumen#3.exe") << "disk";
+    static const uint8_t memory[] = {'m', 'e', 'm'};
+    platform::serve_from_memory("LUMEN#3.EXE", memory, sizeof memory);
+    int16_t f = file_open("lumen#3.exe");
+    EXPECT_EQ(read_all(f), "mem");
+    file_close(f);
+    platform::clear_memory_files();
+    f = file_open("lumen#3.exe");
+    EXPECT_EQ(read_all(f), "disk");
+    file_close(f);
+
+    // A source of its own: one name served, the rest passed to the disk.
+    struct one_name_source : platform::file_source {
+        std::vector<std::string> asked;
+        struct reader : platform::file_reader {
+            uint32_t read_at(uint32_t offset, uint8_t* out, uint32_t count) override {
+                static const char text[] = "far away";
+                uint32_t n = 0;
+                for (; n < count && offset + n < sizeof text - 1; ++n) out[n] = static_cast<uint8_t>(text[offset + n]);
+                return n;
+            }
+        };
+        platform::file_reader* open_read(const char* name) override {
+            asked.push_back(name);
+            if (std::string(name) == "remote.bin") return new reader;
+            return platform::disk_files().open_read(name);
+        }
+        bool list(const char* folder, void (*each)(const char*, bool, void*), void* context) override {
+            each("LM#0377.TXT", false, context);
+            each("LM#0378.TXT", true, context);
+            return platform::disk_files().list(folder, each, context);
+        }
+        platform::file_writer* create(const char*) override { return nullptr; }
+    } source;
+    platform::set_file_source(&source);
+    EXPECT_EQ(&platform::current_file_source(), &source);
+    f = file_open("remote.bin");
+    ASSERT_EQ(file_seek(f, 4), 1);
+    EXPECT_EQ(read_all(f), "away");
+    file_close(f);
+    f = file_open("lumen#3.exe");
+    EXPECT_EQ(read_all(f), "disk");
+    file_close(f);
+    EXPECT_EQ(source.asked, (std::vector<std::string>{"remote.bin", "lumen#3.exe"}));
+    dir_search s;
+    std::set<std::string> files, all;
+    for (int ok = find_first("LM#03*.TXT", &s); ok; ok = find_next(&s)) files.insert(s.name);
+    for (int ok = find_first("LM#03*.TXT", &s, find_folders); ok; ok = find_next(&s)) all.insert(s.name);
+    EXPECT_EQ(files, std::set<std::string>{"LM#0377.TXT"});
+    EXPECT_EQ(all, (std::set<std::string>{"LM#0377.TXT", "LM#0378.TXT"}));
+    EXPECT_EQ(file_create("new.txt"), no_file);
 }
 
 }  // namespace
