@@ -86,7 +86,7 @@ start_reader() {
     reader_pid=$!
     window=
     for _ in $(seq 150); do
-        window=$(xdotool search --onlyvisible --name 'Hajnalcsillag' 2>/dev/null | head -n1) || true
+        window=$(xdotool search --onlyvisible --pid "$reader_pid" --name 'Hajnalcsillag' 2>/dev/null | head -n1) || true
         [ -n "$window" ] && break
         kill -0 "$reader_pid" 2>/dev/null || fail "the reader ended before its window opened"
         sleep 0.2
@@ -130,7 +130,9 @@ geometry() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END 
 
 # ---- the first window: fits with its frame, has the icon ----------------------
 start_reader
-xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "no 64x64 icon on the window"
+# (Read whole: grep -q would leave xprop writing into a closed pipe.)
+icon=$(xprop -id "$window" _NET_WM_ICON 2>&1) || true
+grep -q "Icon (64 x 64)" <<<"$icon" || fail "no 64x64 icon on the window: ${icon:0:200}"
 for _ in $(seq 50); do
     extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     read -r fl fr ft fb <<<"$extents"
