@@ -88,6 +88,8 @@ struct style {
     double cross = 0.55;    // darkness from which a second set crosses them
     double contrast = 1.0;  // how strongly light and shade differ
     double sheen = 0.0;     // highlight on the lit side (silk, hair)
+    double floor = 0.0;     // the lightest and darkest tone the material takes:
+    double ceiling = 1.0;   // skin keeps a fine line in the light and never goes black
 };
 
 struct blob {
@@ -322,9 +324,18 @@ void scene::render(uint32_t seed, ink_layer& out) {
             if (g.darken) d += g.darken(l);
             // paper stays bare in the light; shade starts a little below it
             d = clamp01((d - 0.12) / 0.88);
+            d = st.floor + (st.ceiling - st.floor) * d;
             double ink = 0;
             const double a = st.angle * pi / 180;
             const double along = (x * std::cos(a + pi / 2) + y * std::sin(a + pi / 2));
+            // Lines bow round the form as a cylinder's would: the offset grows
+            // with the square of the distance along the line from the part's
+            // middle. Offsets by the depth itself crowd the lines into
+            // contour stripes wherever the surface turns away.
+            auto bend = [&](double angle, double warp) {
+                const double t = std::clamp(l.x * std::cos(angle) + l.y * std::sin(angle), -1.6, 1.6);
+                return -warp * u_ * 0.3 * t * t;
+            };
             auto line_cover = [](double phase, double width, double period) {
                 const double f = frac(phase);
                 const double dist = std::min(f, 1 - f) * period;
@@ -333,7 +344,7 @@ void scene::render(uint32_t seed, ink_layer& out) {
             switch (st.tex) {
             case texture::lace: {
                 // fine lines broken into openwork
-                const double ph = (along + st.warp * z * u_) / 2.4;
+                const double ph = (along + bend(a, st.warp)) / 2.4;
                 const double open = frac((x * std::cos(a) + y * std::sin(a)) / 3.0 + 0.5 * std::floor(ph));
                 ink = open < 0.55 ? line_cover(ph, (0.35 + 0.65 * d) * 2.4 * 0.6, 2.4) : 0.0;
                 break;
@@ -341,12 +352,12 @@ void scene::render(uint32_t seed, ink_layer& out) {
             case texture::lines: {
                 // one set of lines up to the crossing tone, then a second
                 // set across them, rather than ever fatter lines
-                const double ph = (along + st.warp * z * u_) / st.period;
+                const double ph = (along + bend(a, st.warp)) / st.period;
                 const double first = d <= st.cross ? d / st.cross * 0.6 : 0.6 + 0.3 * (d - st.cross) / (1 - st.cross);
                 ink = line_cover(ph, first * st.period, st.period);
                 if (d > st.cross) {
                     const double a2 = a + pi * 0.36;
-                    const double ph2 = (x * std::cos(a2) + y * std::sin(a2) + st.warp * 0.6 * z * u_) / st.period;
+                    const double ph2 = (x * std::cos(a2) + y * std::sin(a2) + bend(a2 - pi / 2, st.warp * 0.6)) / st.period;
                     ink = std::max(ink, line_cover(ph2, (d - st.cross) / (1 - st.cross) * st.period * 0.75,
                                                    st.period));
                 }
@@ -354,14 +365,16 @@ void scene::render(uint32_t seed, ink_layer& out) {
             }
             case texture::strands: {
                 // strands are counted along `across`; noise breaks them up
+                // fine strands, never wider than about half their spacing,
+                // so that a dark beard reads as hair and not as bars
                 double sv = g.across ? g.across(l) : l.x;
-                sv = sv * g.strands + 0.35 * value_noise(l.x * 9, l.y * 3, seed);
+                sv = sv * g.strands + 0.5 * value_noise(l.x * 9, l.y * 3, seed);
                 const double brk = value_noise(l.x * 4 + 30, l.y * 14, seed + 7);
                 const double lock = value_noise(sv * 0.22, l.y * 2.5, seed + 9) - 0.5;
-                const double wdt = clamp01(d * 1.05 + (brk - 0.5) * 0.5 + lock * 0.6);
+                const double wdt = std::min(0.52, clamp01(d * 0.75 + (brk - 0.5) * 0.45 + lock * 0.45));
                 const double f = frac(sv);
                 ink = clamp01((wdt * 0.5 - std::min(f, 1 - f)) * 3.0 + 0.5);
-                if (d > 0.82) ink = std::max(ink, (d - 0.82) * 5);
+                if (d > 0.9) ink = std::max(ink, (d - 0.9) * 6);
                 break;
             }
             case texture::curls: {
@@ -501,9 +514,11 @@ style skin_style(const features& f) {
     s.albedo = 0.0;
     s.angle = f.yaw >= 0 ? 58 : 122;
     s.period = 3.1;
-    s.warp = 0.3;
-    s.cross = 0.7;
+    s.warp = 0.5;
+    s.cross = 0.8;
     s.contrast = f.female ? 0.5 : 0.64;
+    s.floor = 0.14;
+    s.ceiling = 0.7;
     return s;
 }
 
@@ -590,6 +605,7 @@ struct sitter {
     frame head, torso;
     int skin = -1, neck = -1;
     std::vector<int> hair_groups;
+    std::vector<int> beard_groups;
     double hair_t = 0;  // how far the hair stands off the skull
     double fw = 1, fl = 1;
     double nose_size() const { return f.nose * (f.female ? 0.86 : 1.0); }
@@ -642,14 +658,15 @@ void build_head(sitter& s) {
         g.blobs.push_back(ball({side * 0.12 * broad * n, tip_y + 0.05, tip_z - 0.14}, {0.08, 0.07, 0.08}, 0.06));
     if (f.nose_kind == nose_form::aquiline)
         g.blobs.push_back(ball({0, 0.3 * fl, 0.92}, {0.07, 0.12, 0.1}, 0.06));
-    const double lip = f.female ? 1.05 : 0.9;
+    const double lip = (f.female ? 1.05 : 0.9) * f.lips;
     g.blobs.push_back(ball({0, 0.79 * fl, 0.79}, {0.21, 0.06 * lip, 0.1}, 0.06));
     g.blobs.push_back(ball({0, 0.89 * fl, 0.76}, {0.17, 0.07 * lip, 0.1}, 0.06));
     for (int side = -1; side <= 1; side += 2) {
         g.bumps.push_back(bump(side * 0.34 * fw, 0.03, 0.21, 0.14, -0.09, 0.2));   // eye socket
         g.bumps.push_back(bump(side * 0.34 * fw, 0.04, 0.13, 0.08, 0.05, 0.2));    // eyeball
         g.bumps.push_back(bump(side * 0.62 * fw, -0.3, 0.2, 0.25, -0.04, 0.0));    // temple
-        g.bumps.push_back(bump(side * 0.42 * fw, 0.62, 0.2, 0.22, -0.015 - 0.03 * f.age, 0.2));  // cheek
+        g.bumps.push_back(bump(side * 0.42 * fw, 0.62, 0.2, 0.22, -0.015 - 0.03 * f.age - 0.035 * f.cheekbones, 0.2));  // cheek
+        g.bumps.push_back(bump(side * 0.52 * fw, 0.3, 0.2, 0.12, 0.045 * f.cheekbones, 0.2));  // cheekbone
     }
     g.bumps.push_back(bump(0, -0.42, 0.5, 0.3, 0.03, 0.2));  // forehead
     g.bumps.push_back(bump(0, 0.98 * fl, 0.2, 0.06, -0.03, 0.2));  // under the lower lip
@@ -730,15 +747,17 @@ void draw_eye(sitter& s, pen& p, int side) {
 void draw_brow(sitter& s, pen& p, int side) {
     const features& f = s.f;
     const double ex = side * 0.34 * s.fw, ey = 0.035, ez = 0.7;
-    const double ink = 0.55 + 0.45 * hair_albedo(std::min(f.hair_tone, 3));
-    const int hairs = f.female ? 14 : 18;
+    const double ink = std::min(1.0, 0.45 + 0.4 * hair_albedo(std::min(f.hair_tone, 3)) + 0.3 * f.brow);
+    const int hairs = (f.female ? 12 : 14) + int(8 * f.brow);
+    const double rise = 0.012 + 0.055 * f.arch;  // the arch's height
     for (int k = 0; k < hairs; ++k) {
         const double t = double(k) / (hairs - 1);  // 0 at the nose
         const double x = ex - side * 0.19 + side * 0.4 * t;
-        const double y = ey - 0.15 - 0.035 * std::sin(pi * std::min(1.0, t * 1.1)) + 0.01 * (1 - t);
-        const point a = s.at({x, y + 0.02, ez});
+        // heavy brows sit low and draw together over the nose
+        const double y = ey - 0.15 + 0.025 * f.brow - rise * std::sin(pi * std::min(1.0, t * 1.1)) + (0.005 + 0.02 * f.brow) * (1 - t);
+        const point a = s.at({x, y + 0.02 + 0.015 * f.brow, ez});
         const point b = s.at({x + side * 0.035, y - 0.012, ez});
-        const double thick = f.female ? 0.32 : 0.45 + 0.25 * (1 - t);
+        const double thick = (f.female ? 0.3 : 0.38 + 0.22 * (1 - t)) * (0.7 + 0.8 * f.brow);
         p.stroke(a.x, a.y, b.x, b.y, thick, thick * 0.6, ink);
     }
 }
@@ -781,19 +800,37 @@ void draw_face(sitter& s, ink_layer& out) {
                     }),
                     0.2, 0.5, 0.7);
     }
-    // mouth
-    const double mw = f.female ? 0.16 : 0.19;
+    // mouth: its width, the set of its corners and the fullness of the lips
+    const double mw = (f.female ? 0.16 : 0.19) * f.mouth;
+    const double lips = f.lips * (f.female ? 1.1 : 1.0);
+    auto mouth_y = [&](double t) {
+        const double edge = 1 - std::sin(pi * t);  // 0 in the middle, 1 at the corners
+        return 0.845 * fl - 0.008 * std::sin(pi * t) - f.set * 0.03 * edge;
+    };
     p.curve(trace(s, 16, [&](double t) {
                 const double x = -mw + 2 * mw * t;
-                return v3{x, 0.845 * fl - 0.008 * std::sin(pi * t), 0.84 - 0.9 * x * x};
+                return v3{x, mouth_y(t), 0.84 - 0.9 * x * x};
             }),
-            0.4, 0.85, 1.0);
+            0.35, 0.55 + 0.3 * std::min(1.2, lips), 1.0);
     for (int side = -1; side <= 1; side += 2) {
-        const v3 corner{side * (mw + 0.015), 0.835 * fl, 0.8 - 0.9 * mw * mw};
+        const v3 corner{side * (mw + 0.015), mouth_y(side < 0 ? 0.0 : 1.0) - 0.01, 0.8 - 0.9 * mw * mw};
         if (s.visible(corner)) {
             const point c = s.at(corner);
             p.dab(c.x, c.y, 0.7, 0.8);
+            // a stern mouth has a short crease down from each corner
+            if (f.set < -0.3) {
+                const point e = s.at({corner.x + side * 0.02, corner.y + 0.09, corner.z - 0.03});
+                p.stroke(c.x, c.y, e.x, e.y, 0.35, 0.15, -f.set * 0.7);
+            }
         }
+    }
+    if (!f.female && lips > 0.85 && f.beard_kind != beard::full_long && f.beard_kind != beard::full_short) {
+        // the shade under a full lower lip
+        p.curve(trace(s, 10, [&](double t) {
+                    const double x = -mw * 0.6 + 1.2 * mw * t;
+                    return v3{x, 0.845 * fl + 0.05 * lips + 0.012 * std::sin(pi * t), 0.8 - 0.9 * x * x};
+                }),
+                0.15, 0.3 + 0.35 * (lips - 0.85), 0.5);
     }
     if (f.female) {
         // the bow of the upper lip and the shade under the lower
@@ -1105,8 +1142,13 @@ void build_beard(sitter& s) {
         const double t = full ? 0.09 : 0.06;
         if (full || kind == beard::sideburns) {
             g.blobs.push_back(ball({0, 0.42 * fl, 0.1}, {0.72 * fw * jaw + t, 0.8 * fl + t, 0.8 + t}, 0));
-            g.blobs.push_back(ball({0, 1.5, -0.12}, {0.5 + t, 0.95, 0.5 + t}, 0.2));
+            // under the jaw only as far as a long beard hangs: a short one
+            // ends at the chin and leaves the throat bare
+            if (kind != beard::full_short) g.blobs.push_back(ball({0, 1.5, -0.12}, {0.5 + t, 0.95, 0.5 + t}, 0.2));
         }
+        if (kind == beard::sideburns)
+            for (int side = -1; side <= 1; side += 2)  // up the temples to meet the hair
+                g.blobs.push_back(ball({side * 0.8 * fw, 0.15, 0.02}, {0.16, 0.6, 0.42}, 0.2));
         g.blobs.push_back(ball({0, 1.0 * fl, 0.46}, {0.3 * jaw + t, 0.22 + t, 0.3 + t}, 0.2));
         if (full) g.blobs.push_back(ball({0, 1.1 * fl, 0.42}, {0.44 * fw, 0.32, 0.36}, 0.25));
         if (kind == beard::full_long || kind == beard::long_pointed) {
@@ -1115,10 +1157,17 @@ void build_beard(sitter& s) {
             g.blobs.push_back(ball({0, 2.0, 0.34}, {0.36 * w, 0.5, 0.3}, 0.35));
         }
         if (kind == beard::pointed) g.blobs.push_back(ball({0, 1.3 * fl, 0.45}, {0.15, 0.28, 0.2}, 0.2));
-        g.keep = [kind, fw](const v3& l) {
+        g.keep = [kind, fw, fl](const v3& l) {
             const double ax = std::fabs(l.x);
             if (l.z < -0.25 && l.y < 1.2) return false;
-            if (kind == beard::sideburns) return ax > 0.64 * fw && l.y > -0.05 && l.y < 0.62 - 0.3 * (ax - 0.64) && l.z < 0.5;
+            if (kind == beard::full_short && l.y > 1.34 * fl - 0.35 * ax * ax) return false;
+            if (kind == beard::sideburns) {
+                // whiskers from the hair above the ear down the cheek, widening
+                // towards the jaw and ending in a rounded line above it
+                const double inner = fw * (0.7 - 0.2 * smoothstep(-0.2, 0.7, l.y));
+                const double bottom = 0.8 * fl - 0.9 * std::max(0.0, inner + 0.16 - ax);
+                return ax > inner && l.y > -0.45 && l.y < bottom && l.z < 0.55;
+            }
             if (kind == beard::goatee || kind == beard::pointed) return l.y > 0.94 && ax < 0.3 - 0.1 * (l.y - 1);
             // the beard line on the cheek runs from the ear down to the mouth corner
             const double cheek = 0.05 + 0.72 * smoothstep(0.85 * fw, 0.24, ax);
@@ -1126,11 +1175,18 @@ void build_beard(sitter& s) {
             if (ax < 0.24 && l.y < 0.93) return false;  // the lower lip stays bare
             return true;
         };
-        g.across = [](const v3& l) { return l.x + 0.03 * std::sin(l.y * 7 + l.x * 3); };
-        g.strands = 15;
+        // strands fan out from below the nose and wave, in locks
+        if (kind == beard::sideburns)
+            // strands straight down the picture: counted by the head's own
+            // width or depth they would ring the cheek's fullest point
+            g.across = [fr = &s.head](const v3& l) { return fr->to_world(l).x + 0.03 * std::sin(l.y * 7); };
+        else
+            g.across = [](const v3& l) { return std::atan2(l.x, l.y + 0.25) * 0.9 + 0.035 * std::sin(l.y * 9 + l.x * 4); };
+        g.strands = 22;
         g.bias = 0.1;
         g.outline = false;
         s.hair_groups.push_back(s.index_of(g));
+        s.beard_groups.push_back(s.index_of(g));
     }
     if (moustache) {
         group& m = s.sc.add(&s.head, st);
@@ -1143,6 +1199,7 @@ void build_beard(sitter& s) {
         m.strands = 14;
         m.bias = 0.12;
         s.hair_groups.push_back(s.index_of(m));
+        s.beard_groups.push_back(s.index_of(m));
     }
 }
 
@@ -1547,6 +1604,12 @@ void draw_bust(const features& f, double cx, double cy, double unit, ink_layer& 
     dress_parts d;
     build_dress(s, d);
     s.sc.render(f.seed, out);
+    // the face: skin, throat and beard
+    for (size_t i = 0; i < out.figure.size(); ++i) {
+        const int o = s.sc.owner[i];
+        if (o >= 0 && (o == s.skin || o == s.neck || std::find(s.beard_groups.begin(), s.beard_groups.end(), o) != s.beard_groups.end()))
+            out.figure[i] = 2;
+    }
     draw_face(s, out);
     pen p(out, s.sc);
     if (d.body) p.only({s.index_of(*d.body)});

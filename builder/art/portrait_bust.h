@@ -92,13 +92,20 @@ struct features {
     nose_form nose_kind = nose_form::straight;
     double age = 0.5;         // 0 young, 1 old: lines of the face
     double yaw = 0.3;         // head turn: positive to the viewer's right
+    double brow = 0.5;        // weight of the eyebrows, 0 faint .. 1 heavy
+    double arch = 0.5;        // 0 level brows .. 1 high arches
+    double mouth = 1.0;       // width of the mouth
+    double lips = 1.0;        // fullness of the lips, about 0.6 (thin) to 1.4
+    double set = 0.0;         // corners of the mouth: -1 turned down (stern) .. 1 up
+    double cheekbones = 0.5;  // 0 round cheeks .. 1 high, hollow-cheeked
     bool female = false;
     bool glasses = false;
     uint32_t seed = 1;        // small irregularities of strands and folds
 };
 
 // The bust drawn as ink coverage: ink 0 is bare paper, 1 full ink; figure
-// marks the pixels that belong to the sitter (the rest is background).
+// marks the pixels that belong to the sitter (the rest is background): 2 the
+// face (skin, throat, beard), 1 the rest.
 struct ink_layer {
     int width = 0, height = 0;
     std::vector<float> ink;

@@ -2,6 +2,8 @@
 // item can hold, and the plates tell the people apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "builder/art/art.h"
 #include "builder/art/canvas.h"
 #include "builder/art/generators.h"
+#include "builder/art/portrait_bust.h"
 #include "builder/art/portrait_people.h"
 #include "builder/contents.h"
 
@@ -78,6 +81,110 @@ TEST(portrait_plates, neighbouring_plates_show_different_people) {
                 differ += a.pixels[size_t(y) * a.width + a.width / 2 + dx] != b.pixels[size_t(y) * b.width + b.width / 2 + dx];
             }
         EXPECT_GT(differ, total / 4) << plates[k - 1].title << " / " << plates[k].title;
+    }
+}
+
+TEST(portrait_plates, every_sitter_has_a_face_of_their_own) {
+    // Beyond dress and hair: the face itself (its shape, nose, brows, mouth,
+    // cheekbones, beard) must set every sitter apart from every other.
+    const auto& plates = book_plates();
+    auto face = [](const art::portrait::features& f) {
+        return std::vector<double>{f.face_width * 4, f.jaw * 4, f.face_length * 4, f.nose * 3, double(f.nose_kind),
+                                   f.brow, f.arch, f.mouth * 3, f.lips, f.set, f.cheekbones, double(f.beard_kind),
+                                   f.age, std::fabs(f.yaw) * 2};
+    };
+    for (size_t a = 0; a < plates.size(); ++a)
+        for (size_t b = a + 1; b < plates.size(); ++b) {
+            const auto fa = face(art::portrait::find_person(plates[a].title, 0).face);
+            const auto fb = face(art::portrait::find_person(plates[b].title, 0).face);
+            double apart = 0;
+            for (size_t k = 0; k < fa.size(); ++k) apart += std::fabs(fa[k] - fb[k]);
+            EXPECT_GT(apart, 0.6) << plates[a].title << " and " << plates[b].title << " have nearly one face";
+        }
+}
+
+// The face of a sitter drawn on its own, as on the plate: the ink the plate
+// prints as full, and the face's pixels.
+struct drawn_face {
+    int width = 0, height = 0;
+    double unit = 0;
+    std::vector<bool> full, inked, face;
+};
+
+drawn_face draw_face_of(const std::string& title) {
+    drawn_face d;
+    d.width = 300, d.height = 300, d.unit = 50;
+    art::portrait::ink_layer ink(d.width, d.height);
+    const art::portrait::person who = art::portrait::find_person(title, 0);
+    art::portrait::draw_bust(who.face, 150, 110, d.unit, ink);
+    for (size_t i = 0; i < ink.ink.size(); ++i) {
+        d.full.push_back(ink.ink[i] > 5.0 / 6);    // the plate's darkest step
+        d.inked.push_back(ink.ink[i] > 1.0 / 6);   // any step above the paper
+        d.face.push_back(ink.figure[i] == 2);
+    }
+    return d;
+}
+
+TEST(portrait_plates, no_dark_band_and_no_blank_half_across_a_face) {
+    for (const plate& p : book_plates()) {
+        const drawn_face d = draw_face_of(p.title);
+        auto at = [&](int x, int y) { return size_t(y) * d.width + x; };
+        // A band: full ink at least three pixels thick running on through the
+        // face, along a row or down a column, for more than half a head unit
+        // (outlines are thinner; eyes, brows and the mouth are shorter).
+        const int band = int(d.unit * 0.5);
+        int longest = 0;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int a = 1; a + 1 < (pass ? d.width : d.height); ++a) {
+                int run = 0;
+                for (int b = 0; b < (pass ? d.height : d.width); ++b) {
+                    bool thick = true;
+                    for (int k = -1; k <= 1; ++k) {
+                        const size_t i = pass ? at(a + k, b) : at(b, a + k);
+                        thick = thick && d.face[i] && d.full[i];
+                    }
+                    run = thick ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+            }
+        EXPECT_LE(longest, band) << p.title << ": a dark band of " << longest << " pixels across the face";
+        // A striped block: a square of half a unit inside the face with nearly
+        // half of it full ink (hatching in the shade stays well thinner than
+        // the paper between its lines; bars of beard or shade do not).
+        {
+            const int side = int(d.unit / 2);
+            double worst = 0;
+            for (int y = 0; y + side <= d.height; y += 4)
+                for (int x = 0; x + side <= d.width; x += 4) {
+                    int full = 0;
+                    bool all_face = true;
+                    for (int yy = y; yy < y + side && all_face; ++yy)
+                        for (int xx = x; xx < x + side; ++xx) {
+                            all_face = all_face && d.face[at(xx, yy)];
+                            full += d.full[at(xx, yy)];
+                        }
+                    if (all_face) worst = std::max(worst, full / double(side * side));
+                }
+            EXPECT_LT(worst, 0.45) << p.title << ": a block of the face " << int(worst * 100) << "% black";
+        }
+        // Blank: a square of a third of a unit inside the face with no line
+        // at all; engraving leaves some line in the light too.
+        const int side = int(d.unit / 3);
+        int blank = 0, squares = 0;
+        for (int y = 0; y + side <= d.height; y += side / 2)
+            for (int x = 0; x + side <= d.width; x += side / 2) {
+                bool all_face = true, any_ink = false;
+                for (int yy = y; yy < y + side && all_face; ++yy)
+                    for (int xx = x; xx < x + side; ++xx) {
+                        all_face = all_face && d.face[at(xx, yy)];
+                        any_ink = any_ink || d.inked[at(xx, yy)];
+                    }
+                if (!all_face) continue;
+                ++squares;
+                blank += !any_ink;
+            }
+        EXPECT_GT(squares, 20) << p.title;
+        EXPECT_EQ(blank, 0) << p.title << ": " << blank << " of " << squares << " squares of the face left blank";
     }
 }
 
