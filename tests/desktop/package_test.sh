@@ -85,7 +85,8 @@ grep -qF "your folder    $work/home/.local/share/lapozo" "$work/help" || fail "-
 echo "the package installs: $(basename "$deb")"
 
 command -v Xvfb >/dev/null || exec "$here/../tool_missing.sh" "Xvfb is not installed: the window run is left out"
-for tool in xvfb-run xauth xdotool; do
+. "$here/../window/under_xvfb.sh"
+for tool in xdotool; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
 done
 
@@ -127,7 +128,7 @@ kill -0 "$pid" 2>/dev/null && { kill "$pid"; echo "F10 did not end the reader"; 
 wait "$pid"
 DRIVE
 chmod +x "$work/drive.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$work/drive.sh" "$work" ||
+run_in_own_xvfb 1280x1024 "$work/drive.sh" "$work" ||
     fail "the window run: $(cat "$work/reader.err" 2>/dev/null)"
 
 folder=$work/data/lapozo

@@ -9,13 +9,44 @@ reexec_under_xvfb() {
     local script=$1 tools=$2
     shift 2
     command -v Xvfb >/dev/null || exec "$(dirname "${BASH_SOURCE[0]}")/../tool_missing.sh" "Xvfb is not installed"
-    for tool in xvfb-run xauth $tools; do
+    for tool in $tools; do
         command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)"; exit 1; }
     done
     # Debian's Pillow belongs to the system's Python, whatever else is first on PATH.
     /usr/bin/python3 -c "import PIL" 2>/dev/null || { echo "python3-pil is missing (scripts/setup installs it)"; exit 1; }
     [ $# -eq 3 ] || { echo "usage: $script LAPOZO LAPOZO_HEADLESS BOOK_DIR"; exit 2; }
-    exec xvfb-run -a -s "-screen 0 ${LAPOZO_XVFB_SCREEN:-1280x1024}x24 -nolisten tcp" "$script" --inside "$@"
+    run_in_own_xvfb "${LAPOZO_XVFB_SCREEN:-1280x1024}" "$script" --inside "$@"
+    exit $?
+}
+
+# Runs COMMAND ARGS... with DISPLAY on an Xvfb of its own (SCREEN as WxH) and
+# returns its status. The server picks a free display itself (-displayfd), so
+# tests started side by side never share or fight over one.
+run_in_own_xvfb() {
+    local screen=$1
+    shift
+    local dir display="" xvfb status
+    dir=$(mktemp -d /tmp/lapozo-xvfb-XXXXXX)
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 300); do
+        display=$(head -n1 "$dir/display" 2>/dev/null) || true
+        [ -n "$display" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$display" ]; then
+        echo "Xvfb did not start: $(cat "$dir/log")"
+        kill "$xvfb" 2>/dev/null || true
+        rm -rf "$dir"
+        return 1
+    fi
+    status=0
+    DISPLAY=":$display" "$@" || status=$?
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -rf "$dir"
+    return "$status"
 }
 
 # Inside Xvfb: a window manager, for the tests of what only a desktop does
