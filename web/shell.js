@@ -33,6 +33,7 @@ var Web = (function () {
     lastInputAt: 0,       // performance.now() of the last input event
     lastFrameAt: 0,       // the animation frame that showed the last update
     downloads: [],        // {name, size} of each export offered
+    presses: 0,           // button presses handed to the program
     fit: null,            // {whole, left, top, width, height, smooth} in device pixels of the space
     requests: [],         // {range: [first, last] or null, status} of each content request
     contentComplete: false,
@@ -212,13 +213,17 @@ var Web = (function () {
     return [(e.clientX - space.left) * space.ratio, (e.clientY - space.top) * space.ratio];
   }
 
-  var touch = null;  // the finger being followed: {id, x, y, at}
+  var touch = null;  // the finger being followed: {id, x, y}
+  function touch_on_button(e) {
+    return e.pointerType === 'touch' && fullscreen_button && fullscreen_button.contains(e.target);
+  }
   // A finger that moves less than this (page pixels) taps; a swipe goes
   // this far sideways, and more sideways than up or down.
   var tap_slop = 12, swipe_reach = 40;
 
   function on_pointer(e) {
     if (!running() || !fit_out) return;
+    if (touch_on_button(e)) return;
     var p = space_point(e);
     if (e.pointerType === 'touch') {
       if (e.type === 'pointerdown' && e.isPrimary) touch = { id: e.pointerId, x: e.clientX, y: e.clientY };
@@ -232,10 +237,13 @@ var Web = (function () {
       return;
     }
     var kind = e.type === 'pointerdown' ? 1 : e.type === 'pointerup' ? 2 : 0;
+    // The page's own button is not the book's to click.
+    if (kind !== 0 && fullscreen_button && fullscreen_button.contains(e.target)) return;
     // A pointer event stands for one button change; several held at once
     // arrive as moves with other buttons set, so those are told apart here.
     if (kind === 0 && e.button >= 0 && e.button < 3) kind = (e.buttons & [1, 4, 2][e.button]) ? 1 : 2;
     _web_pointer(kind, e.button, p[0], p[1]);
+    if (kind === 1) hooks.presses++;
     if (kind === 1) e.preventDefault();  // a press selects no text and moves no focus
   }
   ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'].forEach(function (type) {
@@ -259,7 +267,6 @@ var Web = (function () {
   if (fullscreen_button) {
     if (!document.fullscreenEnabled) fullscreen_button.hidden = true;
     fullscreen_button.addEventListener('click', function (e) { toggle_fullscreen(); e.currentTarget.blur(); });
-    fullscreen_button.addEventListener('pointerdown', function (e) { e.stopPropagation(); }, true);
   }
   // Alt+Enter as in the window; before the program's own key handler.
   window.addEventListener('keydown', function (e) {

@@ -255,3 +255,48 @@ test('export numbers go on from what this browser saved before', async () => {
     await c.close();
   }
 });
+
+test('the page names itself and its parts, and fills the screen on the button or Alt+Enter', async () => {
+  const context = await fresh_context();
+  const { page, problems } = await lib.open_page(browser, server.url, { context });
+  await lib.replay(page, 'key space\nkey space\n');
+  const named = await page.evaluate(() => {
+    const c = document.getElementById('screen'), s = document.getElementById('status');
+    const icon = document.querySelector('link[rel="icon"]');
+    return { title: document.title, role: c.getAttribute('role'), label: c.getAttribute('aria-label'),
+             status: [s.getAttribute('role'), s.getAttribute('aria-live')], icon: icon && icon.href };
+  });
+  assert.equal(named.title, 'Hajnalcsillag - Szöveggyűjtemény');
+  assert.equal(named.role, 'img');
+  assert.match(named.label, /Hajnalcsillag/);
+  assert.deepEqual(named.status, ['status', 'polite']);
+  assert.equal((await page.request.get(named.icon)).status(), 200);
+
+  // Alt+Enter is the page's, not the book's: the menu does not open its line.
+  const before = await lib.canvas_pixels(page);
+  const full = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(!!document.fullscreenElement))));
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+  await lib.idle(page);
+  assert.ok((await lib.canvas_pixels(page)).rgba.equals(before.rgba), 'Alt+Enter reached the book');
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+  // The pointer follows the mouse to the button; its click stays the page's.
+  await page.hover('#fullscreen');
+  await lib.idle(page);
+  const over_button = await lib.canvas_pixels(page);
+  const presses = await page.evaluate(() => window.lapozo.presses);
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+  assert.ok(await full());
+  await lib.idle(page);
+  // The button's click is no click of the book's either.
+  assert.ok((await lib.canvas_pixels(page)).rgba.equals(over_button.rgba), 'the button\'s click reached the book');
+  assert.equal(await page.evaluate(() => window.lapozo.presses), presses, 'the button\'s press reached the book');
+
+  await page.keyboard.press('F10');
+  await page.waitForFunction(() => window.lapozo.state === 'ended');
+  assert.match(await page.title(), /^Bezárult – Hajnalcsillag/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
