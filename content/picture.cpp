@@ -14,7 +14,7 @@ constexpr uint32_t palette_size = 768;
 // A picture's own colours are the DAC entries from here on; the ones below
 // belong to the screen's frame and text.
 constexpr int16_t first_picture_colour = 6;
-// Room behind a row for the fixed-size stores of a run and the part of a
+// Room behind the rows for the fixed-size stores of a run and the part of a
 // run that belongs to the next row.
 constexpr size_t row_slack = 128;
 
@@ -67,17 +67,17 @@ private:
     std::vector<uint8_t> out_;
 };
 
-// Decodes into `row` from column j on until the row is full (the column
-// returned is then width or more: what passes the end belongs to the next
-// row) or the data end (p == end). A literal is one store; a run is stored
+// Decodes into `start` from byte j on until `size` bytes are there (the count
+// returned is then size or more: what passes the end belongs to what comes
+// next) or the data end (p == end). A literal is one store; a run is stored
 // 8 bytes at a time into the room behind it, so the short runs of dithered
 // pictures take one store. A leaf without calls, so that its state stays in
 // registers.
-__attribute__((noinline)) uint32_t fill_row(const uint8_t*& data, const uint8_t* end, uint8_t* row, uint32_t j,
-                                            uint32_t width) {
+__attribute__((noinline)) uint32_t fill(const uint8_t*& data, const uint8_t* end, uint8_t* const start, uint32_t j,
+                                        uint32_t size) {
     const uint8_t* p = data;
-    uint8_t* out = row + j;
-    uint8_t* const full = row + width;
+    uint8_t* out = start + j;
+    uint8_t* const full = start + size;
     // Two bytes left at least: a run's value byte is always there.
     const uint8_t* const last = end - 1;
     while (p < last && out < full) {
@@ -99,27 +99,37 @@ __attribute__((noinline)) uint32_t fill_row(const uint8_t*& data, const uint8_t*
         ++p;
     }
     data = p;
-    return static_cast<uint32_t>(out - row);
+    return static_cast<uint32_t>(out - start);
 }
+
+// Rows are decoded a band at a time, one that stays in the first-level
+// cache: the decoding loop then leaves off once per band, not once per row,
+// and the rows are painted after their many small stores have settled.
+constexpr uint32_t band_bytes = 16384;
 
 // Run-length data into rows of `width` pixels, `height` rows at most.
 void decode_rows(const uint8_t* p, const uint8_t* end, uint32_t width, uint32_t height, std::vector<uint8_t>& line,
                  row_painter& painter) {
-    line.resize(width + row_slack);
-    uint8_t* row = line.data();
+    const uint32_t band = std::max<uint32_t>(1, band_bytes / width);
+    line.resize(size_t(band) * width + row_slack);
+    uint8_t* const rows = line.data();
     uint32_t i = 0, j = 0;
     for (;;) {
-        j = fill_row(p, end, row, j, width);
-        if (j < width) break;
-        // A run may fill several rows of a narrow picture.
-        while (j >= width) {
-            painter.paint(i, row, width);
-            if (++i == height) return;
-            j -= width;
-            std::memmove(row, row + width, 64);
+        const uint32_t n = std::min(band, height - i), size = n * width;
+        j = fill(p, end, rows, j, size);
+        uint32_t k = 0;
+        for (; k < n && (k + 1) * width <= j; ++k) painter.paint(i + k, rows + size_t(k) * width, width);
+        i += k;
+        if (j < size) {
+            // The data ended within row i.
+            if (j > k * width) painter.paint(i, rows + size_t(k) * width, j - k * width);
+            return;
         }
+        if (i == height) return;
+        // What a run put past the band starts the next one.
+        j -= size;
+        std::memmove(rows, rows + size, 64);
     }
-    if (j > 0) painter.paint(i, row, j);
 }
 
 // A picture that claims no width: the reader's loop then draws each literal
