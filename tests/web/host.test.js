@@ -18,14 +18,9 @@ const files = lib.site_files();
 const content_url = encodeURIComponent(files.content);
 const book = () => fs.readFileSync(lib.config.book());
 
-before(async () => {
-  server = await lib.nginx(lib.config.site());
-  browser = await lib.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
+lib.serve_site_to_browser({ before, after }, (s, b) => {
+  server = s;
+  browser = b;
 });
 
 function get(url, headers = {}) {

@@ -380,7 +380,23 @@ function text_screen_rgba(bytes) {
   return { width: 640, height: 400, rgba: out };
 }
 
+// The built site on an nginx of its own and one browser, for the tests of
+// one file: started before them, stopped after them. take(server, browser)
+// hands both to the file once they run.
+function serve_site_to_browser({ before, after }, take) {
+  let server, browser;
+  before(async () => {
+    server = await nginx(config.site());
+    browser = await launch();
+    take(server, browser);
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+  });
+}
+
 module.exports = {
   config, content_name, temp_dir, serve, nginx, faulty_proxy, site_files, site_copy, launch, open_page, idle, run_headless, replay, page_point,
-  canvas_pixels, rgba_of_dump, assert_same_pixels, text_screen_rgba,
+  canvas_pixels, rgba_of_dump, assert_same_pixels, text_screen_rgba, serve_site_to_browser,
 };

@@ -13,14 +13,9 @@ const lib = require('./lib');
 
 let server, browser;
 
-before(async () => {
-  server = await lib.nginx(lib.config.site());
-  browser = await lib.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
+lib.serve_site_to_browser({ before, after }, (s, b) => {
+  server = s;
+  browser = b;
 });
 
 async function fresh_context(viewport = { width: 1300, height: 1000 }) {
