@@ -26,18 +26,7 @@ printf 'not a screenshot' >"$work/window/lapozo-0001.png"
 
 here=$(cd "$(dirname "$0")" && pwd)
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-(cd "$work/window" && exec "$lapozo" </dev/null >"$work/reader.out" 2>"$work/reader.err") &
-reader_pid=$!
-
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'Hajnalcsillag' 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
-    kill -0 "$reader_pid" 2>/dev/null || { echo "the reader ended before its window opened"; cat "$work/reader.err"; exit 1; }
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$work/reader.err"; exit 1; }
-xdotool windowfocus --sync "$window" || true
+start_reader_window
 xdotool key --delay 120 space space Next Next Next Next Next Return
 xdotool mousemove --window "$window" 201 121
 

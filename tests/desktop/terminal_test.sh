@@ -54,17 +54,7 @@ head -n1 "$work/err" | grep -q "^lapozo: the book's file lumen#3.exe is not in t
 ends_with_line_end "$work/out" || fail "no book: no line end at the end"
 
 # ---- a session: a save and a screenshot named, the closing text on its lines ----
-(cd "$work/window" && exec "$lapozo" </dev/null >"$work/out" 2>"$work/err") &
-reader_pid=$!
-window=
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name 'Hajnalcsillag' 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
-    kill -0 "$reader_pid" 2>/dev/null || fail "the reader ended before its window opened"
-    sleep 0.2
-done
-[ -n "$window" ] || fail "no window appeared"
-xdotool windowfocus --sync "$window" || true
+start_reader_window "$work/out" "$work/err"
 # Past the credits into the first text; s saves it, F12 takes a screenshot.
 xdotool key --delay 200 space space Return
 sleep 1

@@ -81,19 +81,6 @@ print(name if best < 0.5 * diffs[1][0] else "none", " ".join("%.2f" % d for d, _
 EOF
 }
 
-start_reader() {
-    (cd "$work/window" && exec "$lapozo" </dev/null >"$work/reader.out" 2>"$work/reader.err") &
-    reader_pid=$!
-    window=
-    for _ in $(seq 150); do
-        window=$(xdotool search --onlyvisible --pid "$reader_pid" --name 'Hajnalcsillag' 2>/dev/null | head -n1) || true
-        [ -n "$window" ] && break
-        kill -0 "$reader_pid" 2>/dev/null || fail "the reader ended before its window opened"
-        sleep 0.2
-    done
-    [ -n "$window" ] || fail "no window appeared"
-    xdotool windowfocus --sync "$window" || true
-}
 
 # F10 from the menu or a text; from the credits, $1 = credits first.
 stop_reader() {
@@ -129,7 +116,7 @@ shows() {
 geometry() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
 # ---- the first window: fits with its frame, has the icon ----------------------
-start_reader
+start_reader_window
 # (Read whole: grep -q would leave xprop writing into a closed pipe.)
 icon=$(xprop -id "$window" _NET_WM_ICON 2>&1) || true
 grep -q "Icon (64 x 64)" <<<"$icon" || fail "no 64x64 icon on the window: ${icon:0:200}"
@@ -169,7 +156,7 @@ stop_reader
 grep -q "^fullscreen yes" "$state" || fail "fullscreen was not remembered: $(cat "$state")"
 
 # ---- the next run: fullscreen again, then back to the window's own size ---------
-start_reader
+start_reader_window
 for _ in $(seq 50); do [ "$(geometry)" = 1600x900 ] && break; sleep 0.2; done
 [ "$(geometry)" = 1600x900 ] || fail "the second run did not start fullscreen: $(geometry)"
 xdotool key alt+Return
@@ -187,12 +174,12 @@ stop_reader
 grep -q "^size 1100 820" "$state" && grep -q "^fullscreen no" "$state" || fail "not remembered: $(cat "$state")"
 
 # ---- the third run: the remembered size; then a damaged file ----------------------
-start_reader
+start_reader_window
 for _ in $(seq 50); do [ "$(geometry)" = 1100x820 ] && break; sleep 0.2; done
 [ "$(geometry)" = 1100x820 ] || fail "the remembered size came back as $(geometry)"
 stop_reader credits
 printf 'size 1279 tall\n' >"$state"
-start_reader
+start_reader_window
 for _ in $(seq 50); do grep -q "ignoring .*window" "$work/reader.err" && break; sleep 0.2; done
 grep -q "ignoring .*window" "$work/reader.err" || fail "no note about the damaged file"
 stop_reader credits

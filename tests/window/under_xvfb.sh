@@ -81,3 +81,23 @@ window_test_folders() {
     # The window remembers its size and place: here, for this test alone.
     export XDG_CONFIG_HOME="$work/config"
 }
+
+# Inside Xvfb: starts the reader in $work/window as $reader_pid, its output
+# in OUT and ERR ($work/reader.out and .err unless named), and waits for its
+# visible window, then focused, in $window. Ends the test when none comes.
+#
+#   start_reader_window [OUT ERR]
+start_reader_window() {
+    local out=${1:-$work/reader.out} err=${2:-$work/reader.err}
+    (cd "$work/window" && exec "$lapozo" </dev/null >"$out" 2>"$err") &
+    reader_pid=$!
+    window=
+    for _ in $(seq 150); do
+        window=$(xdotool search --onlyvisible --pid "$reader_pid" --name 'Hajnalcsillag' 2>/dev/null | head -n1) || true
+        [ -n "$window" ] && break
+        kill -0 "$reader_pid" 2>/dev/null || { echo "the reader ended before its window opened"; cat "$err"; exit 1; }
+        sleep 0.2
+    done
+    [ -n "$window" ] || { echo "no window appeared"; cat "$err"; exit 1; }
+    xdotool windowfocus --sync "$window" || true
+}

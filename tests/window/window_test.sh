@@ -56,18 +56,7 @@ EOF
 
 here=$(cd "$(dirname "$0")" && pwd)
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-(cd "$work/window" && exec "$lapozo" </dev/null >"$work/reader.out" 2>"$work/reader.err") &
-reader_pid=$!
-
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'Hajnalcsillag' 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
-    kill -0 "$reader_pid" 2>/dev/null || { echo "the reader ended before its window opened"; cat "$work/reader.err"; exit 1; }
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$work/reader.err"; exit 1; }
-xdotool windowfocus --sync "$window" || true
+start_reader_window
 
 for i in "${!stage_actions[@]}"; do
     # shellcheck disable=SC2086
