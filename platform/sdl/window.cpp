@@ -19,6 +19,7 @@
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_state.h"
+#include "platform/sdl/x_errors.h"
 #include "platform/surface.h"
 
 namespace sdl_backend {
@@ -225,6 +226,7 @@ private:
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
             } else {
                 video_ = 1;
+                if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) note_x_errors_and_go_on();
             }
             if (video_ < 0) note("there is no display to open the book's window on.");
         }
