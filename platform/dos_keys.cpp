@@ -50,18 +50,13 @@ static_assert(sizeof keys / sizeof keys[0] == static_cast<int>(dos_key_name::del
 
 }  // namespace
 
-int dos_key_bytes(dos_key_name key, bool shift, bool ctrl, bool alt, uint8_t out[2]) {
+dos_key dos_key_bytes(dos_key_name key, bool shift, bool ctrl, bool alt) {
     const row& r = keys[static_cast<int>(key)];
     int cell = alt ? r.alt : ctrl ? r.ctrl : shift ? r.shift : r.plain;
     if (cell == same) cell = r.plain;
-    if (cell == none) return 0;
-    if (cell & 0x100) {
-        out[0] = 0;
-        out[1] = static_cast<uint8_t>(cell & 0xFF);
-        return 2;
-    }
-    out[0] = static_cast<uint8_t>(cell);
-    return 1;
+    if (cell == none) return {};
+    if (cell & 0x100) return {2, {0, static_cast<uint8_t>(cell & 0xFF)}};
+    return dos_byte(static_cast<uint8_t>(cell));
 }
 
 }  // namespace platform

@@ -13,9 +13,19 @@ enum class dos_key_name {
     home, up, page_up, left, right, end, down, page_down, insert, del,
 };
 
+// A key as the keyboard buffer takes it: none, one byte, or two (0, then the
+// scan code). What a backend does besides with the key press is its own.
+struct dos_key {
+    int count = 0;
+    uint8_t bytes[2] = {0, 0};
+};
+
+// A key that types one byte.
+inline dos_key dos_byte(uint8_t b) { return {1, {b, 0}}; }
+
 // The bytes the key gives with the modifiers held (Alt before Ctrl before
-// Shift): none, one, or two (0, then the scan code). Returns how many.
-int dos_key_bytes(dos_key_name key, bool shift, bool ctrl, bool alt, uint8_t out[2]);
+// Shift).
+dos_key dos_key_bytes(dos_key_name key, bool shift, bool ctrl, bool alt);
 
 }  // namespace platform
 

@@ -83,9 +83,8 @@ std::vector<uint8_t> key_bytes(const std::string& name) {
     if (name == "ctrl-a") return {1};
     for (const auto& k : named_keys) {
         if (name != k.name) continue;
-        uint8_t bytes[2];
-        int count = platform::dos_key_bytes(k.key, false, k.ctrl, k.alt, bytes);
-        return std::vector<uint8_t>(bytes, bytes + count);
+        platform::dos_key d = platform::dos_key_bytes(k.key, false, k.ctrl, k.alt);
+        return std::vector<uint8_t>(d.bytes, d.bytes + d.count);
     }
     return {};
 }

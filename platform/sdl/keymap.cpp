@@ -1,7 +1,6 @@
 #include "platform/sdl/keymap.h"
 
 #include "platform/encoding.h"
-#include "platform/dos_keys.h"
 
 namespace sdl_backend {
 namespace {
@@ -46,17 +45,11 @@ SDL_Keycode keypad_as_cursor(SDL_Keycode key) {
 }
 
 // A key the window takes: its bytes, or none.
-dos_key consumed(const uint8_t* bytes, int count) {
-    dos_key k;
-    k.consumed = true;
-    k.count = count;
-    for (int i = 0; i < count; ++i) k.bytes[i] = bytes[i];
-    return k;
-}
+key_press consumed(const platform::dos_key& key = {}) { return {key, true}; }
 
 }  // namespace
 
-dos_key key_to_dos(SDL_Keycode key, uint16_t mod) {
+key_press key_to_dos(SDL_Keycode key, uint16_t mod) {
     if (!(mod & KMOD_NUM)) key = keypad_as_cursor(key);
     bool alt = mod & KMOD_ALT;
     // Right Alt is AltGr on most European layouts (with Ctrl on some systems):
@@ -65,18 +58,16 @@ dos_key key_to_dos(SDL_Keycode key, uint16_t mod) {
     bool ctrl = (mod & KMOD_CTRL) && !altgr;
     bool shift = mod & KMOD_SHIFT;
 
-    uint8_t bytes[2];
     for (const auto& k : keys)
-        if (k.key == key) return consumed(bytes, platform::dos_key_bytes(k.name, shift, ctrl, alt, bytes));
+        if (k.key == key) return consumed(platform::dos_key_bytes(k.name, shift, ctrl, alt));
     if (ctrl) {
-        if (key < SDLK_a || key > SDLK_z) return consumed(bytes, 0);
-        bytes[0] = static_cast<uint8_t>(key - SDLK_a + 1);
-        return consumed(bytes, 1);
+        if (key < SDLK_a || key > SDLK_z) return consumed();
+        return consumed(platform::dos_byte(static_cast<uint8_t>(key - SDLK_a + 1)));
     }
     // Left Alt with a character key would type the bare character; DOS gave
     // codes the book does not know, so nothing.
-    if (mod & KMOD_LALT) return consumed(bytes, 0);
-    return dos_key{};
+    if (mod & KMOD_LALT) return consumed();
+    return key_press{};
 }
 
 size_t text_to_dos(const char* utf8, uint8_t* out, size_t capacity) {

@@ -7,18 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/dos_keys.h"
+
 namespace sdl_backend {
 
-struct dos_key {
-    int count = 0;           // bytes in the buffer: 1, 2 (0 then the scan code) or none
-    uint8_t bytes[2] = {0, 0};
+struct key_press {
+    platform::dos_key key;   // what goes in the buffer
     bool consumed = false;   // the key press is dealt with here; text input that it brings is dropped
 };
 
 // A key press with the modifiers held. Keys that type a character are left
 // to text input (not consumed), so that the keyboard layout decides what
 // they give.
-dos_key key_to_dos(SDL_Keycode key, uint16_t mod);
+key_press key_to_dos(SDL_Keycode key, uint16_t mod);
 
 // Text typed (UTF-8) as bytes of the book's encoding; characters it lacks
 // are dropped. Returns the number of bytes written (at most capacity).

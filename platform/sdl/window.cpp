@@ -398,9 +398,9 @@ private:
                 drop_text_ = true;
                 break;
             }
-            dos_key k = key_to_dos(key, mod);
+            key_press k = key_to_dos(key, mod);
             drop_text_ = k.consumed;
-            if (k.count > 0) feed(k.bytes, static_cast<size_t>(k.count));
+            if (k.key.count > 0) feed(k.key.bytes, static_cast<size_t>(k.key.count));
             break;
         }
         case SDL_KEYUP:

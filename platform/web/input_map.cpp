@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/encoding.h"
-#include "platform/dos_keys.h"
 #include "platform/key_codes.h"
 
 namespace web_backend {
@@ -44,18 +43,11 @@ bool book_uses(uint8_t code) {
     return false;
 }
 
-dos_key to_key(const uint8_t* bytes, int count) {
-    dos_key k;
-    k.count = count;
-    for (int i = 0; i < count; ++i) k.bytes[i] = bytes[i];
-    if (count > 0) k.swallow = book_uses(bytes[count - 1]);
-    return k;
+key_press to_press(const platform::dos_key& key) {
+    return {key, key.count > 0 && book_uses(key.bytes[key.count - 1])};
 }
 
-dos_key one_byte(int b) {
-    uint8_t byte = static_cast<uint8_t>(b);
-    return to_key(&byte, 1);
-}
+key_press one_byte(int b) { return to_press(platform::dos_byte(static_cast<uint8_t>(b))); }
 
 // The one code point of a UTF-8 string, or -1 when it holds none or more.
 long single_code_point(const char* s) {
@@ -68,7 +60,7 @@ int16_t clamp(long v, int lo, int hi) { return static_cast<int16_t>(v < lo ? lo 
 
 }  // namespace
 
-dos_key key_to_dos(const char* key, unsigned mods) {
+key_press key_to_dos(const char* key, unsigned mods) {
     if (!key) return {};
     // AltGr types characters on most European layouts: it makes no control
     // codes, and acts as Alt on the keys that type none.
@@ -77,9 +69,8 @@ dos_key key_to_dos(const char* key, unsigned mods) {
     bool ctrl = (mods & mod_ctrl) && !altgr;
     bool shift = mods & mod_shift;
 
-    uint8_t bytes[2];
     for (const auto& k : keys)
-        if (std::strcmp(k.key, key) == 0) return to_key(bytes, platform::dos_key_bytes(k.name, shift, ctrl, alt, bytes));
+        if (std::strcmp(k.key, key) == 0) return to_press(platform::dos_key_bytes(k.name, shift, ctrl, alt));
     long cp = single_code_point(key);
     if (cp < 0) return {};  // a modifier, a dead key, a key the book never knew
     if (ctrl) {
@@ -108,11 +99,8 @@ driver_point space_to_driver(const platform::screen_fit& fit, double x, double y
             clamp(platform::fit_to_screen_y(fit, pixel(y)), range.min_y, range.max_y)};
 }
 
-dos_key swipe_key(bool finger_moved_left) {
-    uint8_t bytes[2];
-    int n = platform::dos_key_bytes(finger_moved_left ? dos_key_name::right : dos_key_name::left, false, false, false,
-                                    bytes);
-    return to_key(bytes, n);
+platform::dos_key swipe_key(bool finger_moved_left) {
+    return platform::dos_key_bytes(finger_moved_left ? dos_key_name::right : dos_key_name::left, false, false, false);
 }
 
 }  // namespace web_backend

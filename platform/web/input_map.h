@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/dos_keys.h"
 #include "platform/fit.h"
 
 namespace web_backend {
@@ -16,16 +17,15 @@ namespace web_backend {
 // how some systems report AltGr, which types characters.
 enum : unsigned { mod_shift = 1, mod_ctrl = 2, mod_alt = 4 };
 
-struct dos_key {
-    int count = 0;              // bytes for the buffer: 1, 2 (0 then the scan code) or none
-    uint8_t bytes[2] = {0, 0};
+struct key_press {
+    platform::dos_key key;      // what goes in the buffer
     bool swallow = false;       // the book acts on it: the browser must not act as well
 };
 
 // A key press by its KeyboardEvent.key value (UTF-8) and the modifiers held.
 // Named keys follow the window's table; a key that types one character gives
 // that character in the book's encoding (nothing when it has none).
-dos_key key_to_dos(const char* key, unsigned mods);
+key_press key_to_dos(const char* key, unsigned mods);
 
 struct driver_point {
     int16_t x, y;
@@ -42,7 +42,7 @@ driver_point space_to_driver(const platform::screen_fit& fit, double x, double y
 // The bytes of the key a swipe stands for: the finger moving left turns to
 // the next page (Right, which the menu takes as PgDn), moving right to the
 // previous one (Left, PgUp in the menu).
-dos_key swipe_key(bool finger_moved_left);
+platform::dos_key swipe_key(bool finger_moved_left);
 
 // Whether the program reads the pointer in the wait it is in: it has polled
 // the mouse since it last took a key or input last came. A tap on a screen

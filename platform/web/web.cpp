@@ -112,7 +112,7 @@ public:
 
     bool ended() const { return ended_; }
 
-    void feed_key(const web_backend::dos_key& k) {
+    void feed_key(const platform::dos_key& k) {
         if (ended_ || k.count == 0) return;
         if (platform::keys_buffered() + size_t(k.count) > key_buffer_limit) return;
         watch_.input_came();
@@ -135,10 +135,7 @@ public:
     bool tap(double x, double y) {
         if (ended_) return false;
         if (!watch_.reads_pointer()) {
-            web_backend::dos_key space;
-            space.count = 1;
-            space.bytes[0] = ' ';
-            feed_key(space);
+            feed_key(platform::dos_byte(' '));
             return true;
         }
         watch_.input_came();
@@ -199,8 +196,8 @@ EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void*) {
                     (e->altKey ? web_backend::mod_alt : 0u);
     char key[sizeof e->key + 1] = {};
     for (size_t i = 0; i < sizeof e->key; ++i) key[i] = e->key[i];
-    web_backend::dos_key k = web_backend::key_to_dos(key, mods);
-    g_page.feed_key(k);
+    web_backend::key_press k = web_backend::key_to_dos(key, mods);
+    g_page.feed_key(k.key);
     js_input_came();
     return k.swallow ? EM_TRUE : EM_FALSE;
 }

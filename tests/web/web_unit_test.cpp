@@ -17,7 +17,7 @@ namespace {
 
 using namespace web_backend;
 
-std::vector<int> bytes_of(const dos_key& k) { return std::vector<int>(k.bytes, k.bytes + k.count); }
+std::vector<int> bytes_of(const platform::dos_key& k) { return std::vector<int>(k.bytes, k.bytes + k.count); }
 
 TEST(WebKeys, KeysGiveTheBytesOfADosKeyboard) {
     const unsigned none = 0, shift = mod_shift, ctrl = mod_ctrl, alt = mod_alt, altgr = mod_ctrl | mod_alt;
@@ -48,11 +48,11 @@ TEST(WebKeys, KeysGiveTheBytesOfADosKeyboard) {
         {"\xc5", none, {}, false},            {"\x7f", none, {}, false},            {"\t", none, {}, false},
     };
     for (const auto& r : rows) {
-        dos_key k = key_to_dos(r.key, r.mods);
-        EXPECT_EQ(bytes_of(k), r.bytes) << r.key << " mods " << r.mods;
+        key_press k = key_to_dos(r.key, r.mods);
+        EXPECT_EQ(bytes_of(k.key), r.bytes) << r.key << " mods " << r.mods;
         EXPECT_EQ(k.swallow, r.swallow) << r.key << " mods " << r.mods;
     }
-    EXPECT_EQ(key_to_dos(nullptr, 0).count, 0);
+    EXPECT_EQ(key_to_dos(nullptr, 0).key.count, 0);
 }
 
 TEST(WebPointer, PositionsInTheSpaceMapBackToScreenPixelsWithinTheRange) {

@@ -26,7 +26,7 @@ namespace {
 
 using namespace sdl_backend;
 
-std::vector<int> bytes_of(const dos_key& k) { return std::vector<int>(k.bytes, k.bytes + k.count); }
+std::vector<int> bytes_of(const platform::dos_key& k) { return std::vector<int>(k.bytes, k.bytes + k.count); }
 
 TEST(WindowKeys, KeysGiveTheBytesOfADosKeyboard) {
     const uint16_t none = KMOD_NONE, shift = KMOD_LSHIFT, ctrl = KMOD_LCTRL, alt = KMOD_LALT, num = KMOD_NUM;
@@ -48,8 +48,8 @@ TEST(WindowKeys, KeysGiveTheBytesOfADosKeyboard) {
         {SDLK_KP_8, none, {0, 72}},     {SDLK_KP_3, none, {0, 81}},     {SDLK_KP_PERIOD, none, {0, 83}},
     };
     for (const auto& r : rows) {
-        dos_key k = key_to_dos(r.key, r.mod);
-        EXPECT_EQ(bytes_of(k), r.bytes) << SDL_GetKeyName(r.key) << " mod " << r.mod;
+        key_press k = key_to_dos(r.key, r.mod);
+        EXPECT_EQ(bytes_of(k.key), r.bytes) << SDL_GetKeyName(r.key) << " mod " << r.mod;
         EXPECT_TRUE(k.consumed) << SDL_GetKeyName(r.key);
     }
 }
@@ -67,8 +67,8 @@ TEST(WindowKeys, CharacterKeysAreLeftToTextInput) {
         {SDLK_F11, KMOD_NONE, false},
     };
     for (const auto& r : rows) {
-        dos_key k = key_to_dos(r.key, r.mod);
-        EXPECT_EQ(k.count, 0) << SDL_GetKeyName(r.key);
+        key_press k = key_to_dos(r.key, r.mod);
+        EXPECT_EQ(k.key.count, 0) << SDL_GetKeyName(r.key);
         EXPECT_EQ(k.consumed, r.consumed) << SDL_GetKeyName(r.key) << " mod " << r.mod;
     }
 }
