@@ -75,13 +75,9 @@ void apply_mode(uint8_t* p, int16_t mode, uint8_t c) {
 }
 
 void clamp_mouse() {
-    if (g_mouse.x < g_mouse.min_x) g_mouse.x = g_mouse.min_x;
-    if (g_mouse.x > g_mouse.max_x) g_mouse.x = g_mouse.max_x;
-    if (g_mouse.y < g_mouse.min_y) g_mouse.y = g_mouse.min_y;
-    if (g_mouse.y > g_mouse.max_y) g_mouse.y = g_mouse.max_y;
+    g_mouse.x = clamp16(g_mouse.x, g_mouse.min_x, g_mouse.max_x);
+    g_mouse.y = clamp16(g_mouse.y, g_mouse.min_y, g_mouse.max_y);
 }
-
-int16_t clamp16(int v, int lo, int hi) { return static_cast<int16_t>(v < lo ? lo : v > hi ? hi : v); }
 
 }  // namespace
 

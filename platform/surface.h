@@ -37,6 +37,9 @@ size_t keys_buffered();
 // The pointer moves to (x, y), clamped to the range the program set.
 // Returns whether the position changed.
 bool feed_mouse_move(int x, int y);
+// v brought into lo..hi (lo <= hi), as the mouse driver keeps the pointer
+// in its range.
+inline int16_t clamp16(int v, int lo, int hi) { return static_cast<int16_t>(v < lo ? lo : v > hi ? hi : v); }
 // Button 0 left, 1 right, 2 middle. A release counts for its counter.
 void feed_mouse_button(int button, bool down);
 

@@ -5,6 +5,7 @@
 
 #include "platform/encoding.h"
 #include "platform/key_codes.h"
+#include "platform/surface.h"
 
 namespace web_backend {
 namespace {
@@ -56,8 +57,6 @@ long single_code_point(const char* s) {
     return cp < 0 || *s ? -1 : cp;
 }
 
-int16_t clamp(long v, int lo, int hi) { return static_cast<int16_t>(v < lo ? lo : v > hi ? hi : v); }
-
 }  // namespace
 
 key_press key_to_dos(const char* key, unsigned mods) {
@@ -95,8 +94,8 @@ driver_point space_to_driver(const platform::screen_fit& fit, double x, double y
         if (p > (1 << 20)) return 1 << 20;
         return static_cast<int>(p);
     };
-    return {clamp(platform::fit_to_screen_x(fit, pixel(x)), range.min_x, range.max_x),
-            clamp(platform::fit_to_screen_y(fit, pixel(y)), range.min_y, range.max_y)};
+    return {platform::clamp16(platform::fit_to_screen_x(fit, pixel(x)), range.min_x, range.max_x),
+            platform::clamp16(platform::fit_to_screen_y(fit, pixel(y)), range.min_y, range.max_y)};
 }
 
 platform::dos_key swipe_key(bool finger_moved_left) {
