@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/kit.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -61,11 +62,11 @@ void must_not_run() {
 }
 
 TEST(HeadlessScript, BadLinesAreRefusedWithTheirNumberBeforeAnythingRuns) {
-    char tmpl[] = "/tmp/lapozo-script-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    scratch_folder folder("script");
+    ASSERT_TRUE(folder.made());
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(tmpl), 0);
+    ASSERT_EQ(chdir(folder.path().c_str()), 0);
 
     const struct {
         const char* script;
@@ -112,7 +113,7 @@ TEST(HeadlessScript, BadLinesAreRefusedWithTheirNumberBeforeAnythingRuns) {
     EXPECT_NE(access("early.idx", F_OK), 0);  // the dump on line 1 never happened
 
     ASSERT_EQ(chdir(cwd), 0);
-    ASSERT_EQ(rmdir(tmpl), 0);
+    ASSERT_EQ(rmdir(folder.path().c_str()), 0);  // still empty: nothing at all was written
 }
 
 }  // namespace

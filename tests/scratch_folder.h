@@ -1,6 +1,7 @@
 // The one scratch folder of the tests: a new, empty folder under /tmp for a
 // test's files, removed with all it holds (parts made unreadable included)
-// when the object goes. No GoogleTest here, so fuzz targets use it too.
+// when the object goes unless kept. No GoogleTest here, so fuzz targets and
+// the stand-alone soak runs use it too.
 #ifndef LAPOZO_TESTS_SCRATCH_FOLDER_H
 #define LAPOZO_TESTS_SCRATCH_FOLDER_H
 
@@ -17,7 +18,7 @@ class scratch_folder {
         if (::mkdtemp(&t[0])) path_ = t;
     }
     ~scratch_folder() {
-        if (!path_.empty())
+        if (!path_.empty() && !kept_)
             std::system(("chmod -R u+rwx '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'").c_str());
     }
     scratch_folder(const scratch_folder&) = delete;
@@ -26,9 +27,12 @@ class scratch_folder {
     bool made() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // The folder stays when the object goes: what a failed run leaves for a look.
+    void keep() { kept_ = true; }
 
   private:
     std::string path_;
+    bool kept_ = false;
 };
 
 #endif

@@ -107,21 +107,14 @@ fault_run run_program(const std::string& dir, const std::vector<step>& steps) {
     return run;
 }
 
-book_folder::book_folder(bool with_book) {
-    char t[] = "/tmp/lapozo-faults-XXXXXX";
-    if (!mkdtemp(t)) std::abort();
-    path_ = t;
+book_folder::book_folder(bool with_book) : scratch_folder("faults") {
+    if (!made()) std::abort();
     if (with_book) write_bytes(file(content_file_name), content());
-}
-
-book_folder::~book_folder() {
-    std::string cmd = "chmod -R u+rwx '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path_.c_str());
 }
 
 std::vector<std::string> book_folder::names() const {
     std::vector<std::string> out;
-    if (DIR* d = opendir(path_.c_str())) {
+    if (DIR* d = opendir(path().c_str())) {
         while (dirent* e = readdir(d))
             if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.push_back(e->d_name);
         closedir(d);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_folder.h"
+
 struct step {
     std::vector<uint8_t> keys;     // one key press (its bytes), or
     std::function<void()> action;  // something done while the program waits
@@ -33,19 +35,11 @@ fault_run run_program(const std::string& dir, const std::vector<step>& steps);
 
 // A fresh folder holding a copy of the built content file (not a link, so
 // that a test may cut or replace it). Removed by the destructor.
-class book_folder {
+class book_folder : public scratch_folder {
 public:
     explicit book_folder(bool with_book = true);
-    ~book_folder();
-    book_folder(const book_folder&) = delete;
-    book_folder& operator=(const book_folder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
     // The folder's entries, sorted, "." and ".." left out.
     std::vector<std::string> names() const;
-
-private:
-    std::string path_;
 };
 
 std::vector<uint8_t> read_bytes(const std::string& path);

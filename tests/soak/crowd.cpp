@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/scratch_folder.h"
+
 namespace {
 
 constexpr int variants = 4;
@@ -48,13 +50,13 @@ std::string script_for(int v) {
     return s;
 }
 
-std::string new_folder() {
-    char tmpl[] = "/tmp/lapozo-crowd-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-        std::perror("mkdtemp");
+// The folder's path; the run cannot go on without it.
+const std::string& path_of(const scratch_folder& f) {
+    if (!f.made()) {
+        std::fprintf(stderr, "no scratch folder could be made\n");
         std::exit(2);
     }
-    return tmpl;
+    return f.path();
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
@@ -144,13 +146,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no built book at %s\n", book.c_str());
         return 2;
     }
-    std::string logs = new_folder();
+    scratch_folder logs_folder("crowd");
+    const std::string& logs = path_of(logs_folder);
 
     // Alone: what each script's saves write.
     std::map<std::string, int> expected;  // ".txt"/".pcx" + bytes -> copies
     std::string saved[variants][2];
     for (int v = 0; v < variants; ++v) {
-        std::string dir = new_folder();
+        scratch_folder alone("crowd");
+        const std::string& dir = path_of(alone);
         std::string script = logs + "/script" + std::to_string(v);
         write_file(script, script_for(v));
         if (symlink(book.c_str(), (dir + "/lumen#3.exe").c_str()) != 0) return 2;
@@ -166,12 +170,16 @@ int main(int argc, char** argv) {
             }
         }
         if (names_in(dir).size() != 1 + 2 * saves_per_kind) fail("script " + std::to_string(v) + " alone left extra files");
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
-    if (failures) return 1;
+    if (failures) {
+        logs_folder.keep();
+        std::printf("kept: %s (logs)\n", logs.c_str());
+        return 1;
+    }
 
     // Together.
-    std::string dir = new_folder();
+    scratch_folder shared("crowd");
+    const std::string& dir = path_of(shared);
     if (symlink(book.c_str(), (dir + "/lumen#3.exe").c_str()) != 0) return 2;
     std::vector<pid_t> pids;
     for (int i = 0; i < readers; ++i) {
@@ -208,9 +216,9 @@ int main(int argc, char** argv) {
         fail("the exports are not the saves' bytes (" + std::to_string(strays) + " match no save)");
     }
     std::printf("%d readers, %d exports, %s\n", readers, exports, failures ? "FAILED" : "all whole and distinct");
-    if (!failures) {
-        std::system(("rm -rf '" + dir + "' '" + logs + "'").c_str());
-    } else {
+    if (failures) {
+        shared.keep();
+        logs_folder.keep();
         std::printf("kept: %s (folder), %s (logs)\n", dir.c_str(), logs.c_str());
     }
     return failures ? 1 : 0;

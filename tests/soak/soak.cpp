@@ -36,6 +36,7 @@
 #include "content/book_data.h"
 #include "content/content.h"
 #include "tests/harness.h"
+#include "tests/scratch_folder.h"
 #include "views/reader.h"
 
 namespace {
@@ -464,9 +465,9 @@ int main(int argc, char** argv) {
     s.finish();
     long events = s.events;
 
-    char tmpl[] = "/tmp/lapozo-soak-XXXXXX";
-    if (!mkdtemp(tmpl)) return 2;
-    std::string dir = tmpl;
+    scratch_folder folder("soak");
+    if (!folder.made()) return 2;
+    const std::string& dir = folder.path();
     {
         std::ofstream script(dir + "/soak.script");
         script << "# soak, seed " << seed << "\n";
@@ -569,11 +570,10 @@ int main(int argc, char** argv) {
     }
 
     if (failures == 0) {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
         std::printf("soak: passed\n");
         return 0;
     }
+    folder.keep();
     std::printf("soak: %d failures; the folder is kept: %s\n", failures, dir.c_str());
     return 1;
 }
