@@ -115,11 +115,19 @@ private:
     atomic_file::new_file file_;
 };
 
-platform::file_reader* open_regular(const std::string& path) {
+// A reader for a regular file; nullptr otherwise. `absent` tells whether
+// the name holds no regular file at all (missing, a folder, a device), as
+// opposed to one that could not be opened.
+platform::file_reader* open_regular(const std::string& path, bool* absent = nullptr) {
+    if (absent) *absent = false;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        if (absent) *absent = errno == ENOENT || errno == ENOTDIR || !is_regular_file(path);
+        return nullptr;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (absent) *absent = true;
         ::close(fd);
         return nullptr;
     }
@@ -130,7 +138,10 @@ class disk_source final : public platform::file_source {
 public:
     platform::file_reader* open_read(const char* name) override {
         if (!name || !*name) return nullptr;
-        if (is_regular_file(name)) return open_regular(name);
+        // The exact name first: one open, no look at the folder.
+        bool absent;
+        if (platform::file_reader* r = open_regular(name, &absent)) return r;
+        if (!absent) return nullptr;
 
         std::string dir, base;
         split_path(name, dir, base);
