@@ -198,6 +198,55 @@ void put_row(int x, int y, const uint8_t* pixels, int count) {
     g_changed = true;
 }
 
+int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold) {
+    if (count <= 0) return 0;
+    if (threshold < 0) {
+        put_row(x, y, pixels, count);
+        return count;
+    }
+    // A row wholly on the screen is copied as it is tested.
+    uint8_t* to = g_graphics && y >= 0 && y < screen_height && x >= 0 && count <= screen_width - x
+                      ? &g_screen[y * screen_width + x]
+                      : nullptr;
+    int k = 0;
+    if (threshold < 255) {
+        // 64 pixels a step, tested together: the least of them against the
+        // threshold, one vector of 16 at a time.
+        typedef uint8_t v16 __attribute__((vector_size(16)));
+        const v16 t = v16{} + static_cast<uint8_t>(threshold);
+        auto above = [&](v16 least) {
+            v16 low = least <= t;
+            uint64_t h[2];
+            std::memcpy(h, &low, 16);
+            return (h[0] | h[1]) == 0;
+        };
+        auto load = [&](int at) {
+            v16 v;
+            std::memcpy(&v, pixels + at, 16);
+            return v;
+        };
+        for (; k + 64 <= count; k += 64) {
+            v16 a = load(k), b = load(k + 16), c = load(k + 32), d = load(k + 48);
+            v16 ab = a < b ? a : b, cd = c < d ? c : d;
+            if (!above(ab < cd ? ab : cd)) break;
+            if (to) std::memcpy(to + k, pixels + k, 64);
+        }
+        for (; k + 16 <= count; k += 16) {
+            if (!above(load(k))) break;
+            if (to) std::memcpy(to + k, pixels + k, 16);
+        }
+    }
+    int from = to ? k : 0;
+    while (k < count && pixels[k] > threshold) ++k;
+    if (to) {
+        std::memcpy(to + from, pixels + from, static_cast<size_t>(k - from));
+        if (k > 0) g_changed = true;
+    } else {
+        put_row(x, y, pixels, k);
+    }
+    return k;
+}
+
 void get_row(int x, int y, uint8_t* pixels, int count) {
     if (count <= 0) return;
     std::memset(pixels, 0, static_cast<size_t>(count));

@@ -30,6 +30,10 @@ inline int16_t get_pixel(int16_t x, int16_t y);
 // for positions off the screen).
 void put_row(int x, int y, const uint8_t* pixels, int count);
 void get_row(int x, int y, uint8_t* pixels, int count);
+// put_row for the row's leading pixels above `threshold` (all of them when
+// it is negative), in the one pass that finds them; returns how many that is.
+// For pictures, whose rows seldom hold a pixel at or below it.
+int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold);
 // Inclusive rectangle, corners in any order; modes and clipping as put_pixel.
 void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Sets DAC entries first..last from table[3*first...], 6-bit values.

@@ -1,6 +1,7 @@
 // The graphics kit's operations on the in-memory screen and DAC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,36 @@ TEST_F(Kit, RowsAreTheirPixels) {
     set_text_mode();
     put_row(0, 0, pattern.data(), 640);
     EXPECT_EQ(pixels_not(0), 0);
+}
+
+// A row put up to its first pixel at or below the threshold is put_row of
+// that many pixels, wherever the pixel falls against the steps of 16 and 64
+// and wherever the row lies on or off the screen.
+TEST_F(Kit, RowsAboveAThresholdStopAtTheFirstPixelAtOrBelowIt) {
+    struct place {
+        int x, y, count;
+    } places[] = {{0, 0, 640}, {15, 40, 304}, {-5, 7, 200}, {630, 9, 20}, {3, -1, 50}, {3, 480, 50}, {3, 300, 0}};
+    const int thresholds[] = {-1, 0, 6, 127, 128, 200, 254, 255, 300};
+    const int lows[] = {0, 1, 15, 16, 17, 63, 64, 65, 100, 127, 128, 303, 639, -1};  // -1: none
+    std::vector<uint8_t> row(640), via_put_row(platform::screen_bytes);
+    for (const place& p : places)
+        for (int t : thresholds)
+            for (int low : lows) {
+                // Every pixel just above the threshold, but one at it.
+                uint8_t above = static_cast<uint8_t>(t < 0 ? 0 : t >= 255 ? 255 : t + 1);
+                for (size_t k = 0; k < row.size(); ++k) row[k] = static_cast<uint8_t>(above + (k % 3 == 0 && above < 255));
+                if (t >= 0 && low >= 0) row[static_cast<size_t>(low)] = static_cast<uint8_t>(std::min(t, 255));
+                int want = 0;
+                while (want < p.count && int(row[static_cast<size_t>(want)]) > t) ++want;
+                fill_box(1, 5, 0, 0, 639, 479);
+                put_row(p.x, p.y, row.data(), want);
+                std::memcpy(via_put_row.data(), platform::screen(), via_put_row.size());
+                fill_box(1, 5, 0, 0, 639, 479);
+                ASSERT_EQ(put_row_above(p.x, p.y, row.data(), p.count, t), want)
+                    << p.x << "," << p.y << " " << p.count << " threshold " << t << " low at " << low;
+                ASSERT_EQ(std::memcmp(via_put_row.data(), platform::screen(), via_put_row.size()), 0)
+                    << p.x << "," << p.y << " " << p.count << " threshold " << t << " low at " << low;
+            }
 }
 
 TEST_F(Kit, FillBoxTakesCornersInAnyOrderAndIncludesBoth) {
