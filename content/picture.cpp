@@ -36,17 +36,19 @@ public:
         if (lo >= hi) return;
         int x = static_cast<int>(x0_ + lo), n = static_cast<int>(hi - lo);
         const uint8_t* src = row + lo;
-        uint8_t least = 255;
-        for (int k = 0; k < n; ++k) least = std::min(least, src[k]);
-        if (least > threshold_) {
-            put_row(x, static_cast<int>(y), src, n);
-            return;
-        }
+        // Up to the first pixel at or below the threshold the row goes as it
+        // is; the pixels of a picture's rows are above it, as a rule.
+        int done = put_row_above(x, static_cast<int>(y), src, n, threshold_);
+        if (done == n) return;
         // A pixel at or below the threshold takes the colour now on its
         // left (under the neighbour rule) or leaves the screen as it is.
+        x += done;
+        src += done;
+        n -= done;
         out_.resize(static_cast<size_t>(n));
         get_row(x, static_cast<int>(y), out_.data(), n);
-        uint8_t left = static_cast<uint8_t>(get_pixel(static_cast<int16_t>(x - 1), static_cast<int16_t>(y)));
+        uint8_t left = done > 0 ? src[-1]
+                                : static_cast<uint8_t>(get_pixel(static_cast<int16_t>(x - 1), static_cast<int16_t>(y)));
         bool drawn = neighbour_;
         for (int k = 0; k < n; ++k) {
             if (src[k] > threshold_) {
@@ -67,19 +69,17 @@ private:
     std::vector<uint8_t> out_;
 };
 
-// Decodes into `start` from byte j on until `size` bytes are there (the count
-// returned is then size or more: what passes the end belongs to what comes
-// next) or the data end (p == end). A literal is one store; a run is stored
-// 8 bytes at a time into the room behind it, so the short runs of dithered
-// pictures take one store. A leaf without calls, so that its state stays in
-// registers.
-__attribute__((noinline)) uint32_t fill(const uint8_t*& data, const uint8_t* end, uint8_t* const start, uint32_t j,
-                                        uint32_t size) {
+// The decoding loop: literals and runs from p on into out, until out
+// reaches full or fewer than two bytes are left (a run's value byte is then
+// missing or the last byte is a literal: fill's part). A literal is one
+// store; a run is stored 8 bytes at a time into the room behind it, so the
+// short runs of dithered pictures take one store. A leaf without calls, so
+// that its state stays in registers; it starts on a 64-byte boundary, so
+// that where its loop falls against the fetch blocks does not change with
+// the code around it (that alone moves its time by a tenth or more).
+__attribute__((noinline, aligned(64))) uint8_t* decode_runs(const uint8_t*& data, const uint8_t* last, uint8_t* out,
+                                                            uint8_t* const full) {
     const uint8_t* p = data;
-    uint8_t* out = start + j;
-    uint8_t* const full = start + size;
-    // Two bytes left at least: a run's value byte is always there.
-    const uint8_t* const last = end - 1;
     while (p < last && out < full) {
         unsigned c = *p++;
         if (c < 0xC0) {
@@ -88,17 +88,27 @@ __attribute__((noinline)) uint32_t fill(const uint8_t*& data, const uint8_t* end
         }
         uint64_t v8 = *p++ * 0x0101010101010101ull;
         std::memcpy(out, &v8, 8);
-        if (c > 0xC0 + 8) {
-            for (int k = 8; k < 64; k += 8) std::memcpy(out + k, &v8, 8);
-        }
+        if (c > 0xC0 + 8)
+            for (int s = 8; s < 64; s += 8) std::memcpy(out + s, &v8, 8);
         out += c & 0x3Fu;
     }
-    // The last byte: a literal, or a run whose value byte is missing.
-    if (p == last && out < full) {
-        if (*p < 0xC0) *out++ = *p;
-        ++p;
-    }
     data = p;
+    return out;
+}
+
+// Decodes into `start` from byte j on until `size` bytes are there (the count
+// returned is then size or more: what passes the end belongs to what comes
+// next) or the data end (data == end).
+uint32_t fill(const uint8_t*& data, const uint8_t* end, uint8_t* const start, uint32_t j, uint32_t size) {
+    uint8_t* const full = start + size;
+    // Two bytes left at least: a run's value byte is always there.
+    const uint8_t* const last = end - 1;
+    uint8_t* out = decode_runs(data, last, start + j, full);
+    // The last byte: a literal, or a run whose value byte is missing.
+    if (data == last && out < full) {
+        if (*data < 0xC0) *out++ = *data;
+        ++data;
+    }
     return static_cast<uint32_t>(out - start);
 }
 
