@@ -144,38 +144,71 @@ BENCHMARK(BM_show_picture)->Arg(0)->Arg(1)->ArgName("illustration");
 // is stored 8 bytes at a time past its end, into room that the next ones
 // overwrite (one store for the short runs of dithered pictures). No rules,
 // no clipping, no file reads: what show_picture does beyond this is its
-// share of the cost.
-void BM_decode_tight(benchmark::State& state) {
+// share of the cost. Kept apart from the program's own loop on purpose: a
+// reference that moved with the program would hide a slower decoder. A
+// function of its own that starts on a 64-byte boundary, as the program's
+// decoding loop does: where a hot loop of a few dozen bytes falls against
+// the fetch blocks moves its time by a quarter, and that is not what the
+// two are compared for.
+__attribute__((noinline, aligned(64))) uint8_t* decode_tight(const uint8_t*& data, const uint8_t* last, uint8_t* out,
+                                                             uint8_t* const full) {
+    const uint8_t* p = data;
+    while (p < last && out < full) {
+        unsigned c = *p++;
+        if (c < 0xC0) {
+            *out++ = static_cast<uint8_t>(c);
+            continue;
+        }
+        uint64_t v8 = *p++ * 0x0101010101010101ull;
+        std::memcpy(out, &v8, 8);
+        if (c > 0xC0 + 8)
+            for (int s = 8; s < 64; s += 8) std::memcpy(out + s, &v8, 8);
+        out += c & 0x3Fu;
+    }
+    data = p;
+    return out;
+}
+
+// show_picture and the limit side by side: one call of each in every
+// iteration, each timed on its own, so that both meet the same bursts of a
+// shared machine's load and the ratio of the two medians holds still where
+// figures measured minutes apart do not.
+void BM_show_picture_beside_tight(benchmark::State& state) {
     int k = static_cast<int>(state.range(0)) == 0 ? portrait_entry() : illustration_entry();
-    const uint8_t* item = &content()[offset_of(k)];
-    const uint8_t* data = item + 128;
+    set_mode_640x480();
+    uint32_t offset = offset_of(k);
+    const uint8_t* data = &content()[offset] + 128;
     const size_t n = size_table[k] - 897;
     const unsigned w = width_of(k), h = height_of(k);
     static std::vector<uint8_t> picture;
     picture.assign(size_t(w) * h + 64, 0);
+    std::vector<double> shown, tight;
+    using clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        const uint8_t *p = data, *last = data + n - 1;  // a run's value byte is always there
-        uint8_t* out = picture.data();
-        uint8_t* const full = out + size_t(w) * h;
-        while (p < last && out < full) {
-            unsigned c = *p++;
-            if (c < 0xC0) {
-                *out++ = static_cast<uint8_t>(c);
-                continue;
-            }
-            uint64_t v8 = *p++ * 0x0101010101010101ull;
-            std::memcpy(out, &v8, 8);
-            if (c > 0xC0 + 8)
-                for (int s = 8; s < 64; s += 8) std::memcpy(out + s, &v8, 8);
-            out += c & 0x3Fu;
-        }
-        if (p == last && out < full && *p < 0xC0) *out = *p;
+        clock::time_point t0 = clock::now();
+        show_picture(content_path.c_str(), offset, 15, 40, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
+        benchmark::ClobberMemory();
+        clock::time_point t1 = clock::now();
+        const uint8_t* p = data;
+        // A run's value byte is always there; the last byte is a literal.
+        uint8_t* out = decode_tight(p, data + n - 1, picture.data(), picture.data() + size_t(w) * h);
+        if (p == data + n - 1 && *p < 0xC0) *out = *p;
         benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
+        clock::time_point t2 = clock::now();
+        shown.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        tight.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
-    state.SetLabel("entry " + std::to_string(k));
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["show_ms"] = median(shown);
+    state.counters["tight_ms"] = median(tight);
+    state.SetLabel("entry " + std::to_string(k) + ", " + std::to_string(w) + "x" + std::to_string(h) + ", " +
+                   std::to_string(size_table[k]) + " bytes");
 }
-BENCHMARK(BM_decode_tight)->Arg(0)->Arg(1)->ArgName("illustration");
+BENCHMARK(BM_show_picture_beside_tight)->Arg(0)->Arg(1)->ArgName("illustration");
 
 // ---- key to visible page --------------------------------------------------------
 

@@ -47,7 +47,7 @@ def pillow_ms(pcx, runs=200):
 def ours(build, bench_json=None):
     """{entry: (median ms, label)} for BM_show_picture."""
     if bench_json is None:
-        out = subprocess.run([os.path.join(build, "bench", "lapozo_bench"), "--benchmark_filter=BM_show_picture",
+        out = subprocess.run([os.path.join(build, "bench", "lapozo_bench"), "--benchmark_filter=BM_show_picture/",
                               "--benchmark_repetitions=9", "--benchmark_report_aggregates_only=true",
                               "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
         data = json.loads(out)
@@ -55,7 +55,7 @@ def ours(build, bench_json=None):
         data = json.load(open(bench_json))
     found = {}
     for b in data["benchmarks"]:
-        if b["name"].startswith("BM_show_picture") and b.get("aggregate_name") == "median":
+        if b["name"].startswith("BM_show_picture/") and b.get("aggregate_name") == "median":
             label = b.get("label", "")
             entry = int(label.split(",")[0].split()[1])
             unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]

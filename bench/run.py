@@ -225,9 +225,9 @@ def main():
     bench_json = os.path.join(build, "bench", "bench.json")
     json.dump(data, open(bench_json, "w"))
     for which, arg in (("portrait", 0), ("illustration", 1)):
-        shown = med["BM_show_picture/illustration:%d" % arg]
-        label = counters["BM_show_picture/illustration:%d" % arg].get("label", "")
-        tight = med["BM_decode_tight/illustration:%d" % arg]
+        # Both from the benchmark that times one of each in turn.
+        pair = counters["BM_show_picture_beside_tight/illustration:%d" % arg]
+        shown, tight, label = pair["show_ms"], pair["tight_ms"], pair.get("label", "")
         row("%s (%s): show_picture from the content file, threshold 6 and neighbour rule" % (which, label), shown,
             "ms", "a tight run-length decode of the same bytes, in memory, into memory", tight, "within 1.3x",
             shown <= 1.3 * tight)
