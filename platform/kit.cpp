@@ -210,7 +210,7 @@ int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold)
                       : nullptr;
     int k = 0;
     if (threshold < 255) {
-        // 64 pixels a step, tested together: the least of them against the
+        // 128 pixels a step, tested together: the least of them against the
         // threshold, one vector of 16 at a time.
         typedef uint8_t v16 __attribute__((vector_size(16)));
         const v16 t = v16{} + static_cast<uint8_t>(threshold);
@@ -225,10 +225,18 @@ int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold)
             std::memcpy(&v, pixels + at, 16);
             return v;
         };
-        for (; k + 64 <= count; k += 64) {
-            v16 a = load(k), b = load(k + 16), c = load(k + 32), d = load(k + 48);
+        auto least64 = [&](int at) {
+            v16 a = load(at), b = load(at + 16), c = load(at + 32), d = load(at + 48);
             v16 ab = a < b ? a : b, cd = c < d ? c : d;
-            if (!above(ab < cd ? ab : cd)) break;
+            return ab < cd ? ab : cd;
+        };
+        for (; k + 128 <= count; k += 128) {
+            v16 a = least64(k), b = least64(k + 64);
+            if (!above(a < b ? a : b)) break;
+            if (to) std::memcpy(to + k, pixels + k, 128);
+        }
+        for (; k + 64 <= count; k += 64) {
+            if (!above(least64(k))) break;
             if (to) std::memcpy(to + k, pixels + k, 64);
         }
         for (; k + 16 <= count; k += 16) {
