@@ -77,10 +77,38 @@ std::string join(const std::string& dir, const char* name) {
 
 // ---- the local disk -------------------------------------------------------
 
+// The book opens its content file for every picture and page. The last
+// file read stays open after its close, and an open of the same name takes
+// it back while the name still leads to that file unchanged: the same
+// device and inode (no other file can have them while this one is held
+// open) and the same change time (a write, a rename, a chmod all set it).
+// It then reads what a new open would read, for one stat in place of an
+// open, a stat and a close.
+struct kept_file {
+    std::string path;
+    int fd = -1;
+    struct stat st {};
+    ~kept_file() { drop(); }
+    void drop() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+} g_kept;
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 class disk_reader final : public platform::file_reader {
 public:
-    explicit disk_reader(int fd) : fd_(fd) {}
-    ~disk_reader() override { ::close(fd_); }
+    disk_reader(int fd, const std::string& path, const struct stat& st) : fd_(fd), path_(path), st_(st) {}
+    ~disk_reader() override {
+        g_kept.drop();
+        g_kept.path = path_;
+        g_kept.fd = fd_;
+        g_kept.st = st_;
+    }
     uint32_t read_at(uint32_t offset, uint8_t* out, uint32_t count) override {
         uint32_t done = 0;
         while (done < count) {
@@ -94,6 +122,8 @@ public:
 
 private:
     int fd_;
+    std::string path_;
+    struct stat st_;
 };
 
 class disk_writer final : public platform::file_writer {
@@ -120,6 +150,14 @@ private:
 // opposed to one that could not be opened.
 platform::file_reader* open_regular(const std::string& path, bool* absent = nullptr) {
     if (absent) *absent = false;
+    if (g_kept.fd >= 0 && g_kept.path == path) {
+        struct stat now;
+        bool same = ::stat(path.c_str(), &now) == 0 && same_file(now, g_kept.st);
+        int kept = same ? g_kept.fd : -1;
+        if (same) g_kept.fd = -1;
+        g_kept.drop();
+        if (same) return new disk_reader(kept, path, now);
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (absent) *absent = errno == ENOENT || errno == ENOTDIR || !is_regular_file(path);
@@ -131,7 +169,7 @@ platform::file_reader* open_regular(const std::string& path, bool* absent = null
         ::close(fd);
         return nullptr;
     }
-    return new disk_reader(fd);
+    return new disk_reader(fd, path, st);
 }
 
 class disk_source final : public platform::file_source {

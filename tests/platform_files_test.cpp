@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -62,6 +63,45 @@ TEST_F(Files, OpenFindsTheNameInAnyCaseExactNameFirst) {
     };
     for (const auto& r : rows) EXPECT_EQ(read_via(r.name), r.content) << r.name;
     EXPECT_EQ(file_open(nullptr), no_file);
+}
+
+// A file opened again reads as a new open would, whatever happened to its
+// name since it was closed (the last file read is kept open in between).
+TEST_F(Files, AFileOpenedAgainReadsWhatItsNameHoldsNow) {
+    const struct {
+        const char* what;
+        void (*change)();
+        const char* content;
+    } rows[] = {
+        {"nothing", [] {}, "first"},
+        {"rewritten in place", [] { make("lumen#3.exe", "second"); }, "second"},
+        {"replaced by another file",
+         [] {
+             make("other", "third");
+             std::rename("other", "lumen#3.exe");
+         },
+         "third"},
+        {"removed", [] { std::remove("lumen#3.exe"); }, "<none>"},
+        {"a folder in its place",
+         [] {
+             std::remove("lumen#3.exe");
+             mkdir("lumen#3.exe", 0755);
+         },
+         "<none>"},
+        {"renamed away, another case left", [] {
+             std::rename("lumen#3.exe", "elsewhere");
+             make("LUMEN#3.EXE", "upper");
+         },
+         "upper"},
+    };
+    for (const auto& r : rows) {
+        rmdir("lumen#3.exe");
+        std::remove("LUMEN#3.EXE");
+        make("lumen#3.exe", "first");
+        ASSERT_EQ(read_via("lumen#3.exe"), "first") << r.what;
+        r.change();
+        EXPECT_EQ(read_via("lumen#3.exe"), r.content) << r.what;
+    }
 }
 
 TEST_F(Files, SearchMatchesPrefixStarSuffixWithoutCaseAndReportsUpperCase) {
