@@ -34,6 +34,11 @@ void get_row(int x, int y, uint8_t* pixels, int count);
 // it is negative), in the one pass that finds them; returns how many that is.
 // For pictures, whose rows seldom hold a pixel at or below it.
 int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold);
+// Not the kit's own either: a 1-bit mask as mode 1 pixels, for the font.
+// count rows of 8 pixels from (x, y) downwards, bit 7 the leftmost; a set
+// bit is put in fg, a clear one in bg, or left as it is when bg is -1.
+// Clipped and dropped as put_pixel: the same pixels as one put_pixel each.
+void put_bits(int x, int y, const uint8_t* rows, int count, int16_t fg, int16_t bg);
 // Inclusive rectangle, corners in any order; modes and clipping as put_pixel.
 void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Sets DAC entries first..last from table[3*first...], 6-bit values.

@@ -4,18 +4,7 @@
 #include "platform/kit.h"
 
 void draw_glyph(uint8_t code, int16_t x, int16_t y, int16_t fg, int16_t bg) {
-    const uint8_t* rows = font_table + 16 * code;
-    for (int r = 0; r < 16; ++r) {
-        uint8_t bits = rows[r];
-        int16_t py = static_cast<int16_t>(y + r);
-        for (int k = 0; k < 8; ++k) {
-            int16_t px = static_cast<int16_t>(x + k);
-            if (bits & (0x80 >> k))
-                put_pixel(1, fg, px, py);
-            else if (bg != -1)
-                put_pixel(1, bg, px, py);
-        }
-    }
+    put_bits(x, y, font_table + 16 * code, 16, fg, bg);
 }
 
 void draw_text(const char* text, int16_t x, int16_t y, int16_t fg, int16_t bg, int16_t fill) {

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/kit.h"
 #include "platform/surface.h"
+#include "screen/text.h"
 
 namespace {
 
@@ -122,6 +123,67 @@ TEST_F(Kit, RowsAboveAThresholdStopAtTheFirstPixelAtOrBelowIt) {
                 ASSERT_EQ(std::memcmp(via_put_row.data(), platform::screen(), via_put_row.size()), 0)
                     << p.x << "," << p.y << " " << p.count << " threshold " << t << " low at " << low;
             }
+}
+
+// A glyph (and any mask) is drawn as its pixels one by one would be: the
+// same pixels kept and painted, clipped alike on every side, and the screen
+// marked changed only when a pixel was written.
+TEST_F(Kit, MasksAreTheirPixels) {
+    auto by_pixels = [](int x, int y, const uint8_t* rows, int count, int16_t fg, int16_t bg) {
+        for (int r = 0; r < count; ++r)
+            for (int k = 0; k < 8; ++k) {
+                int16_t px = static_cast<int16_t>(x + k), py = static_cast<int16_t>(y + r);
+                if (rows[r] & (0x80 >> k))
+                    put_pixel(1, fg, px, py);
+                else if (bg != -1)
+                    put_pixel(1, bg, px, py);
+            }
+    };
+    struct row {
+        int x, y;
+        uint8_t code;
+        int16_t fg, bg;
+        int count;  // 16: through draw_glyph, else put_bits over the glyph's rows
+    } rows[] = {
+        {100, 100, 0x93, 1, -1, 16},   {100, 100, 0x93, 3, 0, 16},     {0, 0, 'W', 0x1F0F, 256, 16},
+        {632, 0, 'W', 7, -1, 16},      {0, 464, 'W', 7, -2, 16},       {632, 464, 'W', 7, 8, 16},
+        {-3, 100, 'M', 5, -1, 16},     {-7, 100, 'M', 5, 2, 16},       {636, 100, 'M', 5, 2, 16},
+        {639, 100, 'M', 5, -1, 16},    {100, -5, 'g', 5, 2, 16},       {100, -15, 'g', 5, -1, 16},
+        {100, 470, 'g', 5, 2, 16},     {100, 479, 'g', 5, -1, 16},     {-4, -4, 0xDB, 6, 1, 16},
+        {636, 476, 0xDB, 6, 1, 16},    {-8, 100, 0xDB, 6, 1, 16},      {640, 100, 0xDB, 6, 1, 16},
+        {100, -16, 0xDB, 6, 1, 16},    {100, 480, 0xDB, 6, 1, 16},     {-32768, -32768, 0xDB, 6, 1, 16},
+        {32767, 32767, 0xDB, 6, 1, 16}, {32765, 100, 0xDB, 6, 1, 16},  {200, 200, 0x20, 1, -1, 16},
+        {200, 200, 0x20, 1, 0, 16},    {-3, 200, 0x20, 1, -1, 16},     {300, 300, 'A', 9, -1, 1},
+        {300, 470, 'A', 9, 3, 10},     {633, 300, 0xDB, 6, 1, 16},     {300, 300, 'A', 9, 3, 0},       {300, 300, 'A', 9, 3, -4},
+    };
+    std::vector<uint8_t> background(platform::screen_bytes), want(platform::screen_bytes);
+    for (size_t k = 0; k < background.size(); ++k) background[k] = static_cast<uint8_t>(k * 13 + k / 640);
+    auto paint_background = [&] {
+        for (int y = 0; y < 480; ++y) put_row(0, y, &background[size_t(y) * 640], 640);
+        platform::take_screen_changed();
+    };
+    for (const row& r : rows) {
+        const uint8_t* mask = font_table + 16 * r.code;
+        paint_background();
+        by_pixels(r.x, r.y, mask, r.count, r.fg, r.bg);
+        bool want_changed = platform::take_screen_changed();
+        std::memcpy(want.data(), platform::screen(), want.size());
+        paint_background();
+        if (r.count == 16)
+            draw_glyph(r.code, static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), r.fg, r.bg);
+        else
+            put_bits(r.x, r.y, mask, r.count, r.fg, r.bg);
+        EXPECT_EQ(platform::take_screen_changed(), want_changed) << r.x << "," << r.y << " glyph " << int(r.code);
+        EXPECT_EQ(std::memcmp(want.data(), platform::screen(), want.size()), 0)
+            << r.x << "," << r.y << " glyph " << int(r.code) << " fg " << r.fg << " bg " << r.bg << " rows "
+            << r.count;
+    }
+    // In text mode a glyph is dropped as a pixel is.
+    set_text_mode();
+    platform::take_screen_changed();
+    draw_glyph(0xDB, 100, 100, 6, 1);
+    EXPECT_FALSE(platform::take_screen_changed());
+    EXPECT_EQ(pixels_not(0), 0);
 }
 
 TEST_F(Kit, FillBoxTakesCornersInAnyOrderAndIncludesBoth) {
