@@ -29,13 +29,18 @@ TICKS = os.sysconf("SC_CLK_TCK")
 UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def gbench(exe, reps=9):
+def gbench(exe, reps=9, pin=False):
     """{name: median ms} and {name: counters} of a Google Benchmark program."""
     # Repetitions of all benchmarks interleaved: a figure and its reference
-    # meet the same bursts of load on a shared machine.
+    # meet the same bursts of load on a shared machine. With pin, the
+    # program stays on one CPU: a move to another core starts it on cold
+    # caches, a cost that lands on whichever call of a few dozen
+    # microseconds it interrupts.
+    cpu = max(os.sched_getaffinity(0))
     out = subprocess.run([exe, "--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true",
                           "--benchmark_enable_random_interleaving=true", "--benchmark_format=json"], check=True,
-                         capture_output=True, text=True).stdout
+                         capture_output=True, text=True,
+                         preexec_fn=(lambda: os.sched_setaffinity(0, {cpu})) if pin else None).stdout
     data = json.loads(out)
     med, counters = {}, {}
     for b in data["benchmarks"]:
@@ -216,7 +221,7 @@ def main():
                      "reference_value": ref_value, "ratio": value / ref_value if ref_value else None,
                      "target": target, "met": met, "note": note})
 
-    data, med, counters = gbench(os.path.join(bench, "lapozo_bench"))
+    data, med, counters = gbench(os.path.join(bench, "lapozo_bench"), pin=True)
     page, direct = med["BM_article_page"], med["BM_article_page_direct"]
     row("article page: 24x76 glyphs through draw_glyph and put_bits", page, "ms",
         "the same glyph pixels written straight into a buffer", direct, "within 2x, under 1 ms",
