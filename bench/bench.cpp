@@ -104,18 +104,30 @@ void BM_article_page(benchmark::State& state) {
 }
 BENCHMARK(BM_article_page);
 
-// The same glyph pixels written straight into a frame buffer.
+// The same glyph pixels written straight into a frame buffer, the tightest
+// way we know: a glyph row's 8 pixels blended in one 8-byte write, its mask
+// from a table of the bits spread to bytes.
 void BM_article_page_direct(benchmark::State& state) {
     const std::vector<uint8_t>& page = page_bytes();
+    static uint64_t spread[256];
+    for (int v = 0; v < 256; ++v) {
+        uint8_t bytes[8];
+        for (int k = 0; k < 8; ++k) bytes[k] = v & (0x80 >> k) ? 0xFF : 0;
+        std::memcpy(&spread[v], bytes, 8);
+    }
+    const uint64_t ink = 0x0404040404040404ull;
     for (auto _ : state) {
         for (int r = 0; r < 24; ++r)
             for (int c = 0; c < 76; ++c) {
                 const uint8_t* rows = font_table + 16 * page[r * 76 + c];
                 int x = 15 + 8 * c, y = 40 + 16 * r;
-                // Only the set bits are visited, leftmost first.
                 for (int i = 0; i < 16; ++i) {
+                    if (!rows[i]) continue;
                     uint8_t* p = &frame[y + i][x];
-                    for (unsigned bits = rows[i]; bits; bits &= bits - 1) p[7 - __builtin_ctz(bits)] = 4;
+                    uint64_t m = spread[rows[i]], v;
+                    std::memcpy(&v, p, 8);
+                    v = (v & ~m) | (ink & m);
+                    std::memcpy(p, &v, 8);
                 }
             }
         benchmark::DoNotOptimize(frame);

@@ -224,7 +224,7 @@ def main():
     data, med, counters = gbench(os.path.join(bench, "lapozo_bench"), pin=True)
     page, direct = med["BM_article_page"], med["BM_article_page_direct"]
     row("article page: 24x76 glyphs through draw_glyph and put_bits", page, "ms",
-        "the same glyph pixels written straight into a buffer", direct, "within 2x, under 1 ms",
+        "the same glyph pixels written straight into a buffer, 8 at a time", direct, "within 2x, under 1 ms",
         page <= 2 * direct and page < 1.0)
 
     bench_json = os.path.join(build, "bench", "bench.json")
