@@ -265,55 +265,31 @@ void get_row(int x, int y, uint8_t* pixels, int count) {
 }
 
 namespace {
-// For each mask byte, the 8 pixels it covers: 0xFF where its bit is set,
-// bit 7 first. Blending through it is bytewise, so the order of the bytes
-// in a word does not matter.
-struct bit_spread {
-    uint8_t bytes[256][8];
-};
-constexpr bit_spread make_bit_spread() {
-    bit_spread t{};
+constexpr kit_detail::bit_spread_table make_bit_spread() {
+    kit_detail::bit_spread_table t{};
     for (int b = 0; b < 256; ++b)
         for (int k = 0; k < 8; ++k) t.bytes[b][k] = (b & (0x80 >> k)) ? 0xFF : 0x00;
     return t;
 }
-constexpr bit_spread g_bit_spread = make_bit_spread();
 }  // namespace
 
-void put_bits(int x, int y, const uint8_t* rows, int count, int16_t fg, int16_t bg) {
-    if (!g_graphics || count <= 0) return;
+// Constant-initialised: ready before any static constructor draws.
+const kit_detail::bit_spread_table kit_detail::bit_spread = make_bit_spread();
+
+void kit_detail::put_bits_clipped(int x, int y, const uint8_t* rows, int count, int16_t fg, int16_t bg) {
     const uint8_t f = static_cast<uint8_t>(fg), b = static_cast<uint8_t>(bg);
     const bool keep = bg == -1;
     bool wrote = false;
-    if (x >= 0 && x <= screen_width - 8 && y >= 0 && y <= screen_height - count) {
-        // Wholly on the screen: a row of 8 pixels blended at once.
-        const uint64_t ones = 0x0101010101010101ull, fill = ones * f, back = ones * b;
-        uint8_t* to = &g_screen[y * screen_width + x];
-        for (int r = 0; r < count; ++r, to += screen_width) {
-            uint8_t bits = rows[r];
-            if (keep && bits == 0) continue;
-            uint64_t mask, p;
-            std::memcpy(&mask, g_bit_spread.bytes[bits], 8);
-            if (keep)
-                std::memcpy(&p, to, 8);
-            else
-                p = back;
-            p = (p & ~mask) | (fill & mask);
-            std::memcpy(to, &p, 8);
+    for (int r = 0; r < count; ++r) {
+        int64_t py = int64_t(y) + r;
+        if (py < 0 || py >= screen_height) continue;
+        for (int k = 0; k < 8; ++k) {
+            int64_t px = int64_t(x) + k;
+            if (px < 0 || px >= screen_width) continue;
+            bool set = rows[r] & (0x80 >> k);
+            if (!set && keep) continue;
+            g_screen[py * screen_width + px] = set ? f : b;
             wrote = true;
-        }
-    } else {
-        for (int r = 0; r < count; ++r) {
-            int64_t py = int64_t(y) + r;
-            if (py < 0 || py >= screen_height) continue;
-            for (int k = 0; k < 8; ++k) {
-                int64_t px = int64_t(x) + k;
-                if (px < 0 || px >= screen_width) continue;
-                bool set = rows[r] & (0x80 >> k);
-                if (!set && keep) continue;
-                g_screen[py * screen_width + px] = set ? f : b;
-                wrote = true;
-            }
         }
     }
     if (wrote) g_changed = true;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // ---- graphics kit -----------------------------------------------------------
 
@@ -38,7 +39,7 @@ int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold)
 // count rows of 8 pixels from (x, y) downwards, bit 7 the leftmost; a set
 // bit is put in fg, a clear one in bg, or left as it is when bg is -1.
 // Clipped and dropped as put_pixel: the same pixels as one put_pixel each.
-void put_bits(int x, int y, const uint8_t* rows, int count, int16_t fg, int16_t bg);
+inline void put_bits(int x, int y, const uint8_t* rows, int count, int16_t fg, int16_t bg);
 // Inclusive rectangle, corners in any order; modes and clipping as put_pixel.
 void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Sets DAC entries first..last from table[3*first...], 6-bit values.
@@ -146,6 +147,15 @@ constexpr int width = 640, height = 480;
 extern uint8_t screen[width * height];
 extern bool graphics;  // drawing is dropped in text mode
 extern bool changed;   // the screen differs from what a backend last showed
+// For each mask byte, the 8 pixels it covers: 0xFF where its bit is set, bit
+// 7 first. Blending through it is bytewise, so the byte order of a word
+// does not matter.
+struct bit_spread_table {
+    uint8_t bytes[256][8];
+};
+extern const bit_spread_table bit_spread;
+// put_bits for a mask not wholly on the screen, pixel by pixel.
+void put_bits_clipped(int x, int y, const uint8_t* rows, int count, int16_t fg, int16_t bg);
 }  // namespace kit_detail
 
 inline void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y) {
@@ -161,6 +171,35 @@ inline void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y) {
     default: p &= c; break;
     }
     kit_detail::changed = true;
+}
+
+// Inline as well: the reader draws some 1,800 glyphs a page.
+inline void put_bits(int x, int y, const uint8_t* rows, int count, int16_t fg, int16_t bg) {
+    if (!kit_detail::graphics || count <= 0) return;
+    if (x < 0 || x > kit_detail::width - 8 || y < 0 || y > kit_detail::height - count) {
+        kit_detail::put_bits_clipped(x, y, rows, count, fg, bg);
+        return;
+    }
+    // Wholly on the screen: a row of 8 pixels blended at once.
+    const uint64_t ones = 0x0101010101010101ull, fill = ones * static_cast<uint8_t>(fg);
+    const bool keep = bg == -1;
+    const uint64_t back = ones * static_cast<uint8_t>(bg);
+    uint8_t* to = &kit_detail::screen[y * kit_detail::width + x];
+    bool wrote = false;
+    for (int r = 0; r < count; ++r, to += kit_detail::width) {
+        uint8_t bits = rows[r];
+        if (keep && bits == 0) continue;
+        uint64_t mask, p;
+        std::memcpy(&mask, kit_detail::bit_spread.bytes[bits], 8);
+        if (keep)
+            std::memcpy(&p, to, 8);
+        else
+            p = back;
+        p = (p & ~mask) | (fill & mask);
+        std::memcpy(to, &p, 8);
+        wrote = true;
+    }
+    if (wrote) kit_detail::changed = true;
 }
 
 inline int16_t get_pixel(int16_t x, int16_t y) {
