@@ -218,6 +218,7 @@ private:
             // The window surface without a renderer underneath was by far
             // the fastest path where there is no GPU.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            note_x_errors_and_go_on();
             if (SDL_Init(SDL_INIT_VIDEO) != 0) {
                 video_ = -1;
             } else if (!shows_anything(SDL_GetCurrentVideoDriver())) {
@@ -226,7 +227,6 @@ private:
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
             } else {
                 video_ = 1;
-                if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) note_x_errors_and_go_on();
             }
             if (video_ < 0) note("there is no display to open the book's window on.");
         }

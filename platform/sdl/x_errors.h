@@ -7,8 +7,12 @@ namespace sdl_backend {
 // Xlib's default ends the process with status 1 on any error the server
 // reports, and a request that names a window the server has just destroyed
 // (late in closing, while the window manager still talks to it) is such an
-// error: the book would end with 1 instead of its own status. Installed after
-// the video subsystem starts, this notes the error on stderr and goes on.
+// error: the book would end with 1 instead of its own status. This notes the
+// error on stderr and goes on. It is installed before the video subsystem
+// starts: SDL keeps the handler it finds as the one its own calls on to, and
+// puts it back before it closes the display, which is where the last errors
+// arrive (installed after, it would give way to Xlib's default there).
+// Harmless where the window is not on X.
 void note_x_errors_and_go_on();
 
 }  // namespace sdl_backend
