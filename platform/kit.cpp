@@ -198,6 +198,39 @@ void put_row(int x, int y, const uint8_t* pixels, int count) {
     g_changed = true;
 }
 
+namespace {
+
+typedef uint8_t v16 __attribute__((vector_size(16)));
+
+// The least of n pixels (a multiple of 16), halves taken together.
+template <int n>
+v16 least_of(const uint8_t* p) {
+    if constexpr (n == 16) {
+        v16 v;
+        std::memcpy(&v, p, 16);
+        return v;
+    } else {
+        v16 a = least_of<n / 2>(p), b = least_of<n / 2>(p + n / 2);
+        return a < b ? a : b;
+    }
+}
+
+// From pixel k on, n at a step while all n are above t, each step copied
+// to `to` when there is one; returns where it stopped.
+template <int n>
+int copy_while_above(const uint8_t* pixels, int k, int count, uint8_t* to, v16 t) {
+    for (; k + n <= count; k += n) {
+        v16 low = least_of<n>(pixels + k) <= t;
+        uint64_t h[2];
+        std::memcpy(h, &low, 16);
+        if (h[0] | h[1]) break;
+        if (to) std::memcpy(to + k, pixels + k, n);
+    }
+    return k;
+}
+
+}  // namespace
+
 int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold) {
     if (count <= 0) return 0;
     if (threshold < 0) {
@@ -210,39 +243,12 @@ int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold)
                       : nullptr;
     int k = 0;
     if (threshold < 255) {
-        // 128 pixels a step, tested together: the least of them against the
-        // threshold, one vector of 16 at a time.
-        typedef uint8_t v16 __attribute__((vector_size(16)));
+        // 128, then 64, then 16 pixels a step: the least of a step against
+        // the threshold, one test for many pixels.
         const v16 t = v16{} + static_cast<uint8_t>(threshold);
-        auto above = [&](v16 least) {
-            v16 low = least <= t;
-            uint64_t h[2];
-            std::memcpy(h, &low, 16);
-            return (h[0] | h[1]) == 0;
-        };
-        auto load = [&](int at) {
-            v16 v;
-            std::memcpy(&v, pixels + at, 16);
-            return v;
-        };
-        auto least64 = [&](int at) {
-            v16 a = load(at), b = load(at + 16), c = load(at + 32), d = load(at + 48);
-            v16 ab = a < b ? a : b, cd = c < d ? c : d;
-            return ab < cd ? ab : cd;
-        };
-        for (; k + 128 <= count; k += 128) {
-            v16 a = least64(k), b = least64(k + 64);
-            if (!above(a < b ? a : b)) break;
-            if (to) std::memcpy(to + k, pixels + k, 128);
-        }
-        for (; k + 64 <= count; k += 64) {
-            if (!above(least64(k))) break;
-            if (to) std::memcpy(to + k, pixels + k, 64);
-        }
-        for (; k + 16 <= count; k += 16) {
-            if (!above(load(k))) break;
-            if (to) std::memcpy(to + k, pixels + k, 16);
-        }
+        k = copy_while_above<128>(pixels, k, count, to, t);
+        k = copy_while_above<64>(pixels, k, count, to, t);
+        k = copy_while_above<16>(pixels, k, count, to, t);
     }
     int from = to ? k : 0;
     while (k < count && pixels[k] > threshold) ++k;
