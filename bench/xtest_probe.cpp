@@ -2,12 +2,14 @@
 // sent through the X server's XTest extension and the window's pixels read
 // back from the server (shared-memory XGetImage), as fast as they come.
 //
-//   lapozo_xtest_probe keys NAME COUNT KEY [KEY...]
+//   lapozo_xtest_probe keys NAME COUNT KEY[,BACK] [KEY...]
 //       Finds the window whose title starts with NAME, then COUNT times: the
 //       first KEY (the rest as a preparation, once, untimed), the window read
 //       until it has not changed for 300 ms. Prints per press "key FIRST DONE":
 //       ms from the press to the first changed grab and to the first grab
-//       that shows the final picture.
+//       that shows the final picture. With BACK, that key follows each timed
+//       one, untimed, and the window is let settle again: a view that the
+//       timed key opens and BACK closes is then measured afresh every time.
 //   lapozo_xtest_probe start NAME PROGRAM
 //       Starts PROGRAM and reads the window from the moment it is there
 //       until it has not changed for 600 ms. Prints "start MS": from exec to
@@ -139,7 +141,7 @@ Window wait_for_window(Display* d, const char* name, double limit_ms) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: lapozo_xtest_probe keys NAME COUNT KEY... | start NAME PROGRAM\n");
+        std::fprintf(stderr, "usage: lapozo_xtest_probe keys NAME COUNT KEY[,BACK] [KEY...] | start NAME PROGRAM\n");
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -154,6 +156,11 @@ int main(int argc, char** argv) {
         Window w = wait_for_window(d, name, 10000);
         if (!w) return 1;
         int count = std::atoi(argv[3]);
+        std::string key = argv[4], back;
+        if (size_t comma = key.find(','); comma != std::string::npos) {
+            back = key.substr(comma + 1);
+            key.resize(comma);
+        }
         grabber g(d, w);
         std::vector<char> before;
         for (int i = 5; i < argc; ++i) {
@@ -164,10 +171,15 @@ int main(int argc, char** argv) {
         for (int i = 0; i < count; ++i) {
             g.grab(before);
             auto t0 = clock_type::now();
-            press(d, argv[4]);
+            press(d, key.c_str());
             settled s = watch(g, t0, before, 300, 3000);
             std::printf("key %.2f %.2f\n", s.first_change, s.done);
             std::fflush(stdout);
+            if (!back.empty()) {
+                g.grab(before);
+                press(d, back.c_str());
+                watch(g, clock_type::now(), before, 300, 5000);
+            }
         }
         return 0;
     }
