@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "content/book_data.h"
 #include "content/content.h"
 #include "content/picture.h"
@@ -181,11 +184,45 @@ __attribute__((noinline, aligned(64))) uint8_t* decode_tight(const uint8_t*& dat
     return out;
 }
 
-// show_picture and the limit side by side: one call of each in every
-// iteration, each timed on its own, so that both meet the same bursts of a
-// shared machine's load and the ratio of the two medians holds still where
-// figures measured minutes apart do not.
-void BM_show_picture_beside_tight(benchmark::State& state) {
+// The same work as show_picture without its rules, done plainly: the item
+// read from the content file in one pread (on a descriptor kept open), its
+// pixel data decoded a band at a time by decode_tight, each row copied into
+// a frame buffer where show_picture puts it. The limit for everything that
+// show_picture must do (get the bytes, decode them, put the pixels on a
+// screen), where decode_tight alone is the limit for the decoding.
+struct plain_picture {
+    int fd = -1;
+    std::vector<uint8_t> item, band;
+    plain_picture() : fd(open(content_path.c_str(), O_RDONLY)) {}
+    ~plain_picture() {
+        if (fd >= 0) close(fd);
+    }
+    void show(uint32_t offset, uint32_t size, unsigned w, unsigned h, unsigned x0, unsigned y0) {
+        item.resize(size);
+        if (pread(fd, item.data(), size, offset) != static_cast<ssize_t>(size)) std::abort();
+        const uint8_t* p = item.data() + 128;
+        const uint8_t* last = item.data() + size - 769 - 1;
+        const unsigned rows = std::max(1u, 16384 / w), whole = rows * w;
+        band.resize(whole + 128);
+        uint8_t* out = band.data();
+        for (unsigned y = 0; y < h;) {
+            out = decode_tight(p, last, out, band.data() + whole);
+            unsigned done = static_cast<unsigned>(out - band.data()) / w;
+            for (unsigned r = 0; r < std::min(done, rows) && y < h; ++r, ++y)
+                std::memcpy(&frame[y0 + y][x0], band.data() + size_t(r) * w, w);
+            if (p >= last) break;
+            size_t over = static_cast<size_t>(out - (band.data() + whole));
+            std::memmove(band.data(), band.data() + whole, 64);
+            out = band.data() + over;
+        }
+    }
+};
+
+// show_picture and its limits side by side: one call of each in every
+// iteration, each timed on its own, so that all meet the same bursts of a
+// shared machine's load and the ratios of the medians hold better than
+// figures measured minutes apart.
+void BM_show_picture_beside_limits(benchmark::State& state) {
     int k = static_cast<int>(state.range(0)) == 0 ? portrait_entry() : illustration_entry();
     set_mode_640x480();
     uint32_t offset = offset_of(k);
@@ -194,7 +231,8 @@ void BM_show_picture_beside_tight(benchmark::State& state) {
     const unsigned w = width_of(k), h = height_of(k);
     static std::vector<uint8_t> picture;
     picture.assign(size_t(w) * h + 64, 0);
-    std::vector<double> shown, tight;
+    static plain_picture plain;
+    std::vector<double> shown, tight, plainly;
     using clock = std::chrono::steady_clock;
     for (auto _ : state) {
         clock::time_point t0 = clock::now();
@@ -208,8 +246,13 @@ void BM_show_picture_beside_tight(benchmark::State& state) {
         benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
         clock::time_point t2 = clock::now();
+        plain.show(offset, size_table[k], w, h, 320 - w / 2, 240 - h / 2);
+        benchmark::DoNotOptimize(frame);
+        benchmark::ClobberMemory();
+        clock::time_point t3 = clock::now();
         shown.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         tight.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        plainly.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
     }
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -217,10 +260,11 @@ void BM_show_picture_beside_tight(benchmark::State& state) {
     };
     state.counters["show_ms"] = median(shown);
     state.counters["tight_ms"] = median(tight);
+    state.counters["plain_ms"] = median(plainly);
     state.SetLabel("entry " + std::to_string(k) + ", " + std::to_string(w) + "x" + std::to_string(h) + ", " +
                    std::to_string(size_table[k]) + " bytes");
 }
-BENCHMARK(BM_show_picture_beside_tight)->Arg(0)->Arg(1)->ArgName("illustration");
+BENCHMARK(BM_show_picture_beside_limits)->Arg(0)->Arg(1)->ArgName("illustration");
 
 // ---- key to visible page --------------------------------------------------------
 

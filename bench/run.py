@@ -159,18 +159,20 @@ def window_session(argv, cwd, name, idle_seconds=20.0):
 # Past the credits, four menu pages on and 22 lines down: the small lexicon,
 # a text of 21 pages.
 TO_LEXICON = ["space", "space", "Next", "Next", "Next", "Next"] + ["Down"] * 22 + ["Return"]
+# Seven menu pages on and ten lines down: the largest illustration's line.
+TO_ILLUSTRATION_LINE = ["space", "space"] + ["Next"] * 7 + ["Down"] * 10
 
 
-def key_to_page(presses=15):
-    """Down in the lexicon, end to end: XTest key press to the window's last
+def key_to_page(presses=15, key="Down", prep=TO_LEXICON):
+    """A key in the window, end to end: XTest key press to the window's last
     change as the X server shows it; (median to the first change, median to
-    the complete page), in ms."""
+    the complete view), in ms. Down in the lexicon unless told otherwise."""
     work = folder()
     p = subprocess.Popen([os.path.join(build, "lapozo")], cwd=work, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         out = subprocess.run([os.path.join(bench, "lapozo_xtest_probe"), "keys", "Hajnalcsillag", str(presses),
-                              "Down"] + TO_LEXICON, check=True, capture_output=True, text=True, timeout=120).stdout
+                              key] + prep, check=True, capture_output=True, text=True, timeout=120).stdout
     finally:
         p.terminate()
         p.wait(10)
@@ -231,11 +233,14 @@ def main():
     json.dump(data, open(bench_json, "w"))
     for which, arg in (("portrait", 0), ("illustration", 1)):
         # Both from the benchmark that times one of each in turn.
-        pair = counters["BM_show_picture_beside_tight/illustration:%d" % arg]
+        pair = counters["BM_show_picture_beside_limits/illustration:%d" % arg]
         shown, tight, label = pair["show_ms"], pair["tight_ms"], pair.get("label", "")
         row("%s (%s): show_picture from the content file, threshold 6 and neighbour rule" % (which, label), shown,
             "ms", "a tight run-length decode of the same bytes, in memory, into memory", tight, "within 1.3x",
             shown <= 1.3 * tight)
+        row("%s: the same show_picture" % which, shown, "ms",
+            "the same work plainly: one pread, the tight decode by bands, rows copied to a frame", pair["plain_ms"],
+            "(no target: the limit of the whole job)", True)
     for entry, label, ms, pil in pillow_compare.compare(build, bench_json):
         row("%s: show_picture" % label, ms, "ms", "Pillow %s decoding the same PCX file from memory"
             % pillow_compare.PIL.__version__, pil, "at least 1.5x faster than Pillow", ms * 1.5 <= pil)
@@ -254,6 +259,12 @@ def main():
     row("Down in the window to the complete page, end to end (XTest, X server's picture)", done, "ms",
         "one display refresh at 60 Hz", 1000 / 60, "17 ms or less", done <= 17,
         "to the window's first change: %.1f ms; the parts above together: %.2f ms" % (first, key + frame))
+
+    first, done = key_to_page(key="Return,Escape", prep=TO_ILLUSTRATION_LINE)
+    row("Return on the largest illustration's menu line to the complete picture, end to end (XTest)", done, "ms",
+        "one display refresh at 60 Hz", 1000 / 60, "17 ms or less", done <= 17,
+        "to the window's first change: %.1f ms; show_picture's own share above: %.3f ms"
+        % (first, counters["BM_show_picture_beside_limits/illustration:1"]["show_ms"]))
 
     work = folder()
     idle, wakes, session = window_session([os.path.join(build, "lapozo")], work, "Hajnalcsillag")
