@@ -215,17 +215,33 @@ v16 least_of(const uint8_t* p) {
     }
 }
 
-// From pixel k on, n at a step while all n are above t, each step copied
-// to `to` when there is one; returns where it stopped.
+// From pixel k on, n at a step while all n are above t; returns where it
+// stopped.
 template <int n>
-int copy_while_above(const uint8_t* pixels, int k, int count, uint8_t* to, v16 t) {
+int while_above(const uint8_t* pixels, int k, int count, v16 t) {
     for (; k + n <= count; k += n) {
         v16 low = least_of<n>(pixels + k) <= t;
         uint64_t h[2];
         std::memcpy(h, &low, 16);
         if (h[0] | h[1]) break;
-        if (to) std::memcpy(to + k, pixels + k, n);
     }
+    return k;
+}
+
+// How many of a row's leading pixels are above the threshold: 128, then 64,
+// then 16 at a step (the least of a step against the threshold, one test for
+// many pixels), the last few as the 16 that end the row, one at a time only
+// from a step that holds a pixel at or below it.
+int leading_above(const uint8_t* pixels, int count, int threshold) {
+    int k = 0;
+    if (threshold < 255 && count >= 16) {
+        const v16 t = v16{} + static_cast<uint8_t>(threshold);
+        k = while_above<128>(pixels, k, count, t);
+        k = while_above<64>(pixels, k, count, t);
+        k = while_above<16>(pixels, k, count, t);
+        if (k > count - 16 && while_above<16>(pixels, count - 16, count, t) == count) k = count;
+    }
+    while (k < count && pixels[k] > threshold) ++k;
     return k;
 }
 
@@ -237,23 +253,11 @@ int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold)
         put_row(x, y, pixels, count);
         return count;
     }
-    // A row wholly on the screen is copied as it is tested.
-    uint8_t* to = g_graphics && y >= 0 && y < screen_height && x >= 0 && count <= screen_width - x
-                      ? &g_screen[y * screen_width + x]
-                      : nullptr;
-    int k = 0;
-    if (threshold < 255) {
-        // 128, then 64, then 16 pixels a step: the least of a step against
-        // the threshold, one test for many pixels.
-        const v16 t = v16{} + static_cast<uint8_t>(threshold);
-        k = copy_while_above<128>(pixels, k, count, to, t);
-        k = copy_while_above<64>(pixels, k, count, to, t);
-        k = copy_while_above<16>(pixels, k, count, to, t);
-    }
-    int from = to ? k : 0;
-    while (k < count && pixels[k] > threshold) ++k;
-    if (to) {
-        std::memcpy(to + from, pixels + from, static_cast<size_t>(k - from));
+    // Tested first, then copied in one piece: a plain copy moves a row
+    // faster than one interleaved with the tests.
+    int k = leading_above(pixels, count, threshold);
+    if (g_graphics && y >= 0 && y < screen_height && x >= 0 && count <= screen_width - x) {
+        std::memcpy(&g_screen[y * screen_width + x], pixels, static_cast<size_t>(k));
         if (k > 0) g_changed = true;
     } else {
         put_row(x, y, pixels, k);

@@ -32,8 +32,8 @@ inline int16_t get_pixel(int16_t x, int16_t y);
 void put_row(int x, int y, const uint8_t* pixels, int count);
 void get_row(int x, int y, uint8_t* pixels, int count);
 // put_row for the row's leading pixels above `threshold` (all of them when
-// it is negative), in the one pass that finds them; returns how many that is.
-// For pictures, whose rows seldom hold a pixel at or below it.
+// it is negative); returns how many that is. For pictures, whose rows
+// seldom hold a pixel at or below it.
 int put_row_above(int x, int y, const uint8_t* pixels, int count, int threshold);
 // Not the kit's own either: a 1-bit mask as mode 1 pixels, for the font.
 // count rows of 8 pixels from (x, y) downwards, bit 7 the leftmost; a set
