@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 
 #include "content/book_data.h"
 #include "content/content.h"
+#include "content/layout.h"
 #include "content/picture.h"
 #include "platform/backend.h"
 #include "platform/kit.h"
@@ -43,6 +45,17 @@ const std::vector<uint8_t>& content() {
         return b;
     }();
     return bytes;
+}
+
+// The name show_picture is given, as the reader gives it: the bare file
+// name, looked up in the working folder, which is the book's.
+const char* picture_file() {
+    static const bool there = chdir(LAPOZO_BOOK_DIR) == 0;
+    if (!there) {
+        std::fprintf(stderr, "no book folder at %s\n", LAPOZO_BOOK_DIR);
+        std::exit(2);
+    }
+    return content_file_name;
 }
 
 uint32_t offset_of(int k) {
@@ -146,7 +159,7 @@ void BM_show_picture(benchmark::State& state) {
     set_mode_640x480();
     uint32_t offset = offset_of(k);
     for (auto _ : state) {
-        show_picture(content_path.c_str(), offset, 15, 40, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
+        show_picture(picture_file(), offset, 15, 40, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
         benchmark::ClobberMemory();
     }
     state.SetLabel("entry " + std::to_string(k) + ", " + std::to_string(width_of(k)) + "x" +
@@ -236,7 +249,7 @@ void BM_show_picture_beside_limits(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     for (auto _ : state) {
         clock::time_point t0 = clock::now();
-        show_picture(content_path.c_str(), offset, 15, 40, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
+        show_picture(picture_file(), offset, 15, 40, 1, 6, 1, static_cast<uint16_t>(k - first_picture_entry), 1);
         benchmark::ClobberMemory();
         clock::time_point t1 = clock::now();
         const uint8_t* p = data;
