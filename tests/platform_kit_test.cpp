@@ -96,14 +96,15 @@ TEST_F(Kit, RowsAreTheirPixels) {
 }
 
 // A row put up to its first pixel at or below the threshold is put_row of
-// that many pixels, wherever the pixel falls against the steps of 16 and 64
-// and wherever the row lies on or off the screen.
+// that many pixels, wherever the pixel falls against the steps of 16, 64
+// and 128 or in the few that end a row, and wherever the row lies on or off
+// the screen.
 TEST_F(Kit, RowsAboveAThresholdStopAtTheFirstPixelAtOrBelowIt) {
     struct place {
         int x, y, count;
     } places[] = {{0, 0, 640}, {15, 40, 304}, {-5, 7, 200}, {630, 9, 20}, {3, -1, 50}, {3, 480, 50}, {3, 300, 0}};
     const int thresholds[] = {-1, 0, 6, 127, 128, 200, 254, 255, 300};
-    const int lows[] = {0, 1, 15, 16, 17, 63, 64, 65, 100, 127, 128, 303, 639, -1};  // -1: none
+    const int lows[] = {0, 1, 15, 16, 17, 49, 63, 64, 65, 100, 127, 128, 199, 303, 639, -1};  // -1: none
     std::vector<uint8_t> row(640), via_put_row(platform::screen_bytes);
     for (const place& p : places)
         for (int t : thresholds)
