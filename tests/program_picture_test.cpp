@@ -249,7 +249,10 @@ void decode_pixel_by_pixel(uint8_t* screen, const std::vector<uint8_t>& data, in
 
 // Random items in every shape the header allows, placed on, across and off
 // every edge of the screen, under each rule: the rows draw exactly what the
-// reference draws, over a screen that is not blank.
+// reference draws, over a screen that is not blank. A quarter of them hold
+// no byte at or below 6 but, in half of those, one planted anywhere (the
+// last byte and the last few more often): the rows of such a picture need no test, and one
+// byte must be enough to bring the test back.
 TEST(Picture, RowsDrawWhatPixelByPixelDecodingDraws) {
     platform::set_backend(nullptr);
     platform::reset_state();
@@ -271,20 +274,30 @@ TEST(Picture, RowsDrawWhatPixelByPixelDecodingDraws) {
         uint16_t height = heights[rnd(sizeof heights / sizeof heights[0])];
         p.ymin = static_cast<uint16_t>(rnd(3));
         p.ymax = static_cast<uint16_t>(p.ymin + height - 1);
-        size_t n = rnd(4) == 0 ? room : rnd(static_cast<uint32_t>(room));
+        const bool high = rnd(4) == 0;
+        // Up to the palette marker: make_item pads shorter data with zeros.
+        size_t n = high || rnd(4) == 0 ? room : rnd(static_cast<uint32_t>(room));
         unsigned long_runs = rnd(4);  // how often a run is long, and a value low
         for (size_t k = 0; k < n; ++k) {
             unsigned kind = rnd(8);
             if (kind < 3)
                 p.data.push_back(static_cast<uint8_t>(0xC0 | (long_runs && rnd(long_runs + 1) == 0 ? 32 + rnd(32) : rnd(4))));
-            p.data.push_back(static_cast<uint8_t>(rnd(3) == 0 ? rnd(12) : rnd(0xC0)));
+            p.data.push_back(static_cast<uint8_t>(high ? 7 + rnd(0xC0 - 7) : rnd(3) == 0 ? rnd(12) : rnd(0xC0)));
         }
         p.data.resize(std::min(p.data.size(), room));
+        if (high && rnd(2) == 0 && !p.data.empty()) {
+            const size_t last = p.data.size() - 1;
+            unsigned where = rnd(3);
+            size_t at = where == 0   ? last
+                        : where == 1 ? last - rnd(std::min<uint32_t>(64, static_cast<uint32_t>(last + 1)))
+                                     : rnd(static_cast<uint32_t>(last + 1));
+            p.data[at] = static_cast<uint8_t>(rnd(7));
+        }
         call c;
         c.x = places[rnd(sizeof places / sizeof places[0])];
         c.y = places[rnd(sizeof places / sizeof places[0])];
         c.centre = rnd(3) == 0;
-        c.threshold = thresholds[rnd(sizeof thresholds / sizeof thresholds[0])];
+        c.threshold = high && rnd(2) == 0 ? 6 : thresholds[rnd(sizeof thresholds / sizeof thresholds[0])];
         c.neighbour = static_cast<int16_t>(rnd(3));
         std::vector<uint8_t> file = content_with(make_item(p));
         platform::serve_from_memory("lumen#3.exe", file.data(), file.size());
