@@ -185,14 +185,11 @@ void put_row(int x, int y, const uint8_t* pixels, int count) {
         x = 0;
     }
     if (count > screen_width - x) count = screen_width - x;
-    // A row of 64 pixels or more goes in one memcpy, the C library's, which
-    // moves it twice as fast as 16 bytes a step; shorter ones (the unit rows
-    // of a picture without a width) 16 bytes a step, which beats the call.
+    // 16 bytes a step: what the compiler makes of a memcpy of a size it
+    // knows to be small is slower than this for the short rows of pictures.
     uint8_t* to = &g_screen[y * screen_width + x];
     size_t n = static_cast<size_t>(count), k = 0;
-    if (n >= 64) {
-        std::memcpy(to, pixels, n);
-    } else if (n >= 16) {
+    if (n >= 16) {
         for (; k + 16 <= n; k += 16) std::memcpy(to + k, pixels + k, 16);
         if (k < n) std::memcpy(to + n - 16, pixels + n - 16, 16);
     } else {
