@@ -20,37 +20,6 @@ constexpr size_t row_slack = 128;
 
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// Whether every byte from p to end is above the threshold. Every pixel a
-// picture's data gives is one of its bytes (a literal, or a run's value),
-// so when they all are, no pixel meets the threshold and the rows can go to
-// the screen as they are: one look at the data in place of a test per row.
-bool all_above(const uint8_t* p, const uint8_t* end, int16_t threshold) {
-    if (threshold < 0) return true;
-    if (threshold >= 255) return false;
-    typedef uint8_t v16 __attribute__((vector_size(16)));
-    const uint8_t t = static_cast<uint8_t>(threshold);
-    // Four running least values, so that the loads do not wait on each other.
-    v16 a = v16{} + 255, b = a, c = a, d = a;
-    for (; end - p >= 64; p += 64) {
-        v16 w, x, y, z;
-        std::memcpy(&w, p, 16);
-        std::memcpy(&x, p + 16, 16);
-        std::memcpy(&y, p + 32, 16);
-        std::memcpy(&z, p + 48, 16);
-        a = w < a ? w : a;
-        b = x < b ? x : b;
-        c = y < c ? y : c;
-        d = z < d ? z : d;
-    }
-    a = b < a ? b : a;
-    c = d < c ? d : c;
-    a = c < a ? c : a;
-    uint8_t least = 255;
-    for (int k = 0; k < 16; ++k) least = a[k] < least ? a[k] : least;
-    for (; p < end; ++p) least = *p < least ? *p : least;
-    return least > t;
-}
-
 // Puts decoded rows on the screen: the clip once per row, the threshold and
 // neighbour rule over the row's visible part.
 class row_painter {
@@ -229,7 +198,7 @@ bool show_picture(const char* file_name, uint32_t offset, int16_t x, int16_t y, 
     // The pixel data: between the header and the palette's marker byte.
     const uint8_t* data = item.data() + header_size;
     const uint8_t* end = item.data() + entry - palette_size - 1;
-    row_painter painter(x0, y0, all_above(data, end, threshold) ? -1 : threshold, neighbour == 1);
+    row_painter painter(x0, y0, threshold, neighbour == 1);
     if (height > 0 && width > 0)
         decode_rows(data, end, width, height, line, painter);
     else if (height > 0)

@@ -251,8 +251,8 @@ void decode_pixel_by_pixel(uint8_t* screen, const std::vector<uint8_t>& data, in
 // every edge of the screen, under each rule: the rows draw exactly what the
 // reference draws, over a screen that is not blank. A quarter of them hold
 // no byte at or below 6 but, in half of those, one planted anywhere (the
-// last byte and the last few more often): the rows of such a picture need no test, and one
-// byte must be enough to bring the test back.
+// last byte and the last few more often): whole rows above the threshold,
+// as the book's pictures have them, and a single pixel that must stop one.
 TEST(Picture, RowsDrawWhatPixelByPixelDecodingDraws) {
     platform::set_backend(nullptr);
     platform::reset_state();
