@@ -245,7 +245,7 @@ void BM_show_picture_beside_limits(benchmark::State& state) {
     static std::vector<uint8_t> picture;
     picture.assign(size_t(w) * h + 64, 0);
     static plain_picture plain;
-    std::vector<double> shown, tight, plainly;
+    std::vector<double> shown, tight, plainly, to_tight, to_plain;
     using clock = std::chrono::steady_clock;
     for (auto _ : state) {
         clock::time_point t0 = clock::now();
@@ -266,6 +266,8 @@ void BM_show_picture_beside_limits(benchmark::State& state) {
         shown.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         tight.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         plainly.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+        to_tight.push_back(shown.back() / tight.back());
+        to_plain.push_back(shown.back() / plainly.back());
     }
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -274,6 +276,11 @@ void BM_show_picture_beside_limits(benchmark::State& state) {
     state.counters["show_ms"] = median(shown);
     state.counters["tight_ms"] = median(tight);
     state.counters["plain_ms"] = median(plainly);
+    // The ratios of one iteration's calls, whose times meet the same clock:
+    // the host's clock moves between speeds half again apart, and medians of
+    // times taken across such a change compare calls made at either.
+    state.counters["show_to_tight"] = median(to_tight);
+    state.counters["show_to_plain"] = median(to_plain);
     state.SetLabel("entry " + std::to_string(k) + ", " + std::to_string(w) + "x" + std::to_string(h) + ", " +
                    std::to_string(size_table[k]) + " bytes");
 }

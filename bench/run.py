@@ -235,12 +235,15 @@ def main():
         # Both from the benchmark that times one of each in turn.
         pair = counters["BM_show_picture_beside_limits/illustration:%d" % arg]
         shown, tight, label = pair["show_ms"], pair["tight_ms"], pair.get("label", "")
+        # Judged on the ratio of the calls of one iteration, which meet the
+        # same speed of the host's clock; the ratio of the medians beside it.
         row("%s (%s): show_picture from the content file, threshold 6 and neighbour rule" % (which, label), shown,
             "ms", "a tight run-length decode of the same bytes, in memory, into memory", tight, "within 1.3x",
-            shown <= 1.3 * tight)
+            pair["show_to_tight"] <= 1.3, "call by call, in the same iteration: %.2f" % pair["show_to_tight"])
         row("%s: the same show_picture" % which, shown, "ms",
             "the same work plainly: one pread, the tight decode by bands, rows copied to a frame", pair["plain_ms"],
-            "(no target: the limit of the whole job)", True)
+            "(no target: the limit of the whole job)", True,
+            "call by call, in the same iteration: %.2f" % pair["show_to_plain"])
     for entry, label, ms, pil in pillow_compare.compare(build, bench_json):
         row("%s: show_picture" % label, ms, "ms", "Pillow %s decoding the same PCX file from memory"
             % pillow_compare.PIL.__version__, pil, "at least 1.5x faster than Pillow", ms * 1.5 <= pil)
