@@ -239,11 +239,11 @@ def main():
         # same speed of the host's clock; the ratio of the medians beside it.
         row("%s (%s): show_picture from the content file, threshold 6 and neighbour rule" % (which, label), shown,
             "ms", "a tight run-length decode of the same bytes, in memory, into memory", tight, "within 1.3x",
-            pair["show_to_tight"] <= 1.3, "call by call, in the same iteration: %.2f" % pair["show_to_tight"])
+            pair["show_to_tight"] <= 1.3, "call by call, in the same iteration: %.3f" % pair["show_to_tight"])
         row("%s: the same show_picture" % which, shown, "ms",
             "the same work plainly: one pread, the tight decode by bands, rows copied to a frame", pair["plain_ms"],
             "(no target: the limit of the whole job)", True,
-            "call by call, in the same iteration: %.2f" % pair["show_to_plain"])
+            "call by call, in the same iteration: %.3f" % pair["show_to_plain"])
     for entry, label, ms, pil in pillow_compare.compare(build, bench_json):
         row("%s: show_picture" % label, ms, "ms", "Pillow %s decoding the same PCX file from memory"
             % pillow_compare.PIL.__version__, pil, "at least 1.5x faster than Pillow", ms * 1.5 <= pil)
