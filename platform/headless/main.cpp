@@ -8,11 +8,16 @@
 #include <string>
 
 #include "app/app.h"
+#include "content/check.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
-void run_program() { lapozo_main(); }
+// A short or damaged book is said on standard error first.
+void run_program() {
+    check_content_file();
+    lapozo_main();
+}
 
 // The whole script; false with errno set when it cannot be read.
 bool read_all(const std::string& path, std::string& text) {
