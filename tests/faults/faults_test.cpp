@@ -101,17 +101,26 @@ TEST_F(Faults, TruncatedContentFileAtManyLengths) {
             EXPECT_EQ(text_pixels(page), 0) << "an unreadable article shows blank bytes";
         }
         std::vector<std::string> expected = {content_file_name};
+        const std::string unreadable = ": its bytes could not be read from the book's file";
         if (length >= text_end) {
             EXPECT_EQ(read_bytes(dir.file("LM#031.txt")), item_bytes(article_entry));
             expected.insert(expected.begin(), "LM#031.txt");
+        } else {
+            EXPECT_NE(r.news.find("could not save LM#031.txt" + unreadable), std::string::npos) << r.news;
         }
         if (length >= pic_end) {
             EXPECT_EQ(read_bytes(dir.file("LM#031.pcx")), item_bytes(picture_entry));
             EXPECT_EQ(read_bytes(dir.file("LM#032.pcx")), item_bytes(picture_entry));
             expected.insert(expected.begin(), {"LM#031.pcx", "LM#032.pcx"});
             std::sort(expected.begin(), expected.end());
+        } else {
+            EXPECT_NE(r.news.find("could not save LM#032.pcx" + unreadable), std::string::npos) << r.news;
         }
         EXPECT_EQ(dir.names(), expected) << "no partial article or picture, no temporary file left";
+        // Each save told once: made, or not and why.
+        size_t lines = 0;
+        for (char c : r.news) lines += c == '\n';
+        EXPECT_EQ(lines, 3u) << r.news;
     }
 }
 
@@ -167,6 +176,19 @@ TEST_F(Faults, ContentFileReplacedBetweenTwoReads) {
     }
 }
 
+// A folder that may be entered but not listed: the book still opens its
+// file by every name it uses, the credits' capital one included.
+TEST_F(Faults, AFolderThatCannotBeListedStillShowsTheBook) {
+    book_folder dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0311), 0);
+    bool dropped = geteuid() == 0 && seteuid(65534) == 0;  // root lists any folder
+    fault_run r = run_program(dir.path(), past_credits + open_picture + keys("esc f10"));
+    if (dropped) EXPECT_EQ(seteuid(0), 0);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(ends_with(r.console, exit_screen())) << r.console.substr(0, 200);
+}
+
 // ---- exports ------------------------------------------------------------------
 
 // Drops write permission for the current folder: the effective user becomes
@@ -209,8 +231,12 @@ TEST_F(Faults, UnwritableFolderWritesNothingAndTheCountersGoOn) {
     lock.restore();
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(ends_with(r.console, exit_screen()));
-    // The failed saves used up number 1 of each kind.
+    // The failed saves used up number 1 of each kind, and said so.
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LM#032.pcx", "LM#032.txt", content_file_name}));
+    EXPECT_EQ(r.news, "could not save LM#031.txt: there is no permission to write in the folder\n"
+                      "could not save LM#031.pcx: there is no permission to write in the folder\n"
+                      "saved LM#032.pcx\n"
+                      "saved LM#032.txt\n");
     EXPECT_EQ(read_bytes(dir.file("LM#032.pcx")), item_bytes(picture_entry));
     EXPECT_EQ(read_bytes(dir.file("LM#032.txt")), item_bytes(article_entry));
 }
