@@ -7,11 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <time.h>
+
 #include <fstream>
 
 #include "content/book_data.h"
 #include "content/content.h"
 #include "content/export.h"
+#include "platform/atomic_file.h"
 #include "platform/kit.h"
 #include "tests/harness.h"
 
@@ -75,15 +79,62 @@ TEST(Export, AFailedSaveLeavesNoFileAndTheNumberGoesOn) {
         static const uint8_t text[] = {'h', 'i', 0};
         save_article(text, sizeof text);
         save_article(text, sizeof text);
+        static uint8_t unread[] = {0, 0, 0};  // an item the content file did not give
+        unreadable_text = unread;
+        save_article(unread, sizeof unread);
+        unreadable_text = nullptr;
         picture_counter = 1;
         save_picture(124, 0);  // no content file to copy from
         exit_program(picture_counter * 10 + text_counter);
     }, false);
-    EXPECT_EQ(r.result.status, 24);
+    EXPECT_EQ(r.result.status, 25);
     EXPECT_EQ(r.file("LM#032.txt"), (std::vector<uint8_t>{'h', 'i'}));
     EXPECT_EQ(r.file("LM#033.txt"), (std::vector<uint8_t>{'h', 'i'}));
+    EXPECT_FALSE(r.exists("LM#034.txt"));
     EXPECT_FALSE(r.exists("LM#031.pcx"));
     EXPECT_FALSE(r.exists(".LM#031.txt.part"));
+    // Each save is told, made or not.
+    const std::string unreadable = ": its bytes could not be read from the book's file, which is cut short, "
+                                   "changed or gone";
+    EXPECT_EQ(r.result.error, "saved LM#032.txt\nsaved LM#033.txt\ncould not save LM#034.txt" + unreadable +
+                                  "\ncould not save LM#031.pcx" + unreadable);
+}
+
+TEST(Export, ASaveTriesABoundedNumberOfNamesThenSaysSo) {
+    // Planted links hold the next ten thousand names: one save looks at them
+    // all and gives up with a message; the next goes on after them.
+    run_result r = run_in_folder("", [] {
+        for (int n = 1; n <= 10000; ++n) {
+            std::string name = "LM#03" + std::to_string(n) + ".txt";
+            if (symlink("nowhere", name.c_str()) != 0) exit_program(90);
+        }
+        text_counter = 1;
+        static const uint8_t text[] = {'t', 0};
+        save_article(text, sizeof text);
+        int16_t after_first = text_counter;
+        save_article(text, sizeof text);
+        exit_program(after_first == 10001 ? 0 : 1);
+    }, false);
+    EXPECT_EQ(r.result.status, 0);
+    EXPECT_EQ(r.result.error, "could not save LM#031.txt: it and the 9999 names after it are all taken\n"
+                              "saved LM#0310001.txt");
+    EXPECT_EQ(r.file("LM#0310001.txt"), (std::vector<uint8_t>{'t'}));
+}
+
+TEST(Export, TheStartUpScanTakesAwayTemporariesOfKilledSaves) {
+    run_result r = run_in_folder("", [] {
+        for (const char* n : {".LM#031.txt.0000dead.tmp", ".LM#032.txt.0000live.tmp"})
+            if (!std::ofstream(n)) exit_program(90);
+        timespec past[2];
+        clock_gettime(CLOCK_REALTIME, &past[0]);
+        past[0].tv_sec -= atomic_file::leftover_seconds + 5;
+        past[1] = past[0];
+        if (utimensat(AT_FDCWD, ".LM#031.txt.0000dead.tmp", past, 0) != 0) exit_program(91);
+        exit_program(scan_export_number("LM#03*.TXT", "LM#03000.TXT"));
+    }, false);
+    EXPECT_EQ(r.result.status, 1);
+    EXPECT_FALSE(r.exists(".LM#031.txt.0000dead.tmp")) << "old, unlocked: dead";
+    EXPECT_TRUE(r.exists(".LM#032.txt.0000live.tmp")) << "just made: perhaps another reader's";
 }
 
 }  // namespace
@@ -128,6 +179,8 @@ TEST(Export, ASaveNeverWritesThroughALinkNorReplacesWhatHoldsItsName) {
         {"another reader's save", [] { std::ofstream("LM#031.txt") << "theirs"; }, "LM#032.txt"},
         {"another reader's save in capitals", [] { std::ofstream("LM#031.TXT") << "theirs"; }, "LM#032.txt"},
         {"a folder at the export's name", [] { mkdir("LM#031.txt", 0755); }, "LM#032.txt"},
+        {"a link to a device at the export's name in capitals", [] { symlink("/dev/null", "lm#031.TXT"); },
+         "LM#032.txt"},
     };
     for (const planted& c : cases) {
         g_plant = &c;
