@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -330,6 +332,96 @@ TEST(Export, SavesAtAndPastTheTopNumberKeepEveryExportAndNeverWrap) {
     }
     EXPECT_EQ(found[1].number, 32767);
     EXPECT_EQ(found[5].number, 32767);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.push_back(e->d_name);
+        closedir(d);
+    }
+    return out;
+}
+
+bool is_temporary(const std::string& name) { return atomic_file::is_temporary_name(name.c_str()); }
+
+// lapozo-headless on `script` in `dir`; killed the moment one of its saves
+// shows a temporary file when `kill_in_a_save`. Returns whether it was.
+bool run_runner(const std::string& dir, const char* script, bool kill_in_a_save) {
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        if (chdir(dir.c_str()) != 0 || null < 0) _exit(120);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(LAPOZO_HEADLESS_EXE, "lapozo-headless", script, static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    bool killed = false;
+    for (int status; waitpid(child, &status, WNOHANG) == 0;) {
+        if (kill_in_a_save && !killed) {
+            std::vector<std::string> now = entries(dir);
+            if (std::any_of(now.begin(), now.end(), is_temporary)) {
+                kill(child, SIGKILL);
+                killed = true;
+            }
+        }
+    }
+    return killed;
+}
+
+// Readers killed in the middle of their saves: every name holds a whole
+// export, and what they left is taken away once it is old, at the next start.
+TEST(Export, SavesKilledMidwayLeaveNoPartOfAFileUnderItsName) {
+    run_result r = run_in_folder("", [] { exit_program(0); });  // a folder beside the book
+    std::ofstream(r.dir + "/saves.script") << "key space\nkey space\nkey enter\n" << [] {
+        std::string s;
+        for (int i = 0; i < 300; ++i) s += "key s\n";
+        return s;
+    }() << "key f10\n";
+    std::ofstream(r.dir + "/start.script");
+    const std::vector<uint8_t>& book = book_file();
+    const std::vector<uint8_t> article(book.begin() + text_item_offset(0),
+                                       book.begin() + text_item_offset(0) + size_table[0]);
+    int kills = 0;
+    for (int round = 0; round < 5; ++round) kills += run_runner(r.dir, "saves.script", true);
+    for (const std::string& n : entries(r.dir))
+        if (n.compare(0, 5, "LM#03") == 0) EXPECT_EQ(r.file(n), article) << n << " is not a whole export";
+    std::vector<std::string> left = entries(r.dir);
+    left.erase(std::remove_if(left.begin(), left.end(), [](const std::string& n) { return !is_temporary(n); }),
+               left.end());
+    if (left.empty()) {
+        // No kill came between a temporary's making and its placing: one more
+        // reader killed there, by hand.
+        pid_t child = fork();
+        if (child == 0) {
+            atomic_file::new_file f;
+            if (chdir(r.dir.c_str()) == 0 && atomic_file::begin("LM#0399.txt", f)) raise(SIGKILL);
+            _exit(1);
+        }
+        waitpid(child, nullptr, 0);
+        left = entries(r.dir);
+        left.erase(std::remove_if(left.begin(), left.end(), [](const std::string& n) { return !is_temporary(n); }),
+                   left.end());
+        ASSERT_EQ(left.size(), 1u);
+    }
+    // Old enough to be no live reader's; the next start takes them away.
+    for (const std::string& n : left) {
+        timespec past[2];
+        clock_gettime(CLOCK_REALTIME, &past[0]);
+        past[0].tv_sec -= atomic_file::leftover_seconds + 5;
+        past[1] = past[0];
+        ASSERT_EQ(utimensat(AT_FDCWD, (r.dir + "/" + n).c_str(), past, 0), 0);
+    }
+    run_runner(r.dir, "start.script", false);
+    std::vector<std::string> after = entries(r.dir);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), is_temporary), 0);
+    EXPECT_GT(kills, 0);
 }
 
 }  // namespace
