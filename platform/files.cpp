@@ -7,9 +7,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#endif
 
+#include <climits>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -110,6 +116,114 @@ bool anything_at(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+#if defined(__linux__)
+std::string upper_case(const char* name) {
+    std::string s = name;
+    for (char& c : s) c = upper(c);
+    return s;
+}
+
+// The names of the folder the saves go to, kept up to date by the kernel's
+// notice of every entry made, renamed or removed there (inotify): a save
+// asks about a name without a look at the disk for each of its spellings.
+// Only on local file systems, whose notices tell every change; a notice
+// lost (the queue ran over) means a new look through the folder.
+class watched_folder {
+public:
+    ~watched_folder() { drop(); }
+
+    // 1 taken, 0 free, -1 not known this way.
+    int taken(const std::string& dir, const std::string& base) {
+        struct stat st;
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+        bool same = st.st_dev == dev_ && st.st_ino == ino_;
+        if (same && fd_ < 0) return -1;  // looked at already: not watchable
+        if (!same || !catch_up()) {
+            watch(dir, st);
+            if (fd_ < 0) return -1;
+        }
+        return names_.count(upper_case(base.c_str())) ? 1 : 0;
+    }
+
+private:
+    static bool local(long type) {
+        switch (static_cast<unsigned long>(type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x01021994:  // tmpfs
+        case 0x858458F6:  // ramfs
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0xF2F52010:  // f2fs
+        case 0x4D44:      // vfat
+        case 0x2011BAB0:  // exfat
+        case 0x3153464A:  // jfs
+            return true;
+        default: return false;
+        }
+    }
+
+    void watch(const std::string& dir, const struct stat& st) {
+        drop();
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        struct statfs fs;
+        if (::statfs(dir.c_str(), &fs) != 0 || !local(fs.f_type)) return;
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ < 0) return;
+        const uint32_t changes = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF | IN_ONLYDIR;
+        // The watch before the look: nothing made in between is missed.
+        DIR* d = ::inotify_add_watch(fd_, dir.c_str(), changes) >= 0 ? ::opendir(dir.c_str()) : nullptr;
+        if (!d) {
+            drop();
+            return;
+        }
+        while (dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) ++names_[upper_case(e->d_name)];
+        ::closedir(d);
+    }
+
+    // Takes in the notices since the last call; false when the names can no
+    // longer be known from them.
+    bool catch_up() {
+        alignas(inotify_event) char buf[16384];
+        for (;;) {
+            ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return errno == EAGAIN;
+            if (n == 0) return false;
+            // A read takes whole notices while they fit: room left for the
+            // longest means none was waiting beyond them.
+            bool all = static_cast<size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buf;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF)) return false;
+                if (e->len == 0) continue;
+                std::string name = upper_case(e->name);
+                if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
+                    ++names_[name];
+                } else if (e->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                    auto it = names_.find(name);
+                    if (it != names_.end() && --it->second <= 0) names_.erase(it);
+                }
+            }
+            if (all) return true;
+        }
+    }
+
+    void drop() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        names_.clear();
+    }
+
+    int fd_ = -1;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    std::unordered_map<std::string, int> names_;  // upper-cased name: how many entries spell it
+} g_watched;
+#endif
+
 // ---- the local disk -------------------------------------------------------
 
 // The book opens its content file for every picture and page. The last
@@ -161,14 +275,20 @@ private:
     struct stat st_;
 };
 
+// The program writes in small blocks; they reach the disk in large ones.
 class disk_writer final : public platform::file_writer {
 public:
     ~disk_writer() override { atomic_file::end(file_); }
     bool begin(const char* name) { return atomic_file::begin(name, file_); }
     bool write(const uint8_t* bytes, uint32_t count) override {
-        return atomic_file::write_all(file_, bytes, count);
+        if (held_ + count > sizeof block_ && !flush()) return false;
+        if (count >= sizeof block_) return atomic_file::write_all(file_, bytes, count);
+        std::memcpy(block_ + held_, bytes, count);
+        held_ += count;
+        return true;
     }
     int place(const char* name) override {
+        if (!flush()) return -1;
         switch (atomic_file::place(file_, name)) {
         case atomic_file::placed::done: return 1;
         case atomic_file::placed::name_taken: return 0;
@@ -177,7 +297,15 @@ public:
     }
 
 private:
+    bool flush() {
+        uint32_t n = held_;
+        held_ = 0;
+        return n == 0 || atomic_file::write_all(file_, block_, n);
+    }
+
     atomic_file::new_file file_;
+    uint8_t block_[65536];
+    uint32_t held_ = 0;
 };
 
 // A reader for a regular file; nullptr otherwise. `absent` tells whether
@@ -267,10 +395,14 @@ public:
     }
 
     bool taken(const char* name) override {
-        if (anything_at(name)) return true;
         std::string dir, base;
         split_path(name, dir, base);
         if (base.empty()) return true;
+#if defined(__linux__)
+        int known = g_watched.taken(dir, base);
+        if (known >= 0) return known == 1;
+#endif
+        if (anything_at(name)) return true;
         bool found;
         if (each_case_of(dir, base, &found, anything_at)) return found;
         // Too many letters for every case: one look through the folder, by

@@ -302,6 +302,36 @@ TEST_F(FileServices, ANameIsTakenByAnythingHoldingItInAnyCase) {
     for (const auto& r : rows) EXPECT_EQ(file_taken(r.name), r.taken) << r.name;
 }
 
+// What the folder holds now, whatever came or went since the last look:
+// another reader's save in other capitals, a rename, a removal.
+TEST_F(FileServices, ANameTakenOrFreedSinceTheLastLookIsSeen) {
+    EXPECT_EQ(file_taken("LM#039.txt"), 0);
+    const struct {
+        const char* what;
+        void (*change)();
+        int16_t taken;
+    } steps[] = {
+        {"made in other capitals", [] { make("lm#039.TXT", "theirs"); }, 1},
+        {"the same once more in other capitals", [] { make("LM#039.TXT", "theirs too"); }, 1},
+        {"one of the two removed", [] { unlink("lm#039.TXT"); }, 1},
+        {"the other one renamed away", [] { rename("LM#039.TXT", "other.txt"); }, 0},
+        {"renamed back", [] { rename("other.txt", "lm#039.txt"); }, 1},
+        {"a folder in its place", [] { unlink("lm#039.txt"); mkdir("Lm#039.txt", 0755); }, 1},
+        {"the folder gone", [] { rmdir("Lm#039.txt"); }, 0},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        EXPECT_EQ(file_taken("LM#039.txt"), s.taken) << s.what;
+    }
+    // More changes at once than the kernel keeps notice of (16,384 by default).
+    for (int i = 0; i < 9000; ++i) {
+        make("x" + std::to_string(i), "");
+        unlink(("x" + std::to_string(i)).c_str());
+    }
+    make("lm#039.txt", "");
+    EXPECT_EQ(file_taken("LM#039.TXT"), 1);
+}
+
 // A folder that may be entered but not listed: names are still found in
 // any case, and the book opens its file by the credits' capital name.
 TEST_F(FileServices, AFolderThatCannotBeListedStillOpensAndFindsNamesInAnyCase) {
@@ -309,6 +339,9 @@ TEST_F(FileServices, AFolderThatCannotBeListedStillOpensAndFindsNamesInAnyCase) 
     ASSERT_EQ(mkdir("sealed", 0755), 0);
     make("sealed/lumen#3.exe", "book");
     make("sealed/LM#031.TXT", "saved");
+    ASSERT_EQ(symlink("/dev/null", "sealed/lm#033.txt"), 0);
+    ASSERT_EQ(symlink("nowhere", "sealed/Lm#034.Txt"), 0);
+    ASSERT_EQ(mkdir("sealed/LM#035.TXT", 0755), 0);
     ASSERT_EQ(chmod("sealed", 0311), 0);
     as_plain_user([] {
         dir_search s;
@@ -320,7 +353,8 @@ TEST_F(FileServices, AFolderThatCannotBeListedStillOpensAndFindsNamesInAnyCase) 
         EXPECT_EQ(read_via("sealed/lumen#3.exe"), "book");
         EXPECT_EQ(read_via("sealed/LUMEN#3.EXE"), "book");
         EXPECT_EQ(read_via("sealed/LUMEN#3.EX"), "<none>");
-        EXPECT_EQ(file_taken("sealed/lm#031.txt"), 1);
+        for (const char* name : {"sealed/lm#031.txt", "sealed/LM#033.TXT", "sealed/LM#034.txt", "sealed/lm#035.txt"})
+            EXPECT_EQ(file_taken(name), 1) << name;
         EXPECT_EQ(file_taken("sealed/LM#032.TXT"), 0);
     });
     chmod("sealed", 0755);
