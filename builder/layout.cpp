@@ -465,7 +465,9 @@ class page_maker {
         size_t first = 0, last = 0;  // entry indexes
         int lines = 0;               // its lines that show (empty kept lines too)
         line_kind kind = line_kind::prose;
-        bool lead_in = false;  // a paragraph ending in ':' right before a kept block
+        // A paragraph right before a kept block that ends in ':', or a
+        // caption of a line or two ("Képzelt levél: egy diák ír haza.").
+        bool lead_in = false;
     };
 
     void make_up(const run& r, bool last_run) {
@@ -490,7 +492,7 @@ class page_maker {
                 continue;
             std::u32string t = text_of(e[it->second.last].line.cells);
             while (!t.empty() && t.back() == U' ') t.pop_back();
-            it->second.lead_in = !t.empty() && t.back() == U':';
+            it->second.lead_in = (!t.empty() && t.back() == U':') || it->second.lines <= 2;
         }
 
         // Shown lines: the first at or after i, the last before j.

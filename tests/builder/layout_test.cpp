@@ -551,6 +551,8 @@ TEST(PageMakeUp, EachRuleAndWhichGivesWayWhereTheyClash) {
         {"nor its last line alone at a page top", para('a', 23) + "\n" + para('b', 3), {"Pa22xxxxx"}, {}},
         {"a lead-in goes over with its passage", para('a', 19) + "\n" + lead + "\n" + kept('a', 4),
          {"Pl01xxxxx"}, {}},
+        {"so does a caption of a line or two", para('a', 19) + "\n" + para('c', 2) + "\n" + kept('a', 4),
+         {"Pc01xxxxx"}, {}},
         {"a paragraph ending in ':' before prose is no lead-in",
          para('a', 19) + "\n" + para('x', 1, ":") + "\n" + para('b', 5), {"Pb01xxxxx"}, {}},
         {"a passage that fits on a page is not split",
