@@ -12,6 +12,7 @@
 
 #include "builder/common.h"
 #include "builder/contents.h"
+#include "builder/hyphenation.h"
 #include "builder/layout.h"
 
 using namespace builder;
@@ -238,4 +239,129 @@ TEST(Edition, EveryTextIsMadeUpWithoutAFault) {
         texts++;
     }
     EXPECT_EQ(texts, 106);
+}
+
+namespace {
+
+// A text's words as the index sees them: letters and hyphens, the title
+// and kept lines included, markup left out.
+std::vector<std::u32string> index_words(const std::string& src) {
+    std::vector<std::u32string> out;
+    std::u32string w;
+    for (const std::string& l : lines_of(src)) {
+        if (!l.empty() && l[0] == '#') continue;
+        for (char32_t c : decode_utf8(shown(l) + " ")) {
+            if (is_letter(c) || (c == U'-' && !w.empty())) {
+                w += c;
+            } else if (!w.empty()) {
+                out.push_back(w);
+                w.clear();
+            }
+        }
+    }
+    return out;
+}
+
+std::u32string upper(const std::u32string& s) {
+    std::u32string u;
+    for (char32_t c : s) u += to_upper(c);
+    return u;
+}
+bool begins(const std::u32string& s, const std::u32string& p) { return s.compare(0, p.size(), p) == 0; }
+
+// Whether a text word is a form of an index heading's word: a word of up
+// to three letters only as it stands; a name (a capital first) with any
+// ending, its final a or e also as á or é ("Rómában"), or lower-case with
+// "-i" ("athéni"); any other word from its stem, the word less its last two
+// letters when it has more than five, case aside ("nevelés": "nevelése").
+bool form_of(std::u32string h, const std::u32string& w) {
+    while (!h.empty() && (h.back() == U'.' || h.back() == U')')) h.pop_back();
+    while (!h.empty() && h[0] == U'(') h.erase(0, 1);
+    if (h.size() <= 3) return w == h;
+    bool name = !is_lower_letter(h[0]);
+    std::u32string s = !name && h.size() > 5 ? h.substr(0, h.size() - 2) : h;
+    std::vector<std::u32string> stems{s};
+    if (s.back() == U'a') stems.push_back(s.substr(0, s.size() - 1) + U"á");
+    if (s.back() == U'e') stems.push_back(s.substr(0, s.size() - 1) + U"é");
+    for (const std::u32string& x : stems) {
+        if (name ? begins(w, x) : begins(upper(w), upper(x))) return true;
+        if (name && begins(upper(w), upper(x) + U"I") && is_lower_letter(w[0])) return true;
+    }
+    return false;
+}
+
+// Whether a text names an index heading: its words before a comma, one
+// after another, each in some form.
+bool names(const std::vector<std::u32string>& words, const std::string& heading) {
+    std::vector<std::u32string> h;
+    for (const std::string& x : split_words(heading.substr(0, heading.find(',')))) h.push_back(decode_utf8(x));
+    for (size_t i = 0; i + h.size() <= words.size(); i++) {
+        size_t k = 0;
+        while (k < h.size() && form_of(h[k], words[i + k])) k++;
+        if (k == h.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Edition, TheIndexPointsOnlyAtTextsThatNameItsEntries) {
+    std::map<int, std::vector<std::u32string>> articles;
+    for (const source_text& s : book_texts())
+        if (s.article) articles[s.article] = index_words(read_file(s.file));
+    ASSERT_EQ(articles.size(), 102u);
+    std::map<std::string, std::set<int>> index;
+    for (const std::string& l : lines_of(read_file(book_file("texts/117-targymutato.txt")))) {
+        if (l.rfind("| ", 0) != 0) continue;
+        std::vector<std::string> w = split_words(l.substr(2));
+        size_t k = 0;
+        while (k < w.size() && !(w[k][0] >= '0' && w[k][0] <= '9')) k++;
+        std::string heading;
+        for (size_t i = 0; i < k; i++) heading += (i ? " " : "") + w[i];
+        ASSERT_LT(k, w.size()) << "an entry without numbers: " << l;
+        for (size_t i = k; i < w.size(); i++) {
+            int n = std::atoi(w[i].c_str());
+            ASSERT_TRUE(articles.count(n)) << heading << ": no article [" << n << "]";
+            EXPECT_TRUE(names(articles[n], heading)) << heading << ": [" << n << "] does not name it";
+            index[heading].insert(n);
+        }
+    }
+    // Every person and institution with an article of its own.
+    const std::pair<const char*, int> own[] = {
+        {"Konfuciusz", 3}, {"Szókratész", 7}, {"Platón", 8}, {"Arisztotelész", 9}, {"Iszokratész", 10},
+        {"Cicero", 13}, {"Quintilianus", 14}, {"Augustinus", 16}, {"Cassiodorus", 18}, {"Boethius", 18},
+        {"Alcuin", 19}, {"István király", 21}, {"Pannonhalma", 22}, {"Abélard", 24}, {"Aquinói Tamás", 25},
+        {"Pécs", 27}, {"Óbuda", 27}, {"Pozsony", 27}, {"Academia Istropolitana", 27}, {"Vittorino da Feltre", 30},
+        {"Guarino da Verona", 31}, {"Mátyás király", 32}, {"Janus Pannonius", 33}, {"Erasmus", 34}, {"Vives", 35},
+        {"Montaigne", 36}, {"Luther Márton", 37}, {"Melanchthon", 38}, {"Sturm", 39}, {"Sárospatak", 40},
+        {"Debrecen", 40}, {"Pápa", 40}, {"jezsuiták", 41}, {"Pázmány Péter", 42}, {"Nagyszombat", 42},
+        {"Ratke", 43}, {"Comenius", 44}, {"Apáczai Csere János", 48}, {"Bethlen Gábor", 50}, {"Milton", 51},
+        {"Locke", 52}, {"Fénelon", 53}, {"Port-Royal", 54}, {"La Salle", 55}, {"Francke", 56}, {"Bél Mátyás", 57},
+        {"Rousseau", 59}, {"Basedow", 61}, {"Philanthropinum", 61}, {"Salzmann", 62}, {"Schnepfenthal", 62},
+        {"Kant", 63}, {"La Chalotais", 64}, {"Condorcet", 65}, {"Felbiger", 66}, {"Mária Terézia", 67},
+        {"Tessedik Sámuel", 69}, {"Georgikon", 70}, {"Bessenyei György", 71}, {"II. József", 72},
+        {"Berzeviczy Gergely", 73}, {"Pestalozzi", 75}, {"Herbart", 77}, {"Ziller", 78}, {"Rein", 78},
+        {"Fröbel", 79}, {"Diesterweg", 80}, {"Brunszvik Teréz", 81}, {"Wargha István", 82}, {"Eötvös József", 83},
+        {"Trefort Ágoston", 84}, {"Gönczy Pál", 85}, {"Kármán Mór", 86}, {"Spencer", 87}, {"Key, Ellen", 88},
+        {"Montessori", 89}, {"Dewey", 90}, {"Kerschensteiner", 91}, {"Decroly", 92}, {"Steiner", 93},
+        {"Waldorf-iskola", 93}, {"Freinet", 94}, {"Nagy László", 95}, {"Domokos Lászlóné", 97}, {"Makarenko", 98},
+        {"Klebelsberg Kuno", 99},
+    };
+    for (const auto& [heading, article] : own) {
+        auto it = index.find(heading);
+        if (it == index.end()) {
+            ADD_FAILURE() << heading << " has an article of its own, [" << article << "], but no entry";
+            continue;
+        }
+        EXPECT_TRUE(it->second.count(article)) << heading << ": its own article [" << article << "] is missing";
+    }
+    // The form rule itself: what counts as naming and what does not.
+    const std::vector<std::u32string> words = index_words(
+        "Cím\n\nRómában az athéni ifjak nevelése, a pápa, Nagyobb gondja a László-napi vásár volt.\n");
+    EXPECT_TRUE(names(words, "Róma"));
+    EXPECT_TRUE(names(words, "Athén"));
+    EXPECT_TRUE(names(words, "nevelés"));
+    EXPECT_FALSE(names(words, "Pápa"));
+    EXPECT_FALSE(names(words, "Nagy László"));
+    EXPECT_FALSE(names(words, "neveltetés"));
 }
