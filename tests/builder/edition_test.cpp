@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -364,4 +365,64 @@ TEST(Edition, TheIndexPointsOnlyAtTextsThatNameItsEntries) {
     EXPECT_FALSE(names(words, "Pápa"));
     EXPECT_FALSE(names(words, "Nagy László"));
     EXPECT_FALSE(names(words, "neveltetés"));
+}
+
+TEST(Edition, TheEditorsFaultsStayMended) {
+    struct row {
+        const char* file;
+        const char* has;
+        const char* has_not;
+    };
+    const row rows[] = {
+        {"contents.txt", "Vittorino da Feltre: a Játékos ház", "A vidám ház"},
+        {"texts/1/030.txt", "a Játékos házra változtatta", "A vidám ház"},
+        {"texts/3/078.txt", "Társítás:", "Összekapcsolás:"},
+        {"texts/2/044.txt", "kitalált amszterdami tanítványa", "Comenius írhatott volna"},
+        {"texts/2/073.txt", "kitalált szepesi földesúr", "mintha ő írta volna"},
+        {"texts/00-bevezetes.txt", "elképzelt arcok", "\xff"},
+    };
+    for (const row& r : rows) {
+        std::string s = read_file(book_file(r.file));
+        EXPECT_NE(s.find(r.has), std::string::npos) << r.file << ": " << r.has;
+        EXPECT_EQ(s.find(r.has_not), std::string::npos) << r.file << ": " << r.has_not;
+    }
+    // Across the pages: no name broken at its hyphen, no range or era cut
+    // off or stretched; and the lead-ins open in many ways.
+    std::map<std::string, int> openings;
+    int lead_ins = 0;
+    for (const source_text& s : book_texts()) {
+        std::string src = read_file(s.file);
+        for (const auto& page : shown_pages(lay_out_text(s.file, src)))
+            for (size_t k = 0; k < page.size(); k++) {
+                const std::string& l = page[k];
+                std::vector<std::string> w = split_words(l);
+                if (w.empty()) continue;
+                const std::string& last = w.back();
+                // "Hét- és tizennégy": a hyphen of the source's own, no break.
+                if (last.size() > 1 && last.back() == '-' && last[0] >= 'A' && last[0] <= 'Z' &&
+                    src.find(last + " ") == std::string::npos && src.find(last + "\n") == std::string::npos)
+                    ADD_FAILURE() << s.file << ": a name broken at its hyphen: " << l;
+                for (const char* era : {"Kr. e.", "Kr. u.", "i. e.", "i. sz."})
+                    if (l.size() >= std::strlen(era) && l.compare(l.size() - std::strlen(era), std::string::npos, era) == 0 &&
+                        k + 1 < page.size() && !page[k + 1].empty() && page[k + 1][0] >= '0' && page[k + 1][0] <= '9')
+                        ADD_FAILURE() << s.file << ": the era parted from its year: " << l;
+                for (size_t i = 0; i + 1 < w.size(); i++)
+                    if (w[i].back() == '.' && w[i].find_first_not_of("IVXLCDM-.") == std::string::npos &&
+                        l.find(w[i] + "  ") != std::string::npos)
+                        ADD_FAILURE() << s.file << ": a Roman numeral stretched from its word: " << l;
+            }
+        std::vector<block> b = blocks_of(src);
+        for (size_t k = 0; k + 1 < b.size(); k++)
+            if (!b[k].kept && b[k + 1].kept && !b[k + 1].after_page && b[k].items.size() >= 2 &&
+                (b[k].items.back().back() == ':' || b[k].items.size() <= 20)) {
+                std::string text;
+                for (const std::string& x : b[k].items) text += x + " ";
+                if (text.find("épzel") == std::string::npos && text.find("italál") == std::string::npos) continue;
+                lead_ins++;
+                openings[b[k].items[0] + " " + b[k].items[1]]++;
+            }
+    }
+    EXPECT_GE(lead_ins, 60);
+    // 71 of 99 opened alike; a few alike among seventy read as variety.
+    for (const auto& [opening, n] : openings) EXPECT_LE(n, 6) << n << " imagined lead-ins open \"" << opening << "\"";
 }
