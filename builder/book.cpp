@@ -211,8 +211,13 @@ text_item book_maker::load_text(const menu_entry& e) {
         t.text = placeholder_pages(e.title, 1);  // made again at its final size
     } else {
         t.text = lay_out_text(path, read_file(path));
-        if (options_.warnings)
+        if (options_.warnings) {
             for (const std::string& w : layout_warnings(t.text)) *options_.warnings << "warning: " << w << "\n";
+            // Where the make-up rules could not all be kept the pages are
+            // still sound; a strict build says which rule gave way.
+            if (options_.strict)
+                for (const std::string& w : makeup_warnings(t.text)) *options_.warnings << "warning: " << w << "\n";
+        }
     }
     t.room = measure_text(t.text);
     return t;
