@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/atomic_file.h"
@@ -118,6 +120,37 @@ std::string join_path(const std::string& dir, const std::string& name) {
     if (dir.empty() || (!name.empty() && name[0] == '/')) return name;
     if (dir.back() == '/') return dir + name;
     return dir + "/" + name;
+}
+
+// ---- the book's folder ----------------------------------------------------------
+
+std::string name_outside_folder(const std::string& name) {
+    if (!name.empty() && name[0] == '/')
+        return "\"" + name + "\" is an absolute path; name the file by its path inside the book's folder";
+    for (size_t at = 0; at <= name.size();) {
+        size_t end = name.find('/', at);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(at, end - at, "..") == 0)
+            return "\"" + name + "\" goes up out of its folder with \"..\"; name the file by its path inside the book's folder";
+        at = end + 1;
+    }
+    return "";
+}
+
+void check_inside_folder(const std::string& root, const std::string& path, const place& where) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return;  // missing: the reader of it says so
+    char* real_root = ::realpath(root.c_str(), nullptr);
+    char* real = ::realpath(path.c_str(), nullptr);
+    std::string r = real_root ? real_root : "", p = real ? real : "";
+    std::free(real_root);
+    std::free(real);
+    // A link that leads nowhere reads nothing; it is missing like any name.
+    if (r.empty() || p.empty()) return;
+    if (p == r || r == "/" || p.compare(0, r.size() + 1, r + "/") == 0) return;
+    std::string said = path + " leads out of the book's folder, to " + p + "; a source must lie inside the folder";
+    if (where.file.empty()) fail(said);
+    fail(where, said);
 }
 
 // ---- source text --------------------------------------------------------------

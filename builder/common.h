@@ -55,6 +55,17 @@ enum class written { done, exists, failed };
 written write_new_file(const std::string& path, const std::string& bytes, std::string& why);
 std::string join_path(const std::string& dir, const std::string& name);
 
+// ---- the book's folder ----------------------------------------------------------
+// The sources are read from their folder only: a name written in them is
+// relative to it, and a link may lead anywhere inside it but not out.
+
+// Why a source's name, as written, does not name a file inside the book's
+// folder (an absolute path, a ".." part), or "".
+std::string name_outside_folder(const std::string& name);
+// Stops, naming `where` (when it has a file) and `path`, when `path` exists
+// and lies outside the folder `root` once its links are followed.
+void check_inside_folder(const std::string& root, const std::string& path, const place& where);
+
 // ---- source text --------------------------------------------------------------
 
 struct source_line {

@@ -460,3 +460,68 @@ TEST(BookTool, ChecksTheBuiltBook) {
     std::string usage = std::string("'") + LAPOZO_BOOK_TOOL + "' 2> /dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(usage.c_str())), 2);
 }
+
+// A hostile folder of sources: a text, a picture, the contents or a fixed
+// text that is a link out of the folder, or lies in a folder that is one, is
+// refused with its place, strict or not, and nothing of what it leads to is
+// read. Links that stay inside the folder are followed as editors use them.
+TEST_F(SmallBook, SourcesThatLeadOutOfTheFolderAreRefused) {
+    fixture::temp_dir away;
+    const std::string secret = away.file("secret.txt");
+    fixture::write(secret, "Titok\n\nEz a sor titok marad.\n");
+    fixture::write(away.file("texts/intro.txt"), "Titok\n\nEz a sor titok marad.\n");
+    std::system(("cp '" + dir("book/portraits/bands.png") + "' '" + dir("book/contents.txt") + "' '" + away.path() +
+                 "/'").c_str());
+    struct row {
+        const char* name;
+        std::string link, to, says;
+        bool strict_too;  // else a placeholder before it stops the strict build
+    };
+    const row rows[] = {
+        {"a text", "texts/intro.txt", secret, "contents.txt:1: ", true},
+        {"an article", "texts/a005.txt", secret, "contents.txt:11: ", false},
+        {"a picture", "portraits/bands.png", away.file("bands.png"), "contents.txt:124: ", false},
+        {"the texts' folder", "texts", away.file("texts"), "contents.txt:1: ", true},
+        {"the contents", "contents.txt", away.file("contents.txt"), "", true},
+        {"a fixed text", "fixed/help.txt", secret, "", true},
+    };
+    for (const row& r : rows) {
+        for (bool strict : {false, true}) {
+            if (strict && !r.strict_too) continue;
+            fixture::temp_dir copy;
+            std::string folder = copy.file("book"), link = copy.file("book/" + r.link);
+            std::system(("cp -a '" + dir("book") + "' '" + folder + "' && rm -rf '" + link + "'").c_str());
+            ASSERT_EQ(::symlink(r.to.c_str(), link.c_str()), 0);
+            build_options o;
+            o.strict = strict;
+            std::ostringstream warnings;
+            o.warnings = &warnings;
+            try {
+                build_book(folder, o);
+                ADD_FAILURE() << r.name << " was read";
+            } catch (const error& e) {
+                std::string m = e.what();
+                std::string said = link + (r.link == "texts" ? "/intro.txt" : "") + " leads out of the book's folder, to ";
+                EXPECT_EQ(m.rfind(r.says.empty() ? said : folder + "/" + r.says + said, 0), 0u) << r.name << ": " << m;
+                EXPECT_NE(m.find("; a source must lie inside the folder"), std::string::npos) << m;
+                EXPECT_EQ(m.find("titok"), std::string::npos) << m;
+            }
+            EXPECT_EQ(warnings.str().find("titok"), std::string::npos) << warnings.str();
+        }
+    }
+
+    // Inside: a relative link, an absolute one, and the folder itself named
+    // through a link; the book comes out the same.
+    fixture::temp_dir copy;
+    std::string folder = copy.file("book");
+    std::system(("cp -a '" + dir("book") + "' '" + folder + "' && mkdir '" + folder + "/shared' && mv '" + folder +
+                 "/texts/a001.txt' '" + folder + "/portraits/bands.png' '" + folder + "/shared/'")
+                    .c_str());
+    ASSERT_EQ(::symlink("../shared/a001.txt", (folder + "/texts/a001.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((folder + "/shared/bands.png").c_str(), (folder + "/portraits/bands.png").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.c_str(), copy.file("named").c_str()), 0);
+    build_options o;
+    std::ostringstream warnings;
+    o.warnings = &warnings;
+    EXPECT_EQ(build_book(copy.file("named"), o).content, book().content);
+}
