@@ -205,6 +205,7 @@ text_item book_maker::load_text(const menu_entry& e) {
     std::string path = join_path(dir_, e.file);
     t.label = path;
     t.title = e.title;
+    check_inside_folder(dir_, path, e.where);
     if (!file_exists(path)) {
         placeholder(e.where.str() + ": " + path, not_a_file(path));
         t.placeholder = true;
@@ -230,6 +231,7 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
     if (!src.png.empty()) {
         std::string path = join_path(dir_, src.png);
         p.label = path;
+        check_inside_folder(dir_, path, where);
         if (file_exists(path))
             p.image = read_png(path);
         else
@@ -267,10 +269,12 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
 built_book book_maker::make() {
     built_book book;
     std::string contents_path = join_path(dir_, "contents.txt");
+    check_inside_folder(dir_, contents_path, place{});
     std::vector<menu_entry> menu = read_contents(contents_path);
     std::string extras_path = join_path(dir_, "extras.txt");
+    check_inside_folder(dir_, extras_path, place{});
     std::vector<extra_picture> extras = parse_extras(extras_path, read_file(extras_path));
-    book.fixed = read_fixed_texts(join_path(dir_, "fixed"));
+    book.fixed = read_fixed_texts(join_path(dir_, "fixed"), dir_);
     for (const menu_entry& e : menu) book.menu_lines.push_back(e.bytes);
     book.sizes.assign(size_entries, 0);
 
