@@ -206,14 +206,20 @@ text_item book_maker::load_text(const menu_entry& e) {
     std::string path = join_path(dir_, e.file);
     t.label = path;
     t.title = e.title;
+    check_inside_folder(dir_, path, e.where);
     if (!file_exists(path)) {
         placeholder(e.where.str() + ": " + path, not_a_file(path));
         t.placeholder = true;
         t.text = placeholder_pages(e.title, 1);  // made again at its final size
     } else {
         t.text = lay_out_text(path, read_file(path));
-        if (options_.warnings)
+        if (options_.warnings) {
             for (const std::string& w : layout_warnings(t.text)) *options_.warnings << "warning: " << w << "\n";
+            // Where the make-up rules could not all be kept the pages are
+            // still sound; a strict build says which rule gave way.
+            if (options_.strict)
+                for (const std::string& w : makeup_warnings(t.text)) *options_.warnings << "warning: " << w << "\n";
+        }
     }
     t.room = measure_text(t.text);
     return t;
@@ -226,6 +232,7 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
     if (!src.png.empty()) {
         std::string path = join_path(dir_, src.png);
         p.label = path;
+        check_inside_folder(dir_, path, where);
         if (file_exists(path))
             p.image = read_png(path);
         else
@@ -263,10 +270,12 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
 built_book book_maker::make() {
     built_book book;
     std::string contents_path = join_path(dir_, "contents.txt");
+    check_inside_folder(dir_, contents_path, place{});
     std::vector<menu_entry> menu = read_contents(contents_path);
     std::string extras_path = join_path(dir_, "extras.txt");
+    check_inside_folder(dir_, extras_path, place{});
     std::vector<extra_picture> extras = parse_extras(extras_path, read_file(extras_path));
-    book.fixed = read_fixed_texts(join_path(dir_, "fixed"));
+    book.fixed = read_fixed_texts(join_path(dir_, "fixed"), dir_);
     for (const menu_entry& e : menu) book.menu_lines.push_back(e.bytes);
     book.sizes.assign(size_entries, 0);
 

@@ -459,4 +459,135 @@ TEST(BookTool, ChecksTheBuiltBook) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::string usage = std::string("'") + LAPOZO_BOOK_TOOL + "' 2> /dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(usage.c_str())), 2);
+    // A text that cannot be written out is a fault, not a success.
+    fixture::temp_dir out;
+    fixture::write(out.file("LM#031.txt"), std::string(100000, 'a') + "\r\n");
+    std::string full = std::string("'") + LAPOZO_BOOK_TOOL + "' text '" + out.file("LM#031.txt") + "' > /dev/full 2> '" +
+                       out.file("err") + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(full.c_str())), 1);
+    EXPECT_NE(read_file(out.file("err")).find("LM#031.txt: its text cannot be written out"), std::string::npos);
+}
+
+// A hostile folder of sources: a text, a picture, the contents or a fixed
+// text that is a link out of the folder, or lies in a folder that is one, is
+// refused with its place, strict or not, and nothing of what it leads to is
+// read. Links that stay inside the folder are followed as editors use them.
+TEST_F(SmallBook, SourcesThatLeadOutOfTheFolderAreRefused) {
+    fixture::temp_dir away;
+    const std::string secret = away.file("secret.txt");
+    fixture::write(secret, "Titok\n\nEz a sor titok marad.\n");
+    fixture::write(away.file("texts/intro.txt"), "Titok\n\nEz a sor titok marad.\n");
+    std::system(("cp '" + dir("book/portraits/bands.png") + "' '" + dir("book/contents.txt") + "' '" + away.path() +
+                 "/'").c_str());
+    struct row {
+        const char* name;
+        std::string link, to, says;
+        bool strict_too;  // else a placeholder before it stops the strict build
+    };
+    const row rows[] = {
+        {"a text", "texts/intro.txt", secret, "contents.txt:1: ", true},
+        {"an article", "texts/a005.txt", secret, "contents.txt:11: ", false},
+        {"a picture", "portraits/bands.png", away.file("bands.png"), "contents.txt:124: ", false},
+        {"the texts' folder", "texts", away.file("texts"), "contents.txt:1: ", true},
+        {"the contents", "contents.txt", away.file("contents.txt"), "", true},
+        {"a fixed text", "fixed/help.txt", secret, "", true},
+    };
+    for (const row& r : rows) {
+        for (bool strict : {false, true}) {
+            if (strict && !r.strict_too) continue;
+            fixture::temp_dir copy;
+            std::string folder = copy.file("book"), link = copy.file("book/" + r.link);
+            std::system(("cp -a '" + dir("book") + "' '" + folder + "' && rm -rf '" + link + "'").c_str());
+            ASSERT_EQ(::symlink(r.to.c_str(), link.c_str()), 0);
+            build_options o;
+            o.strict = strict;
+            std::ostringstream warnings;
+            o.warnings = &warnings;
+            try {
+                build_book(folder, o);
+                ADD_FAILURE() << r.name << " was read";
+            } catch (const error& e) {
+                std::string m = e.what();
+                std::string said = link + (r.link == "texts" ? "/intro.txt" : "") + " leads out of the book's folder, to ";
+                EXPECT_EQ(m.rfind(r.says.empty() ? said : folder + "/" + r.says + said, 0), 0u) << r.name << ": " << m;
+                EXPECT_NE(m.find("; a source must lie inside the folder"), std::string::npos) << m;
+                EXPECT_EQ(m.find("titok"), std::string::npos) << m;
+            }
+            EXPECT_EQ(warnings.str().find("titok"), std::string::npos) << warnings.str();
+        }
+    }
+
+    // Inside: a relative link, an absolute one, and the folder itself named
+    // through a link; the book comes out the same.
+    fixture::temp_dir copy;
+    std::string folder = copy.file("book");
+    std::system(("cp -a '" + dir("book") + "' '" + folder + "' && mkdir '" + folder + "/shared' && mv '" + folder +
+                 "/texts/a001.txt' '" + folder + "/portraits/bands.png' '" + folder + "/shared/'")
+                    .c_str());
+    ASSERT_EQ(::symlink("../shared/a001.txt", (folder + "/texts/a001.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((folder + "/shared/bands.png").c_str(), (folder + "/portraits/bands.png").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.c_str(), copy.file("named").c_str()), 0);
+    build_options o;
+    std::ostringstream warnings;
+    o.warnings = &warnings;
+    EXPECT_EQ(build_book(copy.file("named"), o).content, book().content);
+}
+
+// text and unpack read their file a piece at a time and give what the whole
+// file read at once gives, across the pieces' seams; text says when its
+// output cannot be written.
+TEST_F(SmallBook, TextAndUnpackReadTheirFileAPieceAtATime) {
+    fixture::temp_dir out;
+    std::string article = book().content.substr(item_offset(book().sizes, 10), book().sizes[10]);
+    std::string saved;
+    while (saved.size() < 300000) saved += article;
+    // A CR LF, an inline picture and its index, and a highlight on the
+    // seams of 64 KiB pieces; a line of spaces longer than a piece.
+    saved.replace(65535, 2, "\r\n");
+    saved.replace(131071, 2, "\xF6\x01");
+    saved.replace(196607, 2, "\xF4" "a");
+    saved.insert(saved.find("\r\n", 200000) + 2, std::string(150000, ' ') + "x" + std::string(70000, ' ') + "\r\n");
+    saved += "\xF6";  // a picture byte with no index at the very end
+    std::string path = out.file("LM#031.txt");
+    fixture::write(path, saved);
+    std::vector<const char*> argv{"lapozo-book", "text", path.c_str()};
+    std::ostringstream so, se;
+    EXPECT_EQ(run_tool(3, argv.data(), nullptr, so, se), 0) << se.str();
+    EXPECT_EQ(so.str(), export_to_utf8(saved));
+    EXPECT_NE(so.str().find("\n" + std::string(150000, ' ') + "x\n"), std::string::npos);
+
+    // An output that takes no more than 1000 bytes.
+    struct full_after : std::streambuf {
+        size_t room = 1000;
+        std::streamsize xsputn(const char*, std::streamsize n) override {
+            if (static_cast<size_t>(n) > room) return 0;
+            room -= static_cast<size_t>(n);
+            return n;
+        }
+        int overflow(int c) override { return room ? (room--, c) : traits_type::eof(); }
+    } full;
+    std::ostream to_full(&full);
+    std::ostringstream e2;
+    EXPECT_EQ(run_tool(3, argv.data(), nullptr, to_full, e2), 1);
+    EXPECT_NE(e2.str().find(path + ": its text cannot be written out"), std::string::npos) << e2.str();
+
+    // unpack from the file and from memory write the same items.
+    std::string exe = out.file("lumen#3.exe");
+    fixture::write(exe, book().content);
+    fixture::temp_dir a, b;
+    std::ostringstream ra, rb;
+    EXPECT_EQ(unpack_file(exe, book().sizes, a.path(), ra), 0) << ra.str();
+    EXPECT_EQ(unpack_content(book().content, book().sizes, b.path(), rb), 0) << rb.str();
+    for (const char* name : {"text-000.txt", "text-010.txt", "picture-124.png", "picture-205.png"})
+        EXPECT_EQ(read_file(a.file(name)), read_file(b.file(name))) << name;
+    // A file cut short: the items past its end are named, the rest written.
+    fixture::write(exe, book().content.substr(0, item_offset(book().sizes, 130)));
+    fixture::temp_dir c;
+    std::ostringstream rc;
+    EXPECT_GT(unpack_file(exe, book().sizes, c.path(), rc), 70);
+    EXPECT_NE(rc.str().find("entry 130, offset " + std::to_string(item_offset(book().sizes, 130)) +
+                            ": the item runs past the end of the file"),
+              std::string::npos)
+        << rc.str();
+    EXPECT_EQ(read_file(c.file("picture-129.png")), read_file(b.file("picture-129.png")));
 }
