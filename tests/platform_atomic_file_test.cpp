@@ -148,7 +148,9 @@ TEST_F(AtomicFileFallbacks, AnExistingFileKeepsItsBytesAndNothingIsLeftBehind) {
         make("taken.txt", "old");
         errno = 0;
         EXPECT_EQ(atomic_file::write_new("new.txt", "bytes", 5), w.places ? placed::done : placed::failed);
-        if (!w.places) EXPECT_EQ(errno, EOPNOTSUPP);
+        if (!w.places) {
+            EXPECT_EQ(errno, EOPNOTSUPP);
+        }
         EXPECT_EQ(read("new.txt"), w.places ? "bytes" : "<none>");
         EXPECT_EQ(atomic_file::write_new("taken.txt", "new", 3), w.places ? placed::name_taken : placed::failed);
         EXPECT_EQ(read("taken.txt"), "old");

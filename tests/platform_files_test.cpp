@@ -277,7 +277,9 @@ template <class F>
 void as_plain_user(F look) {
     bool dropped = geteuid() == 0 && seteuid(65534) == 0;
     look();
-    if (dropped) ASSERT_EQ(seteuid(0), 0);
+    if (dropped) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
 }
 
 TEST_F(FileServices, ANameIsTakenByAnythingHoldingItInAnyCase) {

@@ -390,8 +390,11 @@ TEST(Export, SavesKilledMidwayLeaveNoPartOfAFileUnderItsName) {
                                        book.begin() + text_item_offset(0) + size_table[0]);
     int kills = 0;
     for (int round = 0; round < 5; ++round) kills += run_runner(r.dir, "saves.script", true);
-    for (const std::string& n : entries(r.dir))
-        if (n.compare(0, 5, "LM#03") == 0) EXPECT_EQ(r.file(n), article) << n << " is not a whole export";
+    for (const std::string& n : entries(r.dir)) {
+        if (n.compare(0, 5, "LM#03") == 0) {
+            EXPECT_EQ(r.file(n), article) << n << " is not a whole export";
+        }
+    }
     std::vector<std::string> left = entries(r.dir);
     left.erase(std::remove_if(left.begin(), left.end(), [](const std::string& n) { return !is_temporary(n); }),
                left.end());

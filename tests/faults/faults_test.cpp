@@ -183,7 +183,9 @@ TEST_F(Faults, AFolderThatCannotBeListedStillShowsTheBook) {
     ASSERT_EQ(chmod(dir.path().c_str(), 0311), 0);
     bool dropped = geteuid() == 0 && seteuid(65534) == 0;  // root lists any folder
     fault_run r = run_program(dir.path(), past_credits + open_picture + keys("esc f10"));
-    if (dropped) EXPECT_EQ(seteuid(0), 0);
+    if (dropped) {
+        EXPECT_EQ(seteuid(0), 0);
+    }
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(ends_with(r.console, exit_screen())) << r.console.substr(0, 200);
