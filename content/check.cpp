@@ -45,7 +45,8 @@ int16_t fault_of(int16_t f, uint32_t& detail) {
     }
     if (byte_at(f, content_file_size)) return news_book_long;
     static uint8_t header[content_header_size];
-    if (file_seek(f, 0) != 1 || file_read(f, header, content_header_size) != content_header_size) return news_book_short;
+    if (file_seek(f, 0) != 1 || file_read(f, header, content_header_size) != content_header_size)
+        return news_book_short;
     if (std::memcmp(header, content_magic, sizeof content_magic - 1) != 0) return news_book_foreign;
     if (content_crc32(header, header_self_crc_at) != le32(header + header_self_crc_at)) return news_book_damaged;
     bool ours = le32(header + header_version_at) == content_version &&

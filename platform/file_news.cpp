@@ -25,7 +25,8 @@ std::string file_news_sentence(const char* name, const std::string& folder, int1
         return unsaved + "it and the " + std::to_string(detail > 0 ? detail - 1 : 0) +
                " names after it are all taken";
     case news_book_missing:
-        return book + " is not in " + (folder.empty() ? std::string("the current folder") : "this folder (" + folder + ")") +
+        return book + " is not in " +
+               (folder.empty() ? std::string("the current folder") : "this folder (" + folder + ")") +
                ", so the book cannot start.";
     case news_book_short:
         return book + " is cut short after " + std::to_string(detail) +

@@ -212,7 +212,8 @@ TEST_F(AtomicFile, OnlyDeadTemporariesOfItsOwnFormAreRemoved) {
     ASSERT_EQ(mkdir(".LM#036.txt.0000abcd.tmp", 0755), 0);
     make("notes.tmp", "x");
     make(".notes.tmp", "x");
-    for (const char* n : {".LM#035.txt.0000abcd.tmp", ".LM#036.txt.0000abcd.tmp", "notes.tmp", ".notes.tmp", "victim.txt"})
+    for (const char* n :
+         {".LM#035.txt.0000abcd.tmp", ".LM#036.txt.0000abcd.tmp", "notes.tmp", ".notes.tmp", "victim.txt"})
         backdate(n, old);
 
     for (const std::string& n : names()) atomic_file::remove_leftover(n.c_str());

@@ -387,8 +387,10 @@ var Web = (function () {
       case 3: return ['elfogyott a hely', 'there is no room left'];
       case 4: return ['csak egy másik fájl felülírásával kerülhetne a helyére',
                       'it could only be put in place by replacing another file'];
-      case 6: return ['a könyv fájljából nem olvasható be, ami benne lenne (megszakadt a kapcsolat, vagy a fájl sérült)',
-                      'what it would hold could not be read from the book\'s file (the connection broke off, or the file is damaged)'];
+      case 6: return ['a könyv fájljából nem olvasható be, ami benne lenne ' +
+                      '(megszakadt a kapcsolat, vagy a fájl sérült)',
+                      'what it would hold could not be read from the book\'s file ' +
+                      '(the connection broke off, or the file is damaged)'];
       case 7: return ['ez a név és az utána következő ' + Math.max(0, detail - 1) + ' mind foglalt',
                       'it and the ' + Math.max(0, detail - 1) + ' names after it are all taken'];
       default: return ['hiba történt (' + detail + ')', 'it failed (error ' + detail + ')'];
@@ -401,7 +403,8 @@ var Web = (function () {
   // after a while, or when another takes its place.
   function say_save_failed(name, news, detail) {
     var why = save_failure(news, detail);
-    var text = 'A mentés nem sikerült (' + name + '): ' + why[0] + '. / The save failed (' + name + '): ' + why[1] + '.';
+    var text = 'A mentés nem sikerült (' + name + '): ' + why[0] + '. / ' +
+               'The save failed (' + name + '): ' + why[1] + '.';
     hooks.saveFailures.push({ name: name, news: news });
     say(text, true);
     setTimeout(function () {

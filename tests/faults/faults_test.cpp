@@ -82,7 +82,8 @@ TEST_F(Faults, TruncatedContentFileAtManyLengths) {
     const uint32_t pic = item_offset(picture_entry), pic_end = pic + size_table[picture_entry];
     const uint32_t text = item_offset(article_entry), text_end = text + size_table[article_entry];
     const std::vector<uint32_t> lengths = {
-        0, 1, 127, text - 1, text, text + 3000, text_end - 1, text_end, picture_area_base - 1, picture_area_base + 1000, pic + 500,
+        0, 1, 127, text - 1, text, text + 3000, text_end - 1, text_end, picture_area_base - 1,
+        picture_area_base + 1000, pic + 500,
         pic_end - 1, pic_end, frame_offset + 200, credits_offset + 5000, content_file_size - 1, content_file_size,
     };
     for (uint32_t length : lengths) {
