@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "builder/art/art.h"
+#include "builder/art/portrait_people.h"
 #include "builder/common.h"
 #include "builder/contents.h"
 #include "builder/distribute.h"
@@ -196,9 +197,40 @@ class book_maker {
     text_item load_text(const menu_entry& e);
     picture_item load_picture(int entry, const place& where, const picture_source& src, const std::string& title);
 
+    void read_sitters(const std::vector<menu_entry>& menu);
+
     std::string dir_;
     build_options options_;
+    art::portrait::sitters sitters_;
+    art::book_context context_;
 };
+
+// The sitters' faces from portraits.txt, when the book has one; a portrait
+// line it does not describe, and a sitter no line shows, are named.
+void book_maker::read_sitters(const std::vector<menu_entry>& menu) {
+    const std::string path = join_path(dir_, "portraits.txt");
+    const bool described = file_exists(path);
+    if (described) {
+        std::string err;
+        if (!art::portrait::read_sitters(path, read_file(path), sitters_, err)) fail(err);
+        context_.sitters = &sitters_;
+    }
+    if (!options_.warnings) return;
+    std::vector<bool> shown(sitters_.names.size(), false);
+    for (const menu_entry& e : menu) {
+        if (e.kind != line_kind::portrait || e.picture.generator != "portrait") continue;
+        bool found = false;
+        for (size_t i = 0; i < sitters_.names.size(); i++)
+            if (sitters_.names[i] == e.title) found = shown[i] = true;
+        if (!found)
+            *options_.warnings << "warning: " << e.where.str() << ": " << e.title << " is not described in " << path
+                               << (described ? "" : " (there is none)") << "; a face of the period stands in\n";
+    }
+    for (size_t i = 0; i < shown.size(); i++)
+        if (!shown[i])
+            *options_.warnings << "warning: " << path << ": " << sitters_.names[i]
+                               << " has no @portrait line in contents.txt\n";
+}
 
 text_item book_maker::load_text(const menu_entry& e) {
     text_item t;
@@ -233,7 +265,8 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
         p.label = "@" + src.generator;
         std::string err;
         try {
-            if (!art::generate(src.generator, src.params, title, p.image, err)) why = err.empty() ? "failed" : err;
+            if (!art::generate(src.generator, src.params, title, p.image, err, context_))
+                why = err.empty() ? "failed" : err;
         } catch (const std::exception& x) {
             why = std::string("failed: ") + x.what();
         }
@@ -268,6 +301,7 @@ built_book book_maker::make() {
     book.fixed = read_fixed_texts(join_path(dir_, "fixed"));
     for (const menu_entry& e : menu) book.menu_lines.push_back(e.bytes);
     book.sizes.assign(size_entries, 0);
+    read_sitters(menu);
 
     // Texts: entries 0..119 belong to menu lines 0..119.
     std::vector<text_item> texts(first_picture_entry);

@@ -86,6 +86,11 @@ class SmallBook : public ::testing::Test {
         lines[123] = "portrait portraits/bands.png | Sávos, Arckép";
         // Sources that are folders, not files: placeholders that say so.
         lines[126].replace(lines[126].find("@none"), 5, "portraits/folder.png");
+        // A sitter described, one who is not, and a description no line shows.
+        lines[127] = "portrait @portrait born=1800 died=1870 | Próba, Péter";
+        lines[128] = "portrait @portrait born=1700 died=1750 | Ismeretlen, Ibolya";
+        fixture::write(dir_->file("book/portraits.txt"),
+                       "sitter Próba, Péter\nnose snub\nbeard full\n\nsitter Senki, Sándor\nage 0.5\n");
         std::system(("mkdir -p " + dir_->file("book/portraits/folder.png") + " " + dir_->file("book/texts/a003.txt"))
                         .c_str());
         fixture::write(dir_->file("book/contents.txt"), fixture::join(lines));
@@ -156,11 +161,18 @@ TEST_F(SmallBook, ItemsLieAtTheReadersFixedOffsets) {
     }
     EXPECT_EQ(check_content(b.content, b.sizes), std::vector<std::string>{});
     EXPECT_EQ(b.text_placeholders, 104);
-    EXPECT_EQ(b.picture_placeholders, 77);
+    EXPECT_EQ(b.picture_placeholders, 75);
     EXPECT_NE(warnings_.str().find("texts/a002.txt: missing; a placeholder stands in"), std::string::npos);
     EXPECT_NE(warnings_.str().find("entry 125, @none: no picture generator named @none"), std::string::npos);
     EXPECT_NE(warnings_.str().find("texts/a003.txt: a folder, not a file; a placeholder stands in"), std::string::npos);
     EXPECT_NE(warnings_.str().find("portraits/folder.png: a folder, not a file; a placeholder stands in"),
+              std::string::npos);
+    EXPECT_NE(warnings_.str().find(":129: Ismeretlen, Ibolya is not described in " + dir("book/portraits.txt") +
+                                   "; a face of the period stands in"),
+              std::string::npos)
+        << warnings_.str();
+    EXPECT_EQ(warnings_.str().find("Próba, Péter is not described"), std::string::npos);
+    EXPECT_NE(warnings_.str().find("portraits.txt: Senki, Sándor has no @portrait line in contents.txt"),
               std::string::npos);
     // The placeholder of the small lexicon still has the pages its size needs.
     std::string lexicon = b.content.substr(item_offset(b.sizes, 118), b.sizes[118]);
