@@ -15,6 +15,7 @@
 #include "builder/common.h"
 #include "builder/contents.h"
 #include "builder/distribute.h"
+#include "builder/gallery.h"
 #include "builder/layout.h"
 #include "builder/pcx.h"
 #include "builder/png_io.h"
@@ -378,6 +379,10 @@ built_book book_maker::make() {
         pictures[x.entry] = load_picture(x.entry, x.where, x.picture, "");
         has_picture[x.entry] = true;
     }
+    std::vector<numbered_picture> plates;
+    for (int k = first_picture_entry; k <= last_portrait_entry; k++)
+        if (has_picture[k]) plates.push_back({k, &pictures[k].image});
+    if (!plates.empty()) book.portrait_sheet = portrait_sheet(plates);
     std::vector<pcx_encoder> encoders;
     encoders.reserve(size_entries);
     std::vector<int> encoder_of(size_entries, -1);
@@ -551,6 +556,8 @@ void write_book(const built_book& book, const std::string& out_dir, const std::s
         fail(out_dir + ": the output folder cannot be made");
     write_file_if_changed(join_path(out_dir, content_file_name), book.content);
     write_file_if_changed(data_cpp, make_book_data(book));
+    if (!book.portrait_sheet.pixels.empty())
+        write_file_if_changed(join_path(out_dir, portrait_sheet_name), encode_png(book.portrait_sheet));
 }
 
 }  // namespace builder
