@@ -756,18 +756,17 @@ void build_head(sitter& s) {
     // the face from the cheekbones down, by the jaw's form
     const jaw_form jf = f.jaw_kind;
     // a square jaw keeps its width further down, a pointed one narrows early
-    const double lower = jf == jaw_form::pointed ? 0.9 : jf == jaw_form::round || jf == jaw_form::heavy ? 1.04 : 1.0;
-    const double drop = jf == jaw_form::square ? 0.05 : jf == jaw_form::pointed ? -0.03 : 0.0;
+    // The outline stays one smooth curve: the forms differ by the width and
+    // the fall of the lower face, not by lumps added to its edge.
+    const double lower = jf == jaw_form::pointed ? 0.9 : jf == jaw_form::heavy ? 1.1 : jf == jaw_form::round ? 1.04 : 1.0;
+    const double drop = jf == jaw_form::square ? 0.05 : jf == jaw_form::heavy ? 0.04 : jf == jaw_form::pointed ? -0.03 : 0.0;
     g.blobs.push_back(ball({0, (0.42 + drop) * fl, 0.1}, {0.76 * fw * jaw * lower, (0.8 - drop) * fl, 0.8}, 0.4));
-    if (jf == jaw_form::square || jf == jaw_form::heavy)
+    if (jf == jaw_form::square)
         for (int side = -1; side <= 1; side += 2)  // the angles of the jaw, inside its outline
-            g.blobs.push_back(ball({side * 0.5 * fw * jaw, 0.86 * fl, 0.0}, {0.24, 0.2, 0.42}, 0.3));
+            g.blobs.push_back(ball({side * 0.46 * fw * jaw, 0.86 * fl, 0.0}, {0.22, 0.18, 0.42}, 0.35));
     if (jf == jaw_form::round || jf == jaw_form::heavy || f.cheeks > 0.3)
         for (int side = -1; side <= 1; side += 2)  // full lower cheeks
-            g.blobs.push_back(ball({side * 0.42 * fw * jaw, 0.7 * fl, 0.3}, {0.3, 0.3, 0.4}, 0.3));
-    if (jf == jaw_form::heavy)
-        for (int side = -1; side <= 1; side += 2)  // jowls
-            g.blobs.push_back(ball({side * 0.4 * fw * jaw, 0.98 * fl, 0.14}, {0.26, 0.24, 0.38}, 0.3));
+            g.blobs.push_back(ball({side * 0.36 * fw * jaw, 0.68 * fl, 0.36}, {0.28, 0.28, 0.36}, 0.35));
     // the chin: its size and how far it juts
     const double chin = f.chin * (f.female ? 0.85 : 1.0);
     const double chin_w = jf == jaw_form::square ? 0.36 : jf == jaw_form::pointed ? 0.22 : 0.3;
@@ -1433,7 +1432,9 @@ void build_hair(sitter& s) {
 void build_beard(sitter& s) {
     const features& f = s.f;
     style st = hair_look(s.tone(f.beard_tone), texture::strands);
-    st.sheen = 0.2;
+    st.sheen = 0.15;
+    // a beard reads as hair against the skin even when it is white
+    st.floor = 0.34;
     const double fw = s.fw, fl = s.fl, jaw = s.jaw;
     const beard kind = f.beard_kind;
     const bool full = kind == beard::short_full || kind == beard::full || kind == beard::long_full ||
@@ -1527,7 +1528,8 @@ void build_beard(sitter& s) {
             const v3 w = fr->to_world(l);
             return std::atan2(w.x - root.x, w.y - root.y) * 0.6;
         };
-        m.strands = 14;
+        m.strands = 11;
+        m.st.floor = 0.45;
         m.bias = 0.12;
         m.meet = 0.5;
         s.hair_groups.push_back(s.index_of(m));
