@@ -210,7 +210,10 @@ class book_maker {
 // line it does not describe, and a sitter no line shows, are named.
 void book_maker::read_sitters(const std::vector<menu_entry>& menu) {
     const std::string path = join_path(dir_, "portraits.txt");
-    const bool described = file_exists(path);
+    // a book without one is a book of made-up faces; anything else there is a fault
+    const std::string why = not_a_file(path);
+    const bool described = why.empty();
+    if (!described && why != "missing") fail(path + ": " + why);
     if (described) {
         std::string err;
         if (!art::portrait::read_sitters(path, read_file(path), sitters_, err)) fail(err);

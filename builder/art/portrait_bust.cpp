@@ -1471,7 +1471,7 @@ void build_beard(sitter& s) {
         if (kind == beard::goatee)
             g.blobs.push_back(ball({0, s.chin_y - 0.04, 0.45}, {0.13, 0.18, 0.2}, 0.15));
         const double mouth_y = s.mouth_y;
-        g.keep = [kind, fw, fl, bottom, mouth_y, full](const v3& l) {
+        g.keep = [kind, fw, fl, bottom, mouth_y](const v3& l) {
             const double ax = std::fabs(l.x);
             if (l.y > bottom + 0.03 * std::cos(l.x * 12)) return false;
             if (l.z < -0.25 && l.y < 1.2) return false;
@@ -1484,7 +1484,6 @@ void build_beard(sitter& s) {
             }
             if (kind == beard::goatee) return l.y > mouth_y + 0.1 && ax < 0.15 - 0.05 * (l.y - mouth_y);
             if (kind == beard::pointed) return l.y > mouth_y + 0.08 && ax < 0.26 - 0.12 * std::max(0.0, l.y - 1.0);
-            (void)full;
             // the beard line on the cheek runs from the ear down to the mouth corner
             const double cheek = 0.05 + (mouth_y - 0.12) * smoothstep(0.85 * fw, 0.24, ax);
             if (l.y < cheek) return false;
@@ -1545,6 +1544,15 @@ void build_hat(sitter& s) {
     const double fw = s.fw, ht = s.hair_t + 0.04;
     style felt = cloth(0.74, f.yaw >= 0 ? 40 : 140, 3.6);
     felt.sheen = 0.25;
+    // a stiff cap of silk or card, its lines at `angle` turned with the head,
+    // on a shell fitting the head `grow` clear of the hair
+    auto stiff_cap = [&](double albedo, double angle, double grow) -> group& {
+        style st = cloth(albedo, f.yaw >= 0 ? angle : 180 - angle, 3.2);
+        st.sheen = 0.3;
+        group& g = s.sc.add(&s.head, st);
+        g.blobs.push_back(ball({0, -0.3, -0.07}, {0.88 * fw + ht + grow, 1.0 + ht, 0.98 + ht + grow}, 0));
+        return g;
+    };
     switch (f.hat_kind) {
     case hat::none:
         return;
@@ -1592,10 +1600,7 @@ void build_hat(sitter& s) {
     }
     case hat::biretta: {
         // a stiff cap, square on the head, with ridges across its crown
-        style st = cloth(0.78, f.yaw >= 0 ? 35 : 145, 3.2);
-        st.sheen = 0.3;
-        group& g = s.sc.add(&s.head, st);
-        g.blobs.push_back(ball({0, -0.3, -0.07}, {0.88 * fw + ht + 0.02, 1.0 + ht, 0.98 + ht + 0.02}, 0));
+        group& g = stiff_cap(0.78, 35, 0.02);
         g.blobs.push_back(ball({0, -1.05, -0.05}, {0.8 * fw, 0.3, 0.85}, 0.1));
         for (int k = -1; k <= 1; ++k)
             g.blobs.push_back(ball({k * 0.3, -1.28, 0.1 - 0.1 * std::abs(k)}, {0.08, 0.16, 0.55}, 0.04));
@@ -1606,10 +1611,7 @@ void build_hat(sitter& s) {
     case hat::mitre: {
         // the bishop's mitre: a tall stiff front rising to a point, a band
         // round the head and one up the middle
-        style st = cloth(0.3, f.yaw >= 0 ? 75 : 105, 3.2);
-        st.sheen = 0.3;
-        group& g = s.sc.add(&s.head, st);
-        g.blobs.push_back(ball({0, -0.3, -0.07}, {0.88 * fw + ht + 0.03, 1.0 + ht, 0.98 + ht + 0.03}, 0));
+        group& g = stiff_cap(0.3, 75, 0.03);
         g.blobs.push_back(ball({0, -1.25, 0.0}, {0.8 * fw, 0.7, 0.85}, 0.2));
         g.keep = [fw](const v3& l) {
             if (l.y > -0.62) return false;

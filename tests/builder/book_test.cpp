@@ -192,6 +192,34 @@ TEST_F(SmallBook, StrictBuildRefusesPlaceholders) {
     }
 }
 
+TEST(BookSources, AFaultyDescriptionOfTheSittersStopsTheBuild) {
+    const struct {
+        const char* portraits;  // nullptr: a folder of that name
+        const char* says;
+    } cases[] = {
+        {nullptr, "portraits.txt: a folder, not a file"},
+        {"sitter Próba, Péter\nnose flat\n", "portraits.txt:2: nose: \"flat\" is not one of"},
+    };
+    for (const auto& c : cases) {
+        fixture::temp_dir dir;
+        fixture::write(dir.file("book/contents.txt"), fixture::join(fixture::contents_lines()));
+        fixture::write(dir.file("book/extras.txt"), fixture::extras());
+        for (const char* f : {"help.txt", "info.txt", "exit.txt", "credits.txt", "title.txt"})
+            fixture::write(dir.file(std::string("book/fixed/") + f),
+                           read_file(std::string(LAPOZO_SOURCE_DIR) + "/book/fixed/" + f));
+        if (c.portraits)
+            fixture::write(dir.file("book/portraits.txt"), c.portraits);
+        else
+            std::system(("mkdir -p " + dir.file("book/portraits.txt")).c_str());
+        try {
+            build_book(dir.file("book"), build_options());
+            ADD_FAILURE() << "built with " << c.says;
+        } catch (const error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(SmallBook, CheckReportsEachDamageWithEntryAndOffset) {
     const built_book& b = book();
     uint32_t art5 = item_offset(b.sizes, 10), portrait = item_offset(b.sizes, 124);
