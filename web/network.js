@@ -148,6 +148,7 @@ var Network = (function () {
         return -1;
       }
       arm();
+      if (!response.body) return 0;  // an answer without a body
       var reader = response.body.getReader(), got = 0;
       function next() {
         return reader.read().then(function (r) {
@@ -328,7 +329,7 @@ var Network = (function () {
     if (!e || !e.words) e = fault('A könyv hibával leállt (' + e + '). Töltse be újra az oldalt.',
                                   'The book stopped with an error (' + e + '). Reload the page.');
     stopped = e;
-    if (background) background.give_way();
+    halt(background);
     page.failed(e.words, e.damage);
   }
 
@@ -623,7 +624,7 @@ var Network = (function () {
   // after a failure too. Otherwise one plain request brings the file,
   // compressed where the host offers it; it keeps its connection and only
   // waits while the program's reads are on their way.
-  var background = null;       // the running download's ask
+  var background = null;       // the running download: {ask (its request now)}
   var background_wanted = false;
   var mode = null;             // 'packed' or 'plain'
   var packed = null;           // the unpacking: {at (packed bytes taken), out (file bytes), writer, done}
@@ -644,7 +645,7 @@ var Network = (function () {
   }
 
   function give_way() {
-    if (background && mode === 'packed') background.give_way();
+    if (mode === 'packed') halt(background);
   }
 
   function go_on() {
@@ -675,21 +676,38 @@ var Network = (function () {
       });
     })().then(null, function (e) {
       if (p !== packed) return;
-      throw e && e.words ? e : damaged('packed');
+      p.broken = e && e.words ? e : damaged('packed');
+      throw p.broken;
     });
     p.done.catch(function () {});  // the download waits on it and says
     p.writer.closed.catch(function () {});
     return p;
   }
 
+  // One background download: `attempt(mine)` makes a try of it and names
+  // its request in mine.ask; `failed(e)` takes what it fails with.
+  function run_background(attempt, failed) {
+    var mine = { ask: null };
+    background = mine;
+    persist('background', function () { return attempt(mine); }).then(function () {
+      if (background === mine) background = null;
+      whole_here();
+    }, function (e) {
+      if (background === mine) background = null;
+      failed(e);
+    });
+  }
+
+  function halt(download) {
+    if (download && download.ask && download.ask.give_way) download.ask.give_way();
+  }
+
   function run_packed() {
     if (!packed) packed = unpacking();
-    var ask = null;
-    var run = persist('background', function () {
+    run_background(function (mine) {
       if (ranges_running) return Promise.reject(given_way);
       var p = packed;
-      ask = { url: site.packed, headers: { Range: 'bytes=' + p.at + '-' }, what: 'packed', range: [p.at, null] };
-      background = ask;
+      var ask = mine.ask = { url: site.packed, headers: { Range: 'bytes=' + p.at + '-' }, what: 'packed', range: [p.at, null] };
       return exchange(ask, function (r) {
         check_answer(r);
         if (encoded(r)) throw { fall_back: true };  // the host unpacks it itself
@@ -707,6 +725,7 @@ var Network = (function () {
         return true;
       }, function (at, chunk) {
         if (p.at === 0 && at === 0 && chunk[0] !== 0x1f) throw { fall_back: true };  // no gzip
+        if (p.broken) throw p.broken;  // no use fetching the rest
         p.at += chunk.length;
         p.writer.write(chunk).catch(function () {});
       }).then(function () {
@@ -716,14 +735,7 @@ var Network = (function () {
           if (p.out !== content_size) throw faults.length(p.out);
         });
       });
-    });
-    background = { give_way: function () { if (ask && ask.give_way) ask.give_way(); } };
-    var mine = background;
-    run.then(function () {
-      if (background === mine) background = null;
-      whole_here();
     }, function (e) {
-      if (background === mine) background = null;
       if (e === given_way || stopped) return;  // it goes on once the reads are had
       if (e && (e.fall_back || (!e.damage && e.words))) {
         // No usable twin here (or one the host unpacks itself): the plain way.
@@ -737,9 +749,8 @@ var Network = (function () {
   }
 
   function run_plain() {
-    var ask = null;
-    var run = persist('background', function () {
-      ask = { url: content_url + '?whole', what: 'whole' };
+    run_background(function (mine) {
+      var ask = mine.ask = { url: content_url + '?whole', what: 'whole' };
       return exchange(ask, function (r) {
         check_answer(r);
         if (r.status !== 200) throw faults.http(r);
@@ -751,16 +762,7 @@ var Network = (function () {
       }).then(function (got) {
         if (got !== content_size) throw faults.length(got);
       });
-    });
-    background = { give_way: function () { if (ask && ask.give_way) ask.give_way(); } };
-    var mine = background;
-    run.then(function () {
-      if (background === mine) background = null;
-      whole_here();
-    }, function (e) {
-      if (background === mine) background = null;
-      stop(e);
-    });
+    }, stop);
   }
 
   // The whole file is here: checked against its header's checksum and the
