@@ -511,6 +511,7 @@ var Web = (function () {
     },
     complete: keep_offline,
   });
+  opened.catch(function () {});  // said already; the program's start waits on it below
   var loading_words = { hu: 'A könyv betöltése…', en: 'Loading the book…' };
   say(loading_words);
   set_title('Betöltés');
