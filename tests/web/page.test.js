@@ -306,7 +306,7 @@ test('a save the program could not make is said over the book in both languages,
     message: window.lapozo.message, state: window.lapozo.state, failures: window.lapozo.saveFailures,
     shown: !document.getElementById('status').hidden,
   }));
-  assert.equal(told.message, 'A mentés nem sikerült (LM#031.txt): elfogyott a hely. / ' +
+  assert.equal(told.message, 'A mentés nem sikerült (LM#031.txt): elfogyott a hely.\n' +
                              'The save failed (LM#031.txt): there is no room left.');
   assert.ok(told.shown);
   assert.equal(told.state, 'running');
