@@ -32,13 +32,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static std::set<std::string> names(const std::string& folder = ".") {
-        std::set<std::string> out;
-        if (DIR* d = opendir(folder.c_str())) {
-            while (dirent* e = readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.insert(e->d_name);
-            closedir(d);
-        }
-        return out;
+        std::vector<std::string> all = folder_entries(folder);
+        return std::set<std::string>(all.begin(), all.end());
     }
     static bool is_link(const std::string& name) {
         struct stat st;

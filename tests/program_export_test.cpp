@@ -20,6 +20,7 @@
 #include "platform/atomic_file.h"
 #include "platform/kit.h"
 #include "tests/harness.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -338,16 +339,6 @@ TEST(Export, SavesAtAndPastTheTopNumberKeepEveryExportAndNeverWrap) {
 
 namespace {
 
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> out;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.push_back(e->d_name);
-        closedir(d);
-    }
-    return out;
-}
-
 bool is_temporary(const std::string& name) { return atomic_file::is_temporary_name(name.c_str()); }
 
 // lapozo-headless on `script` in `dir`; killed the moment one of its saves
@@ -365,7 +356,7 @@ bool run_runner(const std::string& dir, const char* script, bool kill_in_a_save)
     bool killed = false;
     for (int status; waitpid(child, &status, WNOHANG) == 0;) {
         if (kill_in_a_save && !killed) {
-            std::vector<std::string> now = entries(dir);
+            std::vector<std::string> now = folder_entries(dir);
             if (std::any_of(now.begin(), now.end(), is_temporary)) {
                 kill(child, SIGKILL);
                 killed = true;
@@ -390,12 +381,12 @@ TEST(Export, SavesKilledMidwayLeaveNoPartOfAFileUnderItsName) {
                                        book.begin() + text_item_offset(0) + size_table[0]);
     int kills = 0;
     for (int round = 0; round < 5; ++round) kills += run_runner(r.dir, "saves.script", true);
-    for (const std::string& n : entries(r.dir)) {
+    for (const std::string& n : folder_entries(r.dir)) {
         if (n.compare(0, 5, "LM#03") == 0) {
             EXPECT_EQ(r.file(n), article) << n << " is not a whole export";
         }
     }
-    std::vector<std::string> left = entries(r.dir);
+    std::vector<std::string> left = folder_entries(r.dir);
     left.erase(std::remove_if(left.begin(), left.end(), [](const std::string& n) { return !is_temporary(n); }),
                left.end());
     if (left.empty()) {
@@ -408,7 +399,7 @@ TEST(Export, SavesKilledMidwayLeaveNoPartOfAFileUnderItsName) {
             _exit(1);
         }
         waitpid(child, nullptr, 0);
-        left = entries(r.dir);
+        left = folder_entries(r.dir);
         left.erase(std::remove_if(left.begin(), left.end(), [](const std::string& n) { return !is_temporary(n); }),
                    left.end());
         ASSERT_EQ(left.size(), 1u);
@@ -422,7 +413,7 @@ TEST(Export, SavesKilledMidwayLeaveNoPartOfAFileUnderItsName) {
         ASSERT_EQ(utimensat(AT_FDCWD, (r.dir + "/" + n).c_str(), past, 0), 0);
     }
     run_runner(r.dir, "start.script", false);
-    std::vector<std::string> after = entries(r.dir);
+    std::vector<std::string> after = folder_entries(r.dir);
     EXPECT_EQ(std::count_if(after.begin(), after.end(), is_temporary), 0);
     EXPECT_GT(kills, 0);
 }
