@@ -30,7 +30,8 @@ constexpr menu_layout contents_menu{24, 24, 152, 48, 8, 0, 1};
 void clear_title_bar() { clear_region(title_bar); }
 
 // Reads text item n and the byte after it. Whatever cannot be read is left as
-// zero bytes, which draw as blanks: never a previous article's bytes.
+// zero bytes, which draw as blanks: never a previous article's bytes. An
+// item not wholly read is not saved (the byte after it is never saved).
 uint16_t load_text_item(int16_t n) {
     uint32_t length = (size_table[n] & 0xFFFFu) + 1;
     if (length > text_buffer_size) length = text_buffer_size;
@@ -41,6 +42,7 @@ uint16_t load_text_item(int16_t n) {
         file_close(f);
     }
     std::memset(text_buffer + got, 0, length - got);
+    unreadable_text = got + 1 < length ? text_buffer : nullptr;
     return static_cast<uint16_t>(length);
 }
 

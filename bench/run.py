@@ -303,6 +303,28 @@ def main():
         "a program that ends at once", statistics.median(r.wall_ms for r in trivial), "under 150 ms",
         statistics.median(r.wall_ms for r in runner) < 150)
 
+    # Saving: on the file system of the temporary folder (a disk, where each
+    # save is synced) and on a tmpfs where there is one (no sync costs).
+    places = [(tempfile.gettempdir(), "the temporary folder's file system")]
+    if any(m.split()[1:3] == ["/dev/shm", "tmpfs"] for m in open("/proc/mounts")):
+        places.append(("/dev/shm", "tmpfs"))
+    for where, label in places:
+        out = subprocess.run([os.path.join(bench, "lapozo_bench_saves"), where], check=True, capture_output=True,
+                             text=True).stdout
+        f = {k: float(v) for k, v in (line.split() for line in out.splitlines())}
+        row("4,000 saves of an article in one session (runner, start to F10), %s" % label, f["session_4000"], "ms",
+            "4,000 exclusive creates of the same bytes, each synced as a save is", f["plain_4000_synced"],
+            "within 3x", f["session_4000"] <= 3 * f["plain_4000_synced"],
+            "unsynced, the loop takes %.1f ms; the session without its saves %.1f ms"
+            % (f["plain_4000"], f["session_0"]))
+        if where != places[0][0]:
+            continue
+        row("a session's one save among 2,000 exports numbered from 32767 on", f["one_save_past_top"], "ms",
+            "the same session in an empty folder", f["one_save_empty"], "under 100 ms",
+            f["one_save_past_top"] < 100)
+        row("a session's one save past 4,000 dangling links at the next numbers", f["one_save_links"], "ms",
+            "the same session in an empty folder", f["one_save_empty"], "under 100 ms", f["one_save_links"] < 100)
+
     ref_window = run_once([os.path.join(bench, "lapozo_bench_reference"), "window"], work)
     row("window reader: peak resident memory over a session", session.maxrss_kb / 1024, "MB",
         "a program that opens the same window", ref_window.maxrss_kb / 1024, "under 40 MB",

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "content/check.h"
 #include "platform/backend.h"
 #include "platform/sdl/window.h"
 #include "platform/surface.h"
@@ -40,6 +41,7 @@ public:
         return inner_.wait_for_key();
     }
     void console(const uint8_t* bytes, size_t count) override { inner_.console(bytes, count); }
+    void file_news(const char* name, int16_t news, uint32_t detail) override { inner_.file_news(name, news, detail); }
     // The book's own pause after the adapter's name is timed apart.
     void delay(uint16_t ms) override {
         double t0 = now();
@@ -75,5 +77,8 @@ private:
 int main() {
     static probe p(sdl_backend::window_backend());
     platform::set_backend(&p);
+    // As the reader's main does.
+    check_content_file();
+    sdl_backend::use_the_pause(check_content_items_step);
     lapozo_main();
 }

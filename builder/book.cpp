@@ -43,10 +43,10 @@ int64_t fixed_entry_size(int entry) {
 // ---- header -----------------------------------------------------------------
 
 std::string make_header(const std::vector<uint32_t>& sizes, uint32_t areas_crc) {
-    std::string h(header_self_crc_at + 4, '\0');
+    std::string h(content_header_size, '\0');
     std::memcpy(&h[0], content_magic, sizeof content_magic - 1);
-    put_u32(h, 16, content_version);
-    put_u32(h, 20, static_cast<uint32_t>(sizes.size()));
+    put_u32(h, header_version_at, content_version);
+    put_u32(h, header_entries_at, static_cast<uint32_t>(sizes.size()));
     for (size_t i = 0; i < sizes.size(); i++) put_u32(h, header_sizes_at + 4 * i, sizes[i]);
     put_u32(h, header_crc_at, areas_crc);
     put_u32(h, header_self_crc_at, crc32(reinterpret_cast<const uint8_t*>(h.data()), header_self_crc_at));
@@ -59,15 +59,16 @@ bool read_header(const uint8_t* d, size_t size, content_header& out, std::string
         fault_at = at;
         return false;
     };
-    if (size < header_self_crc_at + 4) return bad(0, "too short for the header");
+    if (size < content_header_size) return bad(0, "too short for the header");
     if (std::memcmp(d, content_magic, sizeof content_magic - 1) != 0)
         return bad(0, "no \"LAPOZO BOOK\" header: not a content file made by lapozo-book");
-    out.version = get_u32(d + 16);
+    out.version = get_u32(d + header_version_at);
     if (out.version != content_version)
-        return bad(16, "header format version " + std::to_string(out.version) + ", this tool reads " +
-                           std::to_string(content_version));
-    if (get_u32(d + 20) != static_cast<uint32_t>(size_entries))
-        return bad(20, "the header counts " + std::to_string(get_u32(d + 20)) + " entries, not " + std::to_string(size_entries));
+        return bad(header_version_at, "header format version " + std::to_string(out.version) +
+                                          ", this tool reads " + std::to_string(content_version));
+    if (get_u32(d + header_entries_at) != static_cast<uint32_t>(size_entries))
+        return bad(header_entries_at, "the header counts " + std::to_string(get_u32(d + header_entries_at)) +
+                                          " entries, not " + std::to_string(size_entries));
     if (crc32(d, header_self_crc_at) != get_u32(d + header_self_crc_at))
         return bad(header_self_crc_at, "the header's checksum does not match: the header is damaged");
     out.sizes.resize(size_entries);

@@ -27,13 +27,7 @@ constexpr int illustration_min = 61428, illustration_max = 221205;
 // The size an entry must have, or -1 when the layout may choose it.
 int64_t fixed_entry_size(int entry);
 
-// The header before the text area: magic, format version, a copy of the
-// size table and checksums, then zeros.
-constexpr char content_magic[] = "LAPOZO BOOK\x1a";
-constexpr uint32_t content_version = 1;
-constexpr size_t header_sizes_at = 24;
-constexpr size_t header_crc_at = header_sizes_at + 4 * size_entries;  // checksum of both areas
-constexpr size_t header_self_crc_at = header_crc_at + 4;     // checksum of the header before it
+// The header before the text area (its layout in content/layout.h).
 std::string make_header(const std::vector<uint32_t>& sizes, uint32_t areas_crc);
 
 struct content_header {

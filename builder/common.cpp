@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/checksum.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 
@@ -351,21 +352,7 @@ std::string bytes_to_utf8(const std::string& bytes) {
     return out;
 }
 
-uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) {
-    static uint32_t table[256];
-    static bool made = false;
-    if (!made) {
-        for (uint32_t i = 0; i < 256; i++) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        made = true;
-    }
-    crc = ~crc;
-    for (size_t i = 0; i < size; i++) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
+uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) { return content_crc32(data, size, crc); }
 
 void put_u16(std::string& s, size_t at, uint32_t v) {
     s[at] = static_cast<char>(v & 0xFF);

@@ -7,6 +7,7 @@
 
 int16_t picture_counter = 1;
 int16_t text_counter = 1;
+const uint8_t* unreadable_text = nullptr;
 
 namespace {
 
@@ -14,6 +15,9 @@ constexpr int prefix_length = 5;  // "LM#03"
 constexpr int16_t highest_number = 32767;
 // Names are tried up to here; far beyond anything a folder holds.
 constexpr int32_t last_name_number = 999999999;
+// A save looks at this many names at most: a folder whose next names are
+// all taken (planted there, say) costs one bounded pause, then a message.
+constexpr int32_t names_tried = 10000;
 constexpr int name_size = 32;
 
 // The number between the prefix and the first '.', or -1 when those
@@ -44,25 +48,6 @@ void export_name(char* out, int32_t number, const char* extension) {
     std::strcpy(out + at, extension);
 }
 
-void upper_case(char* s) {
-    for (; *s; ++s)
-        if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
-}
-
-// Whether the folder holds anything (a file or a folder) by the name, in any
-// case: the book's file system would take them for the same name.
-bool name_in_use(const char* name, const char* pattern) {
-    char wanted[name_size];
-    std::strcpy(wanted, name);
-    upper_case(wanted);
-    dir_search s;
-    bool found = false;
-    for (int ok = find_first(pattern, &s, find_folders); ok && !found; ok = find_next(&s))
-        found = std::strcmp(s.name, wanted) == 0;
-    find_close(&s);
-    return found;
-}
-
 // A counter stops at the highest number; the names of the run's saves go on
 // past it, and each save looks on from the last one used.
 int32_t picture_name_past_top = 0, text_name_past_top = 0;
@@ -75,25 +60,35 @@ void raise_counter(int16_t& counter, int32_t used) {
 
 // Gives the finished file the first free name from the counter on, at the
 // moment it is placed: whatever this or another run wrote meanwhile, or a
-// leftover the counter cannot reach past, is never replaced. The counter is
-// raised past the number used, or by one when the save failed.
-void place_export(int16_t file, bool complete, int16_t& counter, int32_t& past_top, const char* extension,
-                  const char* pattern) {
+// leftover the counter cannot reach past, is never replaced, and a name the
+// book's file system would take for a free one's (the same in other
+// capitals) is passed over. The counter is raised past the number used, by
+// one when the save failed, or past every name tried when all were taken.
+void place_export(int16_t file, bool complete, int16_t& counter, int32_t& past_top, const char* extension) {
     int32_t number = counter < 1 ? 1 : counter;
     if (counter == highest_number && past_top > number) number = past_top;
     int32_t used = counter;
     if (complete) {
+        const int32_t first = number;
         char name[name_size];
-        for (; number <= last_name_number; ++number) {
+        bool ended = false;
+        for (; number <= last_name_number && number - first < names_tried; ++number) {
             export_name(name, number, extension);
-            if (name_in_use(name, pattern)) continue;
+            if (file_taken(name)) continue;
             int16_t placed = file_place(file, name);
             if (placed == 0) continue;  // taken since the look
             if (placed == 1) {
                 used = number;
                 if (number >= highest_number) past_top = number + 1;
             }
+            ended = true;  // placed, or failed (the file services tell why)
             break;
+        }
+        if (!ended) {
+            export_name(name, first, extension);
+            announce_file(name, news_no_free_name, static_cast<uint32_t>(number - first));
+            used = number - 1;
+            if (used >= highest_number) past_top = number;
         }
     }
     file_close(file);
@@ -124,30 +119,41 @@ void save_picture(int16_t k, uint32_t offset) {
         raise_counter(picture_counter, picture_counter);
         return;
     }
-    int16_t in = file_open(content_file_name);
     char name[name_size];
     export_name(name, picture_counter < 1 ? 1 : picture_counter, "pcx");
+    int16_t in = file_open(content_file_name);
     int16_t out = in == no_file ? no_file : file_create(name);
     if (out == no_file) {
+        // A new file that could not be made is told by the file services.
+        if (in == no_file) announce_file(name, news_source_unreadable);
         file_close(in);
         raise_counter(picture_counter, picture_counter);
         return;
     }
-    bool complete = file_seek(in, offset) == 1;
+    bool read = file_seek(in, offset) == 1, written = true;
     uint8_t buf[8192];
-    for (uint32_t left = size_table[k]; complete && left > 0;) {
+    for (uint32_t left = size_table[k]; read && written && left > 0;) {
         uint32_t want = left < sizeof buf ? left : static_cast<uint32_t>(sizeof buf);
         uint32_t got = file_read(in, buf, want);
-        if (got != want || !file_write(out, buf, got)) complete = false;
+        if (got != want) read = false;
+        else written = file_write(out, buf, got) == 1;
         left -= got;
     }
     file_close(in);
-    place_export(out, complete, picture_counter, picture_name_past_top, "pcx", "LM#03*.PCX");
+    place_export(out, read && written, picture_counter, picture_name_past_top, "pcx");
+    // Only a picture whole in the content file is saved: never part of one.
+    if (!read) announce_file(name, news_source_unreadable);
 }
 
 void save_article(const uint8_t* text, uint16_t length) {
     char name[name_size];
     export_name(name, text_counter < 1 ? 1 : text_counter, "txt");
+    if (text && text == unreadable_text) {
+        // Blanks where the content file gave nothing: not the article.
+        announce_file(name, news_source_unreadable);
+        raise_counter(text_counter, text_counter);
+        return;
+    }
     int16_t out = file_create(name);
     if (out == no_file) {
         raise_counter(text_counter, text_counter);
@@ -168,5 +174,5 @@ void save_article(const uint8_t* text, uint16_t length) {
         }
     }
     if (complete && fill > 0) complete = file_write(out, buf, fill) == 1;
-    place_export(out, complete, text_counter, text_name_past_top, "txt", "LM#03*.TXT");
+    place_export(out, complete, text_counter, text_name_past_top, "txt");
 }

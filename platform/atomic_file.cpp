@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -9,12 +10,19 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <ctime>
 
 namespace atomic_file {
 
 namespace {
 
 std::atomic<uint32_t> g_sequence{0};
+// What place() may use; tests take them away (pretend_file_system).
+std::atomic<bool> g_renames{true}, g_links{true};
+
+constexpr char name_digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr size_t unique_length = 8;
 
 // A name part that differs between processes and between calls in one.
 std::string unique_part() {
@@ -22,10 +30,9 @@ std::string unique_part() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     uint64_t v = (uint64_t(uint32_t(getpid())) << 32) ^ uint64_t(t.tv_nsec) ^ (uint64_t(t.tv_sec) << 20) ^
                  (uint64_t(g_sequence.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string s;
-    for (int i = 0; i < 8; ++i) {
-        s += digits[v % 36];
+    for (size_t i = 0; i < unique_length; ++i) {
+        s += name_digits[v % 36];
         v /= 36;
     }
     return s;
@@ -47,9 +54,22 @@ void split(const char* target, std::string& folder, std::string& base) {
 // do it this way (errno set), -2 another failure (errno set).
 int rename_noreplace(const char* from, const char* to) {
 #if defined(__linux__) && defined(SYS_renameat2)
+    if (!g_renames) {
+        errno = ENOSYS;
+        return -1;
+    }
     if (syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u /* RENAME_NOREPLACE */) == 0) return 1;
     if (errno == EEXIST) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -2;
+#elif defined(__EMSCRIPTEN__)
+    // The page's file system lives in this one module's memory, and nothing
+    // else runs while it looks: the look and the rename are one step.
+    if (g_renames) {
+        struct stat st;
+        if (::lstat(to, &st) == 0) return 0;
+        if (errno != ENOENT) return -2;
+        return ::rename(from, to) == 0 ? 1 : -2;
+    }
 #else
     (void)from;
     (void)to;
@@ -59,6 +79,10 @@ int rename_noreplace(const char* from, const char* to) {
 }
 
 int link_then_unlink(const char* from, const char* to) {
+    if (!g_links) {
+        errno = EPERM;
+        return -1;
+    }
     if (::link(from, to) == 0) {
         ::unlink(from);
         return 1;
@@ -68,18 +92,16 @@ int link_then_unlink(const char* from, const char* to) {
     return -2;
 }
 
-// Where neither works (some file systems have no hard links): the name is
-// claimed by an exclusive create and then taken over by the rename. The claim
-// is opened for reading only: nothing is ever written through it.
-int claim_then_rename(const char* from, const char* to) {
-    int fd = ::open(to, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return errno == EEXIST ? 0 : -2;
-    ::close(fd);
-    if (::rename(from, to) == 0) return 1;
-    int saved = errno;
-    ::unlink(to);
-    errno = saved;
-    return -2;
+// The bytes on the disk before the file gets its name, so that a crash
+// cannot leave the name with less. A file system that cannot sync (EINVAL)
+// has nothing to wait for.
+bool sync_data(int fd) {
+#if defined(__linux__)
+    int r = ::fdatasync(fd);
+#else
+    int r = ::fsync(fd);
+#endif
+    return r == 0 || errno == EINVAL;
 }
 
 }  // namespace
@@ -104,8 +126,12 @@ bool begin(const char* target, new_file& f) {
         // included, fails instead of being opened.
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // Held until the file is placed or given up: remove_leftover()
+            // leaves a locked file alone.
+            ::flock(fd, LOCK_EX | LOCK_NB);
             f.fd = fd;
             f.temp = temp;
+            f.synced = false;
             return true;
         }
         if (errno != EEXIST) return false;
@@ -141,24 +167,27 @@ placed place(new_file& f, const char* target, bool replace) {
         errno = EINVAL;
         return placed::failed;
     }
-    if (f.fd >= 0) {
-        int fd = f.fd;
-        f.fd = -1;
-        if (::close(fd) != 0) return placed::failed;
+    if (f.fd >= 0 && !f.synced) {
+        if (!sync_data(f.fd)) return placed::failed;
+        f.synced = true;
     }
+    // The file stays open (and locked) until it has its name.
+    int r;
     if (replace) {
-        if (::rename(f.temp.c_str(), target) != 0) return placed::failed;
-        f.temp.clear();
-        return placed::done;
+        r = ::rename(f.temp.c_str(), target) == 0 ? 1 : -2;
+    } else {
+        r = rename_noreplace(f.temp.c_str(), target);
+        if (r == -1) r = link_then_unlink(f.temp.c_str(), target);
+        if (r == -1) errno = EOPNOTSUPP;
     }
-    int r = rename_noreplace(f.temp.c_str(), target);
-    if (r == -1) r = link_then_unlink(f.temp.c_str(), target);
-    if (r == -1) r = claim_then_rename(f.temp.c_str(), target);
-    if (r == 1) {
-        f.temp.clear();
-        return placed::done;
-    }
-    return r == 0 ? placed::name_taken : placed::failed;
+    if (r == 0) return placed::name_taken;
+    if (r != 1) return placed::failed;
+    f.temp.clear();
+    int fd = f.fd;
+    f.fd = -1;
+    // Synced and named already: what close says changes nothing.
+    if (fd >= 0) ::close(fd);
+    return placed::done;
 }
 
 void end(new_file& f) {
@@ -176,6 +205,39 @@ placed write_new(const char* target, const void* bytes, size_t count, bool repla
     placed p = write_all(f, bytes, count) ? place(f, target, replace) : placed::failed;
     end(f);
     return p;
+}
+
+bool is_temporary_name(const char* name) {
+    if (!name) return false;
+    size_t n = std::strlen(name);
+    const size_t tail = 1 + unique_length + 4;  // ".XXXXXXXX.tmp"
+    if (n < 2 + tail || name[0] != '.' || std::strcmp(name + n - 4, ".tmp") != 0 || name[n - tail] != '.')
+        return false;
+    for (size_t i = n - tail + 1; i < n - 4; ++i)
+        if (!std::strchr(name_digits, name[i])) return false;
+    return true;
+}
+
+bool remove_leftover(const char* path) {
+    if (!path) return false;
+    std::string folder, base;
+    split(path, folder, base);
+    if (!is_temporary_name(base.c_str())) return false;
+    int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st, now;
+    bool dead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                std::time(nullptr) - st.st_mtime >= leftover_seconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // Still the same file under the name: never another one put there since.
+    bool removed = dead && ::lstat(path, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
+                   ::unlink(path) == 0;
+    ::close(fd);
+    return removed;
+}
+
+void pretend_file_system(bool renames, bool links) {
+    g_renames = renames;
+    g_links = links;
 }
 
 }  // namespace atomic_file

@@ -40,6 +40,13 @@ public:
     virtual bool wait_for_key() = 0;
 
     virtual void console(const uint8_t* bytes, size_t count) = 0;
+    // News of a file (announce_file in kit.h): a save made or not, the
+    // content file found wrong. Nothing by default.
+    virtual void file_news(const char* name, int16_t news, uint32_t detail) {
+        (void)name;
+        (void)news;
+        (void)detail;
+    }
     virtual void delay(uint16_t ms) = 0;
     [[noreturn]] virtual void exit(int status) = 0;
 };

@@ -45,9 +45,13 @@ public:
     virtual file_reader* open_read(const char* name) = 0;
     // Calls each(name, is_folder, context) for every entry of the folder
     // ("" the current one, else ending in '/'), "." and ".." excepted.
-    // false when the folder cannot be read.
+    // false when the folder cannot be read. (The disk's listing also takes
+    // away the temporary files that saves killed midway left there.)
     virtual bool list(const char* folder, void (*each)(const char* name, bool is_folder, void* context),
                       void* context) = 0;
+    // Whether anything holds the name in its folder under any case
+    // (file_taken in kit.h). By default a look through the folder's list.
+    virtual bool taken(const char* name);
     // Starts a new file to be placed later under a name in the folder of
     // `name`; nullptr when none can be made.
     virtual file_writer* create(const char* name) = 0;

@@ -119,6 +119,11 @@ int16_t file_write(int16_t handle, const uint8_t* bytes, uint32_t count);
 // 1: the file now has the name; 0: the name is taken (nothing is ever
 // replaced) and the handle may try another; -1: it failed.
 int16_t file_place(int16_t handle, const char* name);
+// 1 when anything holds the name in its folder under any case (a file, a
+// folder, a link, whether it leads anywhere or not, a device), which the
+// book's file system would take for the same name; 0 when it is free.
+// Costs a few looks at single names, never a look through the folder.
+int16_t file_taken(const char* name);
 
 // Directory search by a pattern of the form PREFIX*SUFFIX ('*' any run of
 // characters, '?' one), compared without regard to case. Names are reported
@@ -136,6 +141,31 @@ int find_first(const char* pattern, dir_search* s, uint16_t attributes = 0);
 int find_next(dir_search* s);
 // Ends a search early; harmless after find_first/find_next returned 0.
 void find_close(dir_search* s);
+
+// ---- announcements ------------------------------------------------------------
+
+// What became of a file, told to the person reading: the book itself shows
+// no sign of a save, made or failed, nor of a damaged content file, so the
+// platform says it (the window on the terminal, the web page over the book
+// or as a download, the scripted runner on standard error). The file
+// services announce every file they place and every one they fail to make;
+// the program announces what only it knows (a save it refuses, a content
+// file it finds wrong). `detail` is the news's own number, 0 where none.
+constexpr int16_t news_saved = 0;              // the file now stands whole under the name
+constexpr int16_t news_read_only = 1;          // not saved: the folder is on a read-only file system
+constexpr int16_t news_no_permission = 2;      // not saved: no permission to write in the folder
+constexpr int16_t news_disk_full = 3;          // not saved: no room left on the disk (or in the quota)
+constexpr int16_t news_cannot_place = 4;       // not saved: the file system could only put it there by replacing
+constexpr int16_t news_system_error = 5;       // not saved: another failure; detail is the system's error number
+constexpr int16_t news_source_unreadable = 6;  // not saved: what it would hold could not be read from the content file
+constexpr int16_t news_no_free_name = 7;       // not saved: it and the next names are taken; detail: how many tried
+constexpr int16_t news_book_missing = 8;       // the content file is not there
+constexpr int16_t news_book_short = 9;         // the content file is cut short; detail: its length
+constexpr int16_t news_book_long = 10;         // the content file is longer than the book's
+constexpr int16_t news_book_foreign = 11;      // the content file lacks the header the builder writes
+constexpr int16_t news_book_damaged = 12;      // its header (detail 0) or its items (detail 1) fail their checksum
+constexpr int16_t news_book_other = 13;        // its header's size table is not the reader's: another book
+void announce_file(const char* name, int16_t news, uint32_t detail = 0);
 
 // ---- the pixel operations, inline ---------------------------------------------
 

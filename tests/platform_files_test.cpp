@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/backend.h"
 #include "platform/file_source.h"
 #include "platform/kit.h"
 #include "tests/scratch_folder_test.h"
@@ -263,6 +266,156 @@ TEST_F(FileServices, MemoryFilesComeFirstAndASourceServesTheRest) {
     EXPECT_EQ(files, std::set<std::string>{"LM#0377.TXT"});
     EXPECT_EQ(all, (std::set<std::string>{"LM#0377.TXT", "LM#0378.TXT"}));
     EXPECT_EQ(file_create("new.txt"), no_file);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `look` as a user whom permissions stop (root is made nobody for it).
+template <class F>
+void as_plain_user(F look) {
+    bool dropped = geteuid() == 0 && seteuid(65534) == 0;
+    look();
+    if (dropped) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+}
+
+TEST_F(FileServices, ANameIsTakenByAnythingHoldingItInAnyCase) {
+    make("LM#031.txt", "file");
+    make("lm#032.TXT", "another case");
+    ASSERT_EQ(symlink("/dev/null", "lm#033.TXT"), 0);  // neither file nor folder
+    ASSERT_EQ(symlink("nowhere", "LM#034.TXT"), 0);
+    ASSERT_EQ(mkdir("Lm#035.Txt", 0755), 0);
+    ASSERT_EQ(mkfifo("lm#036.txt", 0644), 0);
+    make("A-Long-Name-Of-Many-Letters.TXT", "listed");  // more letters than are spelt one by one
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    make("sub/LM#038.TXT", "inside");
+    const struct {
+        const char* name;
+        int16_t taken;
+    } rows[] = {
+        {"LM#031.txt", 1}, {"LM#032.txt", 1}, {"LM#033.txt", 1}, {"lm#034.txt", 1}, {"LM#035.txt", 1},
+        {"LM#036.txt", 1}, {"LM#037.txt", 0}, {"a-long-name-of-many-letters.txt", 1},
+        {"a-long-name-of-many-letters.pcx", 0}, {"sub/lm#038.txt", 1}, {"sub/LM#031.txt", 0},
+        {"nodir/LM#031.txt", 0},
+    };
+    for (const auto& r : rows) EXPECT_EQ(file_taken(r.name), r.taken) << r.name;
+}
+
+// What the folder holds now, whatever came or went since the last look:
+// another reader's save in other capitals, a rename, a removal.
+TEST_F(FileServices, ANameTakenOrFreedSinceTheLastLookIsSeen) {
+    EXPECT_EQ(file_taken("LM#039.txt"), 0);
+    const struct {
+        const char* what;
+        void (*change)();
+        int16_t taken;
+    } steps[] = {
+        {"made in other capitals", [] { make("lm#039.TXT", "theirs"); }, 1},
+        {"the same once more in other capitals", [] { make("LM#039.TXT", "theirs too"); }, 1},
+        {"one of the two removed", [] { unlink("lm#039.TXT"); }, 1},
+        {"the other one renamed away", [] { rename("LM#039.TXT", "other.txt"); }, 0},
+        {"renamed back", [] { rename("other.txt", "lm#039.txt"); }, 1},
+        {"a folder in its place", [] { unlink("lm#039.txt"); mkdir("Lm#039.txt", 0755); }, 1},
+        {"the folder gone", [] { rmdir("Lm#039.txt"); }, 0},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        EXPECT_EQ(file_taken("LM#039.txt"), s.taken) << s.what;
+    }
+    // More changes at once than the kernel keeps notice of (16,384 by default).
+    for (int i = 0; i < 9000; ++i) {
+        make("x" + std::to_string(i), "");
+        unlink(("x" + std::to_string(i)).c_str());
+    }
+    make("lm#039.txt", "");
+    EXPECT_EQ(file_taken("LM#039.TXT"), 1);
+}
+
+// A folder that may be entered but not listed: names are still found in
+// any case, and the book opens its file by the credits' capital name.
+TEST_F(FileServices, AFolderThatCannotBeListedStillOpensAndFindsNamesInAnyCase) {
+    ASSERT_EQ(chmod(".", 0755), 0);
+    ASSERT_EQ(mkdir("sealed", 0755), 0);
+    make("sealed/lumen#3.exe", "book");
+    make("sealed/LM#031.TXT", "saved");
+    ASSERT_EQ(symlink("/dev/null", "sealed/lm#033.txt"), 0);
+    ASSERT_EQ(symlink("nowhere", "sealed/Lm#034.Txt"), 0);
+    ASSERT_EQ(mkdir("sealed/LM#035.TXT", 0755), 0);
+    ASSERT_EQ(chmod("sealed", 0311), 0);
+    as_plain_user([] {
+        dir_search s;
+        if (find_first("sealed/*", &s, find_folders) != 0) {
+            find_close(&s);
+            ADD_FAILURE() << "the folder can be listed";
+            return;
+        }
+        EXPECT_EQ(read_via("sealed/lumen#3.exe"), "book");
+        EXPECT_EQ(read_via("sealed/LUMEN#3.EXE"), "book");
+        EXPECT_EQ(read_via("sealed/LUMEN#3.EX"), "<none>");
+        for (const char* name : {"sealed/lm#031.txt", "sealed/LM#033.TXT", "sealed/LM#034.txt", "sealed/lm#035.txt"})
+            EXPECT_EQ(file_taken(name), 1) << name;
+        EXPECT_EQ(file_taken("sealed/LM#032.TXT"), 0);
+    });
+    chmod("sealed", 0755);
+}
+
+// The news of each new file, told by the file services to the backend.
+struct news_item {
+    std::string name;
+    int16_t news;
+    uint32_t detail;
+    bool operator==(const news_item& o) const { return name == o.name && news == o.news && detail == o.detail; }
+};
+std::ostream& operator<<(std::ostream& out, const news_item& n) {
+    return out << n.name << ": " << n.news << " (" << n.detail << ")";
+}
+
+class told_backend final : public platform::backend {
+public:
+    std::vector<news_item> told;
+    int16_t identify_adapter() override { return 16; }
+    bool enter_graphics() override { return true; }
+    void enter_text() override {}
+    void after_poll(platform::poll_kind) override {}
+    bool wait_for_key() override { return false; }
+    void console(const uint8_t*, size_t) override {}
+    void file_news(const char* name, int16_t news, uint32_t detail) override { told.push_back({name, news, detail}); }
+    void delay(uint16_t) override {}
+    [[noreturn]] void exit(int) override { std::abort(); }
+};
+
+TEST_F(FileServices, EachNewFileIsAnnouncedMadeOrNotOnce) {
+    told_backend told;
+    platform::set_backend(&told);
+    const uint8_t bytes[] = {'x'};
+    int16_t w = file_create("a.txt");
+    EXPECT_EQ(file_write(w, bytes, 1), 1);
+    make("a.txt", "taken");
+    EXPECT_EQ(file_place(w, "a.txt"), 0);  // a name taken is no failure
+    EXPECT_EQ(file_place(w, "b.txt"), 1);
+    file_close(w);
+    EXPECT_EQ(file_create("nodir/c.txt"), no_file);
+    w = file_create("d.txt");
+    EXPECT_EQ(file_place(w, "nodir/d.txt"), -1);
+    file_close(w);
+    w = file_create("e.txt");  // given up by the program: its own news, if any
+    file_close(w);
+    atomic_file::pretend_file_system(false, false);
+    w = file_create("f.txt");
+    EXPECT_EQ(file_place(w, "f.txt"), -1);
+    file_close(w);
+    atomic_file::pretend_file_system(true, true);
+    announce_file("g.txt", news_no_free_name, 10);
+    platform::set_backend(nullptr);
+    EXPECT_EQ(told.told, (std::vector<news_item>{{"b.txt", news_saved, 0},
+                                                 {"nodir/c.txt", news_system_error, ENOENT},
+                                                 {"d.txt", news_system_error, ENOENT},
+                                                 {"f.txt", news_cannot_place, EOPNOTSUPP},
+                                                 {"g.txt", news_no_free_name, 10}}));
+    EXPECT_EQ(search("*"), (std::set<std::string>{"A.TXT", "B.TXT"}));
 }
 
 }  // namespace

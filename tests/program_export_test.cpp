@@ -4,16 +4,23 @@
 #include <algorithm>
 #include <cctype>
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fcntl.h>
+#include <time.h>
 
 #include <fstream>
 
 #include "content/book_data.h"
 #include "content/content.h"
 #include "content/export.h"
+#include "platform/atomic_file.h"
 #include "platform/kit.h"
 #include "tests/harness.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -75,15 +82,62 @@ TEST(Export, AFailedSaveLeavesNoFileAndTheNumberGoesOn) {
         static const uint8_t text[] = {'h', 'i', 0};
         save_article(text, sizeof text);
         save_article(text, sizeof text);
+        static uint8_t unread[] = {0, 0, 0};  // an item the content file did not give
+        unreadable_text = unread;
+        save_article(unread, sizeof unread);
+        unreadable_text = nullptr;
         picture_counter = 1;
         save_picture(124, 0);  // no content file to copy from
         exit_program(picture_counter * 10 + text_counter);
     }, false);
-    EXPECT_EQ(r.result.status, 24);
+    EXPECT_EQ(r.result.status, 25);
     EXPECT_EQ(r.file("LM#032.txt"), (std::vector<uint8_t>{'h', 'i'}));
     EXPECT_EQ(r.file("LM#033.txt"), (std::vector<uint8_t>{'h', 'i'}));
+    EXPECT_FALSE(r.exists("LM#034.txt"));
     EXPECT_FALSE(r.exists("LM#031.pcx"));
     EXPECT_FALSE(r.exists(".LM#031.txt.part"));
+    // Each save is told, made or not.
+    const std::string unreadable = ": its bytes could not be read from the book's file, which is cut short, "
+                                   "changed or gone";
+    EXPECT_EQ(r.result.error, "saved LM#032.txt\nsaved LM#033.txt\ncould not save LM#034.txt" + unreadable +
+                                  "\ncould not save LM#031.pcx" + unreadable);
+}
+
+TEST(Export, ASaveTriesABoundedNumberOfNamesThenSaysSo) {
+    // Planted links hold the next ten thousand names: one save looks at them
+    // all and gives up with a message; the next goes on after them.
+    run_result r = run_in_folder("", [] {
+        for (int n = 1; n <= 10000; ++n) {
+            std::string name = "LM#03" + std::to_string(n) + ".txt";
+            if (symlink("nowhere", name.c_str()) != 0) exit_program(90);
+        }
+        text_counter = 1;
+        static const uint8_t text[] = {'t', 0};
+        save_article(text, sizeof text);
+        int16_t after_first = text_counter;
+        save_article(text, sizeof text);
+        exit_program(after_first == 10001 ? 0 : 1);
+    }, false);
+    EXPECT_EQ(r.result.status, 0);
+    EXPECT_EQ(r.result.error, "could not save LM#031.txt: it and the 9999 names after it are all taken\n"
+                              "saved LM#0310001.txt");
+    EXPECT_EQ(r.file("LM#0310001.txt"), (std::vector<uint8_t>{'t'}));
+}
+
+TEST(Export, TheStartUpScanTakesAwayTemporariesOfKilledSaves) {
+    run_result r = run_in_folder("", [] {
+        for (const char* n : {".LM#031.txt.0000dead.tmp", ".LM#032.txt.0000live.tmp"})
+            if (!std::ofstream(n)) exit_program(90);
+        timespec past[2];
+        clock_gettime(CLOCK_REALTIME, &past[0]);
+        past[0].tv_sec -= atomic_file::leftover_seconds + 5;
+        past[1] = past[0];
+        if (utimensat(AT_FDCWD, ".LM#031.txt.0000dead.tmp", past, 0) != 0) exit_program(91);
+        exit_program(scan_export_number("LM#03*.TXT", "LM#03000.TXT"));
+    }, false);
+    EXPECT_EQ(r.result.status, 1);
+    EXPECT_FALSE(r.exists(".LM#031.txt.0000dead.tmp")) << "old, unlocked: dead";
+    EXPECT_TRUE(r.exists(".LM#032.txt.0000live.tmp")) << "just made: perhaps another reader's";
 }
 
 }  // namespace
@@ -128,6 +182,8 @@ TEST(Export, ASaveNeverWritesThroughALinkNorReplacesWhatHoldsItsName) {
         {"another reader's save", [] { std::ofstream("LM#031.txt") << "theirs"; }, "LM#032.txt"},
         {"another reader's save in capitals", [] { std::ofstream("LM#031.TXT") << "theirs"; }, "LM#032.txt"},
         {"a folder at the export's name", [] { mkdir("LM#031.txt", 0755); }, "LM#032.txt"},
+        {"a link to a device at the export's name in capitals", [] { symlink("/dev/null", "lm#031.TXT"); },
+         "LM#032.txt"},
     };
     for (const planted& c : cases) {
         g_plant = &c;
@@ -277,6 +333,89 @@ TEST(Export, SavesAtAndPastTheTopNumberKeepEveryExportAndNeverWrap) {
     }
     EXPECT_EQ(found[1].number, 32767);
     EXPECT_EQ(found[5].number, 32767);
+}
+
+}  // namespace
+
+namespace {
+
+bool is_temporary(const std::string& name) { return atomic_file::is_temporary_name(name.c_str()); }
+
+// lapozo-headless on `script` in `dir`; killed the moment one of its saves
+// shows a temporary file when `kill_in_a_save`. Returns whether it was.
+bool run_runner(const std::string& dir, const char* script, bool kill_in_a_save) {
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        if (chdir(dir.c_str()) != 0 || null < 0) _exit(120);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(LAPOZO_HEADLESS_EXE, "lapozo-headless", script, static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    bool killed = false;
+    for (int status; waitpid(child, &status, WNOHANG) == 0;) {
+        if (kill_in_a_save && !killed) {
+            std::vector<std::string> now = folder_entries(dir);
+            if (std::any_of(now.begin(), now.end(), is_temporary)) {
+                kill(child, SIGKILL);
+                killed = true;
+            }
+        }
+    }
+    return killed;
+}
+
+// Readers killed in the middle of their saves: every name holds a whole
+// export, and what they left is taken away once it is old, at the next start.
+TEST(Export, SavesKilledMidwayLeaveNoPartOfAFileUnderItsName) {
+    run_result r = run_in_folder("", [] { exit_program(0); });  // a folder beside the book
+    std::ofstream(r.dir + "/saves.script") << "key space\nkey space\nkey enter\n" << [] {
+        std::string s;
+        for (int i = 0; i < 300; ++i) s += "key s\n";
+        return s;
+    }() << "key f10\n";
+    std::ofstream(r.dir + "/start.script");
+    const std::vector<uint8_t>& book = book_file();
+    const std::vector<uint8_t> article(book.begin() + text_item_offset(0),
+                                       book.begin() + text_item_offset(0) + size_table[0]);
+    int kills = 0;
+    for (int round = 0; round < 5; ++round) kills += run_runner(r.dir, "saves.script", true);
+    for (const std::string& n : folder_entries(r.dir)) {
+        if (n.compare(0, 5, "LM#03") == 0) {
+            EXPECT_EQ(r.file(n), article) << n << " is not a whole export";
+        }
+    }
+    std::vector<std::string> left = folder_entries(r.dir);
+    left.erase(std::remove_if(left.begin(), left.end(), [](const std::string& n) { return !is_temporary(n); }),
+               left.end());
+    if (left.empty()) {
+        // No kill came between a temporary's making and its placing: one more
+        // reader killed there, by hand.
+        pid_t child = fork();
+        if (child == 0) {
+            atomic_file::new_file f;
+            if (chdir(r.dir.c_str()) == 0 && atomic_file::begin("LM#0399.txt", f)) raise(SIGKILL);
+            _exit(1);
+        }
+        waitpid(child, nullptr, 0);
+        left = folder_entries(r.dir);
+        left.erase(std::remove_if(left.begin(), left.end(), [](const std::string& n) { return !is_temporary(n); }),
+                   left.end());
+        ASSERT_EQ(left.size(), 1u);
+    }
+    // Old enough to be no live reader's; the next start takes them away.
+    for (const std::string& n : left) {
+        timespec past[2];
+        clock_gettime(CLOCK_REALTIME, &past[0]);
+        past[0].tv_sec -= atomic_file::leftover_seconds + 5;
+        past[1] = past[0];
+        ASSERT_EQ(utimensat(AT_FDCWD, (r.dir + "/" + n).c_str(), past, 0), 0);
+    }
+    run_runner(r.dir, "start.script", false);
+    std::vector<std::string> after = folder_entries(r.dir);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), is_temporary), 0);
+    EXPECT_GT(kills, 0);
 }
 
 }  // namespace

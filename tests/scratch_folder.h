@@ -5,10 +5,12 @@
 #ifndef LAPOZO_TESTS_SCRATCH_FOLDER_H
 #define LAPOZO_TESTS_SCRATCH_FOLDER_H
 
+#include <dirent.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 class scratch_folder {
   public:
@@ -34,5 +36,16 @@ class scratch_folder {
     std::string path_;
     bool kept_ = false;
 };
+
+// A folder's entries in the order it gives them, "." and ".." left out.
+inline std::vector<std::string> folder_entries(const std::string& dir) {
+    std::vector<std::string> out;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return out;
+}
 
 #endif

@@ -33,6 +33,7 @@ var Web = (function () {
     lastInputAt: 0,       // performance.now() of the last input event
     lastFrameAt: 0,       // the animation frame that showed the last update
     downloads: [],        // {name, size} of each export offered
+    saveFailures: [],     // {name, news} of each save the program could not make
     presses: 0,           // button presses handed to the program
     fit: null,            // {whole, left, top, width, height, smooth} in device pixels of the space
     requests: [],         // {what, range: [first, last] or null, status} of each answer the network had
@@ -413,21 +414,38 @@ var Web = (function () {
     });
   }
 
-  // An export is complete when it is renamed into place, or closed after
-  // being written under its own name.
-  function watch_exports() {
-    var rename = FS.rename, close = FS.close;
-    FS.rename = function (old_path, new_path) {
-      var r = rename.apply(this, arguments);
-      offer(new_path);
-      return r;
-    };
-    FS.close = function (stream) {
-      var written = stream && (stream.flags & 3) !== 0 && stream.path;
-      var r = close.apply(this, arguments);
-      if (written) offer(written);
-      return r;
-    };
+  // Why a save was not made, by the program's news numbers (platform/kit.h),
+  // in Hungarian and in English.
+  function save_failure(news, detail) {
+    switch (news) {
+      case 1: return ['a mappa csak olvasható', 'the folder is read-only'];
+      case 2: return ['nincs jog írni a mappába', 'there is no permission to write in the folder'];
+      case 3: return ['elfogyott a hely', 'there is no room left'];
+      case 4: return ['csak egy másik fájl felülírásával kerülhetne a helyére',
+                      'it could only be put in place by replacing another file'];
+      case 6: return ['a könyv fájljából nem olvasható be, ami benne lenne ' +
+                      '(megszakadt a kapcsolat, vagy a fájl sérült)',
+                      'what it would hold could not be read from the book\'s file ' +
+                      '(the connection broke off, or the file is damaged)'];
+      case 7: return ['ez a név és az utána következő ' + Math.max(0, detail - 1) + ' mind foglalt',
+                      'it and the ' + Math.max(0, detail - 1) + ' names after it are all taken'];
+      default: return ['hiba történt (' + detail + ')', 'it failed (error ' + detail + ')'];
+    }
+  }
+
+  var save_message_ms = 10000;
+
+  // A failed save is said over the book, which goes on; the message goes
+  // after a while, or when another takes its place.
+  function say_save_failed(name, news, detail) {
+    var why = save_failure(news, detail);
+    hooks.saveFailures.push({ name: name, news: news });
+    say({ hu: 'A mentés nem sikerült (' + name + '): ' + why[0] + '.',
+          en: 'The save failed (' + name + '): ' + why[1] + '.' }, 'failed');
+    var shown = hooks.message;
+    setTimeout(function () {
+      if (hooks.state === 'running' && hooks.message === shown) say(null);
+    }, save_message_ms);
   }
 
   // Numbers go on from what this browser was given before: the last ones
@@ -523,7 +541,6 @@ var Web = (function () {
       FS.mkdir('/book');
       FS.chdir('/book');
       leave_number_marks();
-      watch_exports();
       removeRunDependency('lapozo-content');
     }, function () { /* the message is up; the program does not start */ });
   }]);
@@ -594,6 +611,14 @@ var Web = (function () {
 
     readContent: Network.read,
     contentHere: Network.here,
+
+    // The program made a file (news 0), which is offered as a download, or
+    // could not make one; other news is about the content file, which the
+    // page checks itself.
+    fileNews: function (name, news, detail) {
+      if (news === 0) offer(name);
+      else if (news <= 7) say_save_failed(name, news, detail);
+    },
 
     ended: function (status) {
       hooks.state = 'ended';

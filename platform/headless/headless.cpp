@@ -5,8 +5,10 @@
 #include "platform/headless/headless.h"
 
 #include "platform/backend.h"
+#include "platform/file_news.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/script.h"
+#include "platform/kit.h"
 #include "platform/surface.h"
 
 namespace {
@@ -44,6 +46,13 @@ public:
     void console(const uint8_t* bytes, size_t count) override {
         if (sinks_.console) sinks_.console(bytes, count);
         else result_.console.append(reinterpret_cast<const char*>(bytes), count);
+    }
+
+    // Each file the program saves or fails to save, and a content file found
+    // wrong, as a diagnostic line: standard output keeps the console bytes.
+    // A missing content file is left to the book's own file error there.
+    void file_news(const char* name, int16_t news, uint32_t detail) override {
+        if (news != news_book_missing) diagnose(platform::file_news_sentence(name, "", news, detail));
     }
 
     void delay(uint16_t) override {}

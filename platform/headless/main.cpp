@@ -10,11 +10,16 @@
 #include <string>
 
 #include "app/app.h"
+#include "content/check.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
-void run_program() { lapozo_main(); }
+// A short or damaged book is said on standard error first.
+void run_program() {
+    check_content_file();
+    lapozo_main();
+}
 
 // Reads the script as it comes, never more of it than the bounds allow.
 // Returns 0, or 2 after saying why on standard error.

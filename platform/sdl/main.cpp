@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "content/layout.h"
+#include "content/check.h"
 #include "platform/backend.h"
-#include "platform/file_source.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -39,8 +38,10 @@ int main(int argc, char** argv) {
                      argv[1]);
         return 2;
     }
-    platform::set_file_source(&sdl_backend::window_files());
-    sdl_backend::note_missing_book(content_file_name);
     platform::set_backend(&sdl_backend::window_backend());
+    // A short or damaged book is said before the book shows it; the items'
+    // checksums are read in the pause the book makes anyway.
+    check_content_file();
+    sdl_backend::use_the_pause(check_content_items_step);
     lapozo_main();
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/file_source.h"
+#include "platform/file_news.h"
 #include "platform/fit.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
@@ -61,35 +61,6 @@ std::string current_folder() {
     char cwd[4096];
     return ::getcwd(cwd, sizeof cwd) ? cwd : ".";
 }
-
-// The book's saves go to the disk as always; each one placed is named on
-// standard error, since the book itself shows no sign of it.
-class noting_writer final : public platform::file_writer {
-public:
-    explicit noting_writer(platform::file_writer* inner) : inner_(inner) {}
-    ~noting_writer() override { delete inner_; }
-    bool write(const uint8_t* bytes, uint32_t count) override { return inner_->write(bytes, count); }
-    int place(const char* name) override {
-        int r = inner_->place(name);
-        if (r == 1) note("saved %s", (name[0] == '/' ? std::string(name) : current_folder() + "/" + name).c_str());
-        return r;
-    }
-
-private:
-    platform::file_writer* inner_;
-};
-
-class noting_files final : public platform::file_source {
-public:
-    platform::file_reader* open_read(const char* name) override { return platform::disk_files().open_read(name); }
-    bool list(const char* folder, void (*each)(const char*, bool, void*), void* context) override {
-        return platform::disk_files().list(folder, each, context);
-    }
-    platform::file_writer* create(const char* name) override {
-        platform::file_writer* w = platform::disk_files().create(name);
-        return w ? new noting_writer(w) : nullptr;
-    }
-};
 
 bool shows_anything(const char* driver) {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
@@ -173,6 +144,12 @@ public:
         return true;
     }
 
+    // The book shows no sign of its saves: each one, made or not, is said
+    // on standard error, and so is a content file found wrong.
+    void file_news(const char* name, int16_t news, uint32_t detail) override {
+        note("%s", platform::file_news_sentence(name, current_folder(), news, detail).c_str());
+    }
+
     void console(const uint8_t* bytes, size_t count) override {
         std::string text = console_to_utf8(bytes, count);
         if (text.empty()) return;
@@ -183,8 +160,13 @@ public:
 
     void delay(uint16_t ms) override {
         uint32_t end = SDL_GetTicks() + ms;
+        // Work that may use the book's own pause, as long as it lasts.
+        while (pause_work_ && static_cast<int32_t>(end - SDL_GetTicks()) > 0 && pause_work_()) {
+        }
+        pause_work_ = nullptr;
         if (!window_) {
-            SDL_Delay(ms);
+            uint32_t now = SDL_GetTicks();
+            if (static_cast<int32_t>(end - now) > 0) SDL_Delay(end - now);
             return;
         }
         for (;;) {
@@ -195,6 +177,8 @@ public:
             if (SDL_WaitEventTimeout(&e, static_cast<int>(end - now))) handle(e);
         }
     }
+
+    void use_pause(bool (*step)()) { pause_work_ = step; }
 
     [[noreturn]] void exit(int status) override {
         terminal_.restore();
@@ -551,27 +535,18 @@ private:
     bool drop_text_ = false;
     pointer_queue pointer_;
     terminal terminal_;
+    bool (*pause_work_)() = nullptr;
 };
 
-}  // namespace
-
-platform::backend& window_backend() {
+window& the_window() {
     static window w;
     return w;
 }
 
-platform::file_source& window_files() {
-    static noting_files f;
-    return f;
-}
+}  // namespace
 
-void note_missing_book(const char* name) {
-    platform::file_reader* r = platform::current_file_source().open_read(name);
-    if (r) {
-        delete r;
-        return;
-    }
-    note("the book's file %s is not in this folder (%s), so the book cannot start.", name, current_folder().c_str());
-}
+platform::backend& window_backend() { return the_window(); }
+
+void use_the_pause(bool (*step)()) { the_window().use_pause(step); }
 
 }  // namespace sdl_backend

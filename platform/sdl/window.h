@@ -4,18 +4,17 @@
 
 namespace platform {
 class backend;
-class file_source;
 }
 
 namespace sdl_backend {
 
-// The one window backend of the process.
+// The one window backend of the process. Each file the book saves, or fails
+// to save, is named on standard error, and so is a content file found wrong.
 platform::backend& window_backend();
-// The local disk, with each file the book saves named on standard error.
-platform::file_source& window_files();
-// One sentence on standard error when the content file `name` is not in the
-// folder the reader runs in; the book then stops with its own file error.
-void note_missing_book(const char* name);
+// Work for the book's own pause after the adapter's name (the only one it
+// makes): step() is called until it returns false or the pause is over, and
+// the pause lasts no longer for it.
+void use_the_pause(bool (*step)());
 
 }  // namespace sdl_backend
 

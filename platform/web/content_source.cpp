@@ -52,6 +52,7 @@ public:
     bool list(const char* folder, void (*each)(const char*, bool, void*), void* context) override {
         return platform::disk_files().list(folder, each, context);
     }
+    bool taken(const char* name) override { return platform::disk_files().taken(name); }
     platform::file_writer* create(const char* name) override { return platform::disk_files().create(name); }
 };
 

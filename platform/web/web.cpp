@@ -28,6 +28,9 @@ EM_JS(void, js_present_now, (), { Web.presentNow(); });
 EM_JS(void, js_started, (), { Web.started(); });
 EM_JS(void, js_input_came, (), { Web.inputCame(); });
 EM_JS(void, js_ended, (int status), { Web.ended(status); });
+EM_JS(void, js_file_news, (const char* name, int news, uint32_t detail), {
+    Web.fileNews(UTF8ToString(name), news, detail >>> 0);
+});
 EM_ASYNC_JS(void, js_wait_input, (int timeout_ms), { await Web.waitInput(timeout_ms); });
 EM_ASYNC_JS(void, js_stay, (), { await new Promise(function() {}); });
 
@@ -91,6 +94,10 @@ public:
         text_.write(bytes, count);
         redraw_text();
     }
+
+    // A save made is offered as a download, one not made is said over the
+    // book; the page does both (shell.js).
+    void file_news(const char* name, int16_t news, uint32_t detail) override { js_file_news(name, news, detail); }
 
     void delay(uint16_t ms) override {
         show_changes();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The reader on the terminal it was started from: --help; the book's text on
 # lines of its own, ending with a line end; one plain sentence on standard
-# error for a missing display and for a missing book, before the program's
-# own behaviour and with its exit status; each save and screenshot named.
+# error for a missing display, a missing book and a cut one, before the
+# program's own behaviour and with its exit status; each save and screenshot
+# named.
 #
 #   terminal_test.sh LAPOZO LAPOZO_HEADLESS BOOK_DIR
 #
@@ -52,6 +53,15 @@ head -n1 "$work/err" | grep -q "^lapozo: the book's file lumen#3.exe is not in t
 [ "$(cat "$work/out")" = $'VESA compatible SuperVGA card founded!\nFILE ERROR: PICTURE FILE NOT FOUND!!!' ] ||
     fail "no book: the console text is not on lines of its own"
 ends_with_line_end "$work/out" || fail "no book: no line end at the end"
+
+# ---- a cut book: one sentence naming it, then the book as it is (here: no display)
+mkdir "$work/cut"
+head -c 4000000 "$book/lumen#3.exe" >"$work/cut/lumen#3.exe"
+run "$work/cut" env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$lapozo"
+[ "$status" -eq 0 ] || fail "a cut book: status $status"
+head -n1 "$work/err" | grep -q "^lapozo: the book's file lumen#3.exe is cut short after 4000000 bytes" ||
+    fail "a cut book: no sentence first"
+sed -n 2p "$work/err" | grep -q "^lapozo: there is no display" || fail "a cut book: the book did not go on"
 
 # ---- a session: a save and a screenshot named, the closing text on its lines ----
 start_reader_window "$work/out" "$work/err"

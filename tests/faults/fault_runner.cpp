@@ -14,6 +14,7 @@
 #include "content/book_data.h"
 #include "content/content.h"
 #include "platform/backend.h"
+#include "platform/file_news.h"
 #include "platform/headless/script.h"
 #include "platform/surface.h"
 
@@ -38,6 +39,9 @@ public:
     }
     void console(const uint8_t* bytes, size_t count) override {
         run_.console.append(reinterpret_cast<const char*>(bytes), count);
+    }
+    void file_news(const char* name, int16_t news, uint32_t detail) override {
+        run_.news += platform::file_news_sentence(name, "", news, detail) + "\n";
     }
     void delay(uint16_t) override {}
     [[noreturn]] void exit(int status) override { throw program_ended{status}; }

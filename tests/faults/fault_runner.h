@@ -26,6 +26,7 @@ std::vector<step> operator+(std::vector<step> a, const step& b);
 struct fault_run {
     int status = -1;      // the program's exit status; 3 when the steps ran out
     std::string console;  // text-mode output, raw
+    std::string news;     // the file news told to the backend, a line each, as the runner says it
 };
 
 // Runs lapozo_main() in `dir` through the steps.

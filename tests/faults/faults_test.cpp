@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,15 +55,6 @@ step capture(std::vector<uint8_t>& into) {
     return act([&into] { into.assign(platform::screen(), platform::screen() + platform::screen_bytes); });
 }
 
-// An article item as saved: every byte as read, CR LF kept.
-std::vector<uint8_t> cut_item(int entry, size_t file_size) {
-    std::vector<uint8_t> item = item_bytes(entry);
-    size_t at = item_offset(entry);
-    for (size_t i = 0; i < item.size(); ++i)
-        if (at + i >= file_size) item[i] = 0;
-    return item;
-}
-
 class Faults : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,14 +76,14 @@ TEST_F(Faults, MissingContentFileEndsWithThePictureMessage) {
 }
 
 // A session over every kind of item with the file cut at one length: the
-// reader shows what the bytes there allow, saves an article whole (blank
-// where unreadable), saves a picture only when all of it could be copied,
-// and reaches the exit screen.
+// reader shows what the bytes there allow, saves an article or a picture
+// only when all of it could be read, and reaches the exit screen.
 TEST_F(Faults, TruncatedContentFileAtManyLengths) {
     const uint32_t pic = item_offset(picture_entry), pic_end = pic + size_table[picture_entry];
-    const uint32_t text = item_offset(article_entry);
+    const uint32_t text = item_offset(article_entry), text_end = text + size_table[article_entry];
     const std::vector<uint32_t> lengths = {
-        0, 1, 127, text - 1, text, text + 3000, picture_area_base - 1, picture_area_base + 1000, pic + 500,
+        0, 1, 127, text - 1, text, text + 3000, text_end - 1, text_end, picture_area_base - 1,
+        picture_area_base + 1000, pic + 500,
         pic_end - 1, pic_end, frame_offset + 200, credits_offset + 5000, content_file_size - 1, content_file_size,
     };
     for (uint32_t length : lengths) {
@@ -106,17 +98,30 @@ TEST_F(Faults, TruncatedContentFileAtManyLengths) {
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(ends_with(r.console, exit_screen()));
 
-        EXPECT_EQ(read_bytes(dir.file("LM#031.txt")), cut_item(article_entry, length));
         if (length <= text) {
             EXPECT_EQ(text_pixels(page), 0) << "an unreadable article shows blank bytes";
         }
-        std::vector<std::string> expected = {"LM#031.txt", content_file_name};
+        std::vector<std::string> expected = {content_file_name};
+        const std::string unreadable = ": its bytes could not be read from the book's file";
+        if (length >= text_end) {
+            EXPECT_EQ(read_bytes(dir.file("LM#031.txt")), item_bytes(article_entry));
+            expected.insert(expected.begin(), "LM#031.txt");
+        } else {
+            EXPECT_NE(r.news.find("could not save LM#031.txt" + unreadable), std::string::npos) << r.news;
+        }
         if (length >= pic_end) {
             EXPECT_EQ(read_bytes(dir.file("LM#031.pcx")), item_bytes(picture_entry));
             EXPECT_EQ(read_bytes(dir.file("LM#032.pcx")), item_bytes(picture_entry));
-            expected = {"LM#031.pcx", "LM#031.txt", "LM#032.pcx", content_file_name};
+            expected.insert(expected.begin(), {"LM#031.pcx", "LM#032.pcx"});
+            std::sort(expected.begin(), expected.end());
+        } else {
+            EXPECT_NE(r.news.find("could not save LM#032.pcx" + unreadable), std::string::npos) << r.news;
         }
-        EXPECT_EQ(dir.names(), expected) << "no partial picture, no temporary file left";
+        EXPECT_EQ(dir.names(), expected) << "no partial article or picture, no temporary file left";
+        // Each save told once: made, or not and why.
+        size_t lines = 0;
+        for (char c : r.news) lines += c == '\n';
+        EXPECT_EQ(lines, 3u) << r.news;
     }
 }
 
@@ -154,10 +159,13 @@ TEST_F(Faults, ContentFileReplacedBetweenTwoReads) {
         EXPECT_TRUE(ends_with(r.console, c.fatal ? picture_error : exit_screen())) << r.console.substr(0, 200);
 
         std::vector<uint8_t> now = read_bytes(file);  // empty for a folder or nothing
-        std::vector<uint8_t> article(size_table[article_entry], 0);
-        for (size_t i = 0; i < article.size() && item_offset(article_entry) + i < now.size(); ++i)
-            article[i] = now[item_offset(article_entry) + i];
-        EXPECT_EQ(read_bytes(dir.file("LM#031.txt")), article);
+        const uint32_t article = item_offset(article_entry), article_end = article + size_table[article_entry];
+        if (article_end <= now.size()) {
+            EXPECT_EQ(read_bytes(dir.file("LM#031.txt")),
+                      std::vector<uint8_t>(now.begin() + article, now.begin() + article_end));
+        } else {
+            EXPECT_FALSE(access(dir.file("LM#031.txt").c_str(), F_OK) == 0) << "no article of blanks";
+        }
         if (c.picture_copied) {
             std::vector<uint8_t> from(now.begin() + item_offset(picture_entry),
                                       now.begin() + item_offset(picture_entry) + size_table[picture_entry]);
@@ -167,6 +175,21 @@ TEST_F(Faults, ContentFileReplacedBetweenTwoReads) {
         }
         for (const std::string& n : dir.names()) EXPECT_EQ(n.find(".part"), std::string::npos) << n;
     }
+}
+
+// A folder that may be entered but not listed: the book still opens its
+// file by every name it uses, the credits' capital one included.
+TEST_F(Faults, AFolderThatCannotBeListedStillShowsTheBook) {
+    book_folder dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0311), 0);
+    bool dropped = geteuid() == 0 && seteuid(65534) == 0;  // root lists any folder
+    fault_run r = run_program(dir.path(), past_credits + open_picture + keys("esc f10"));
+    if (dropped) {
+        EXPECT_EQ(seteuid(0), 0);
+    }
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(ends_with(r.console, exit_screen())) << r.console.substr(0, 200);
 }
 
 // ---- exports ------------------------------------------------------------------
@@ -211,8 +234,12 @@ TEST_F(Faults, UnwritableFolderWritesNothingAndTheCountersGoOn) {
     lock.restore();
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(ends_with(r.console, exit_screen()));
-    // The failed saves used up number 1 of each kind.
+    // The failed saves used up number 1 of each kind, and said so.
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"LM#032.pcx", "LM#032.txt", content_file_name}));
+    EXPECT_EQ(r.news, "could not save LM#031.txt: there is no permission to write in the folder\n"
+                      "could not save LM#031.pcx: there is no permission to write in the folder\n"
+                      "saved LM#032.pcx\n"
+                      "saved LM#032.txt\n");
     EXPECT_EQ(read_bytes(dir.file("LM#032.pcx")), item_bytes(picture_entry));
     EXPECT_EQ(read_bytes(dir.file("LM#032.txt")), item_bytes(article_entry));
 }

@@ -9,8 +9,9 @@
 // event from ending the program, counts the saves, and closes every view at
 // the end. Then:
 //   - the runner used up the whole script and stopped at rest (status 3),
-//     printed nothing but the start-up line, and, under AddressSanitizer,
-//     found no leak;
+//     printed nothing but the start-up line, said nothing on standard error
+//     but one line naming each save, and, under AddressSanitizer, found no
+//     leak;
 //   - the last screen is the contents menu, as the model expects;
 //   - the folder holds exactly one export per save, numbered without gaps,
 //     each the exact bytes of an item of the book (an article, the info text
@@ -494,7 +495,19 @@ int main(int argc, char** argv) {
     // The whole script, at rest at its end, nothing printed but the start-up line.
     if (r.status != 3) fail("the runner ended with status " + std::to_string(r.status) + ", not 3 (at rest after the last line)");
     std::string err = read_file(dir + "/stderr"), out = read_file(dir + "/stdout");
-    if (!err.empty()) fail("standard error:\n" + err.substr(0, 4000));
+    std::vector<std::string> saved_names;
+    {
+        const std::string said = "lapozo-headless: soak.script: saved ";
+        size_t at = 0;
+        for (size_t end; (end = err.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::string line = err.substr(at, end - at);
+            if (line.compare(0, said.size(), said) == 0)
+                saved_names.push_back(line.substr(said.size()));
+            else
+                fail("standard error: " + line.substr(0, 300));
+        }
+        if (at != err.size()) fail("standard error ends without a line end: " + err.substr(at, 300));
+    }
     if (out != "VESA compatible SuperVGA card founded!") fail("console output: " + out.substr(0, 300));
 
     std::vector<uint8_t> final_screen;
@@ -533,6 +546,12 @@ int main(int argc, char** argv) {
     if (texts + pictures != static_cast<int>(s.saves.size()))
         fail(std::to_string(s.saves.size()) + " saves made " + std::to_string(texts) + " text and " +
              std::to_string(pictures) + " picture exports");
+    if (saved_names.size() != s.saves.size())
+        fail(std::to_string(s.saves.size()) + " saves named " + std::to_string(saved_names.size()) + " times");
+    for (const std::string& n : saved_names) {
+        struct stat st;
+        if (lstat((dir + "/" + n).c_str(), &st) != 0) fail("the save named " + n + " is not there");
+    }
     // Known saves found as themselves; unknown views split between the kinds.
     if (found['t'] < made['t'] || found['i'] != made['i'] || found['p'] < made['p'])
         fail("the exports do not match the saves of known views");

@@ -295,3 +295,25 @@ test('the page names itself and its parts, and fills the screen on the button or
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('a save the program could not make is said over the book in both languages, and the book goes on', async () => {
+  const context = await fresh_context();
+  const { page, problems } = await lib.open_page(browser, server.url, { context });
+  await lib.replay(page, 'key space\nkey space\nkey enter\n');
+  // The program's news of a failed save (platform/kit.h: 3, no room left).
+  await page.evaluate(() => Web.fileNews('LM#031.txt', 3, 0));
+  const told = await page.evaluate(() => ({
+    message: window.lapozo.message, state: window.lapozo.state, failures: window.lapozo.saveFailures,
+    shown: !document.getElementById('status').hidden,
+  }));
+  assert.equal(told.message, 'A mentés nem sikerült (LM#031.txt): elfogyott a hely.\n' +
+                             'The save failed (LM#031.txt): there is no room left.');
+  assert.ok(told.shown);
+  assert.equal(told.state, 'running');
+  assert.deepEqual(told.failures, [{ name: 'LM#031.txt', news: 3 }]);
+  // The book goes on: the next save is made and offered.
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.keyboard.press('s')]);
+  assert.equal(download.suggestedFilename(), 'LM#031.txt');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
