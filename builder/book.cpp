@@ -15,6 +15,7 @@
 #include "builder/contents.h"
 #include "builder/distribute.h"
 #include "builder/layout.h"
+#include "builder/model.h"
 #include "builder/pcx.h"
 #include "builder/png_io.h"
 #include "content/content.h"
@@ -421,6 +422,8 @@ built_book book_maker::make() {
         if (has_picture[k]) areas += encoders[encoder_of[k]].encode(book.sizes[k]);
     if (areas.size() != content_file_size - text_area_base)
         fail("internal: the content is " + std::to_string(areas.size()) + " bytes");
+    book.menu = menu;
+    for (int n = 0; n < first_picture_entry; n++) book.texts.push_back(texts[n].text);
     uint32_t crc = crc32(reinterpret_cast<const uint8_t*>(areas.data()), areas.size());
     book.content = make_header(book.sizes, crc);
     book.content.resize(text_area_base, '\0');
@@ -512,11 +515,13 @@ std::string make_book_data(const built_book& book) {
 }
 
 void write_book(const built_book& book, const std::string& out_dir, const std::string& data_cpp) {
+    edition_model model = make_model(book);
     struct stat st;
     if (::stat(out_dir.c_str(), &st) != 0 && ::mkdir(out_dir.c_str(), 0777) != 0)
         fail(out_dir + ": the output folder cannot be made");
     write_file_if_changed(join_path(out_dir, content_file_name), book.content);
     write_file_if_changed(data_cpp, make_book_data(book));
+    write_model(model, out_dir, data_cpp);
 }
 
 }  // namespace builder

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "builder/contents.h"
 #include "builder/fixed_texts.h"
+#include "builder/layout.h"
 #include "content/layout.h"
 
 namespace builder {
@@ -52,6 +54,8 @@ struct built_book {
     std::string content;                  // the content file
     std::vector<uint32_t> sizes;          // 206 entries
     std::vector<std::string> menu_lines;  // 216, in the book's encoding
+    std::vector<menu_entry> menu;         // the same lines as the sources give them
+    std::vector<laid_text> texts;         // lines 0..119: the texts as laid out and padded
     fixed_texts fixed;
     int text_placeholders = 0;
     int picture_placeholders = 0;
@@ -62,7 +66,8 @@ built_book build_book(const std::string& book_dir, const build_options& options)
 // The C++ definitions of everything content/book_data.h declares.
 std::string make_book_data(const built_book& book);
 
-// Writes OUTDIR/lumen#3.exe and the C++ file, each only when it changed.
+// Writes OUTDIR/lumen#3.exe and the C++ file, and the edition's model
+// beside them (builder/model.h), each only when it changed.
 void write_book(const built_book& book, const std::string& out_dir, const std::string& data_cpp);
 
 }  // namespace builder
