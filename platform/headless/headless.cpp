@@ -4,6 +4,7 @@
 // input.
 #include "platform/headless/headless.h"
 
+#include "content/address.h"
 #include "platform/backend.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/script.h"
@@ -32,6 +33,22 @@ public:
             // The program has seen the press of a click: now the release.
             deliver_release();
         }
+    }
+
+    // The script's `open` line; an address that names no page of the book
+    // is noted, and the book starts as usual.
+    bool start_place(int16_t& line, int16_t& page) override {
+        if (script_.settings.open.empty()) return false;
+        book_place place{-1, 0};
+        address_status s = parse_address(script_.settings.open.c_str(), place);
+        if (s != address_ok) {
+            diagnose("line " + std::to_string(script_.settings.open_line) + ": cannot open " + script_.settings.open +
+                     ": " + address_reason(s) + "; the book starts as usual");
+            return false;
+        }
+        line = place.line;
+        page = place.page;
+        return true;
     }
 
     void rest() override { carry_on(); }

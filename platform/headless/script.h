@@ -11,6 +11,8 @@ namespace headless {
 struct settings {
     int adapter = 16;
     bool mouse = true;
+    std::string open;  // an address to open the book at; empty: its own start
+    int open_line = 0;  // the script line that gave it
 };
 
 enum class event_type { keys, move, press, release, click, dump };
