@@ -9,12 +9,15 @@
 #include <cstring>
 #include <string>
 
+#include "content/address.h"
+#include "content/model.h"
 #include "platform/backend.h"
 #include "platform/file_source.h"
 #include "platform/fit.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/pointer.h"
+#include "platform/sdl/reading_places.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window_icon.h"
@@ -25,7 +28,6 @@
 namespace sdl_backend {
 namespace {
 
-constexpr const char* window_title = "Hajnalcsillag - Szöveggyűjtemény";
 // The keyboard buffer of a PC holds about 15 keys; beyond that typed keys
 // (a held key's repeat) are lost rather than piling up.
 constexpr size_t key_buffer_limit = 32;
@@ -173,6 +175,32 @@ public:
         return true;
     }
 
+    bool start_place(int16_t& line, int16_t& page) override {
+        if (start_.line < 0) return false;
+        line = start_.line;
+        page = start_.page;
+        return true;
+    }
+
+    // The last page read is remembered under the edition the reader was
+    // built with, so no page turn waits on hashing the content file; which
+    // file is really in the folder matters only to --continue.
+    void reading_place(int16_t line, int16_t page) override {
+        char address[address_size];
+        if (line < 0 || !format_address({line, page}, false, address, sizeof address)) return;
+        if (remembered_ == address) return;
+        remembered_ = address;
+        if (places_path_.empty()) places_path_ = reading_places_path();
+        std::string why;
+        if (!places_path_.empty() && !remember_reading_place(places_path_, edition.hash, address, why) &&
+            !place_unwritable_) {
+            note("cannot remember the page read in %s: %s", places_path_.c_str(), why.c_str());
+            place_unwritable_ = true;
+        }
+    }
+
+    void open_at(const book_place& place) { start_ = place; }
+
     void console(const uint8_t* bytes, size_t count) override {
         std::string text = console_to_utf8(bytes, count);
         if (text.empty()) return;
@@ -277,7 +305,7 @@ private:
         w = std::max(w, platform::screen_width);
         h = std::max(h, platform::screen_height);
         // Shown only once it has its icon, so no desktop ever lists it without.
-        window_ = SDL_CreateWindow(window_title, x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow(edition.title, x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!window_) return;
         SDL_SetWindowMinimumSize(window_, platform::screen_width, platform::screen_height);
         set_icon();
@@ -551,27 +579,35 @@ private:
     bool drop_text_ = false;
     pointer_queue pointer_;
     terminal terminal_;
+    book_place start_{-1, 0};
+    std::string places_path_, remembered_;
+    bool place_unwritable_ = false;
 };
 
-}  // namespace
-
-platform::backend& window_backend() {
+window& the_window() {
     static window w;
     return w;
 }
+
+}  // namespace
+
+platform::backend& window_backend() { return the_window(); }
+
+void open_at(const book_place& place) { the_window().open_at(place); }
 
 platform::file_source& window_files() {
     static noting_files f;
     return f;
 }
 
-void note_missing_book(const char* name) {
+bool note_missing_book(const char* name) {
     platform::file_reader* r = platform::current_file_source().open_read(name);
     if (r) {
         delete r;
-        return;
+        return true;
     }
     note("the book's file %s is not in this folder (%s), so the book cannot start.", name, current_folder().c_str());
+    return false;
 }
 
 }  // namespace sdl_backend

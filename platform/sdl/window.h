@@ -2,6 +2,8 @@
 #ifndef LAPOZO_PLATFORM_SDL_WINDOW_H
 #define LAPOZO_PLATFORM_SDL_WINDOW_H
 
+struct book_place;
+
 namespace platform {
 class backend;
 class file_source;
@@ -14,8 +16,13 @@ platform::backend& window_backend();
 // The local disk, with each file the book saves named on standard error.
 platform::file_source& window_files();
 // One sentence on standard error when the content file `name` is not in the
-// folder the reader runs in; the book then stops with its own file error.
-void note_missing_book(const char* name);
+// folder the reader runs in (false then); the book then stops with its own
+// file error.
+bool note_missing_book(const char* name);
+
+// The book opens on that page instead of at its start (start_place in
+// platform/kit.h).
+void open_at(const book_place& place);
 
 }  // namespace sdl_backend
 

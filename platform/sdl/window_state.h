@@ -19,9 +19,16 @@ struct window_state {
 std::string window_state_path();
 
 enum class read_status { missing, read, damaged };
+// The whole of a plain file of at most `largest` bytes; `damaged` (with the
+// reason) for anything else, a folder, a pipe or a larger file among them.
+read_status read_small_file(const std::string& path, size_t largest, std::string& text, std::string& why);
 // `damaged` (with the reason in `why`) for anything but a complete file
 // of sensible values; `s` is then left alone.
 read_status read_window_state(const std::string& path, window_state& s, std::string& why);
+
+// Makes the folder and those above it that are missing (0700); whether
+// it is a folder now.
+bool make_folders(const std::string& dir);
 
 // Writes the file whole or not at all (a new file renamed over the old
 // one), making its folders as needed.
