@@ -6,7 +6,10 @@
 # folder, an older build's files among them, goes.
 # The page asks for the bytes its first screen needs together with itself:
 # FIRST_READS (lapozo-first-reads) says which; without it, the first block.
-#   cmake -DSITE=... -DOUT=... -DWEB=... -DICONS=... -DBOOK=... [-DFIRST_READS=...] -P make_site.cmake
+# The edition's model (MODEL, by default book.json beside BOOK) goes into the
+# site too, and the page's title, the content file's name and size come
+# from it.
+#   cmake -DSITE=... -DOUT=... -DWEB=... -DICONS=... -DBOOK=... [-DMODEL=...] [-DFIRST_READS=...] -P make_site.cmake
 foreach(v SITE OUT WEB ICONS BOOK)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "make_site.cmake needs -D${v}=")
@@ -40,12 +43,46 @@ function(twin name)
   endif()
 endfunction()
 
+# The edition's facts, from its model.
+if(NOT MODEL)
+  get_filename_component(book_dir "${BOOK}" DIRECTORY)
+  set(MODEL "${book_dir}/book.json")
+endif()
+if(NOT EXISTS "${MODEL}")
+  message(FATAL_ERROR "no edition model at ${MODEL} (the native build writes book.json beside the content file)")
+endif()
+file(READ "${MODEL}" model_json)
+string(JSON TITLE GET "${model_json}" edition title)
+string(JSON CONTENT_NAME GET "${model_json}" edition file)
+string(JSON CONTENT_SIZE GET "${model_json}" edition size)
+string(JSON EDITION GET "${model_json}" edition hash)
+# A shorter name for a phone's home screen: the title up to its first dash.
+string(FIND "${TITLE}" " - " dash)
+if(dash GREATER 0)
+  string(SUBSTRING "${TITLE}" 0 ${dash} SHORT_TITLE)
+else()
+  set(SHORT_TITLE "${TITLE}")
+endif()
+foreach(v TITLE SHORT_TITLE)
+  string(REPLACE "&" "&amp;" ${v}_HTML "${${v}}")
+  string(REPLACE "<" "&lt;" ${v}_HTML "${${v}_HTML}")
+  string(REPLACE ">" "&gt;" ${v}_HTML "${${v}_HTML}")
+  string(REPLACE "\"" "&quot;" ${v}_HTML "${${v}_HTML}")
+  string(REPLACE "\\" "\\\\" ${v}_JSON "${${v}}")
+  string(REPLACE "\"" "\\\"" ${v}_JSON "${${v}_JSON}")
+endforeach()
+get_filename_component(content_stem "${CONTENT_NAME}" NAME_WE)
+get_filename_component(content_ext "${CONTENT_NAME}" EXT)
+string(SUBSTRING "${content_ext}" 1 -1 content_ext)
+
 hashed("${OUT}/lapozo.js" lapozo js JS)
 hashed("${OUT}/lapozo.wasm" lapozo wasm WASM)
-hashed("${BOOK}" "lumen#3" exe CONTENT_FILE)
+hashed("${BOOK}" "${content_stem}" ${content_ext} CONTENT_FILE)
+hashed("${MODEL}" book json MODEL_FILE)
 twin(${JS})
 twin(${WASM})
 twin(${CONTENT_FILE})
+twin(${MODEL_FILE})
 set(ICON_LIST "")
 foreach(s 32 256 512)
   if(EXISTS "${ICONS}/${s}x${s}/lapozo.png")
@@ -73,12 +110,12 @@ endif()
 # A '#' in a URL starts its fragment.
 string(REPLACE "#" "%23" CONTENT "${CONTENT_FILE}")
 # The build's name: all its files' names together.
-string(SHA256 VERSION "${JS}${WASM}${CONTENT}${ICON_32}${ICON_256}${ICON_512}")
+string(SHA256 VERSION "${JS}${WASM}${CONTENT}${MODEL_FILE}${ICON_32}${ICON_256}${ICON_512}")
 string(SUBSTRING ${VERSION} 0 12 VERSION)
 set(ICONS_JSON "${ICON_LIST}")
 configure_file(${WEB}/index.html ${SITE}/index.html @ONLY)
 configure_file(${WEB}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
-set(FILES "'./', 'manifest.webmanifest', '${JS}', '${WASM}', '${CONTENT}', '${ICON_32}', '${ICON_256}', '${ICON_512}'")
+set(FILES "'./', 'manifest.webmanifest', '${JS}', '${WASM}', '${CONTENT}', '${MODEL_FILE}', '${ICON_32}', '${ICON_256}', '${ICON_512}'")
 configure_file(${WEB}/sw.js ${SITE}/sw.js @ONLY)
 twin(index.html)
 

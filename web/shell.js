@@ -10,9 +10,9 @@ var Web = (function () {
   'use strict';
 
   var site = window.lapozo_site || {};
-  var content_name = 'lumen#3.exe';                // the name the program opens
+  var content_name = site.file;                    // the name the program opens
   var content_url = site.content || encodeURIComponent(content_name);  // '#' would start a fragment
-  var content_size = 8830544;
+  var content_size = site.size;
   var export_pattern = /^LM#03(\d+)\.(pcx|txt)$/i;
   var storage_key = 'lapozo.export-numbers';
   var book_title = document.title;
