@@ -39,9 +39,9 @@ std::string heading_title(const std::string& bytes) {
     return utf8(t);
 }
 
-// The page's words: each line the layout made of the author's, a
-// paragraph's later lines joined to its first.
-std::string plain_page(const text_page& page) {
+}  // namespace
+
+std::string page_plain_text(const text_page& page) {
     std::vector<std::string> lines;
     for (const text_line& l : page) {
         if (l.role == line_role::spacing) continue;
@@ -57,6 +57,8 @@ std::string plain_page(const text_page& page) {
     for (size_t i = 0; i < lines.size(); i++) out += (i ? "\n" : "") + lines[i];
     return out;
 }
+
+namespace {
 
 // Where each page begins as the article reader pages the item: its count
 // of page breaks over the item and the byte after it, and the drawing
@@ -396,7 +398,7 @@ edition_model make_model(const built_book& book) {
             const laid_text& t = book.texts[n];
             std::vector<uint32_t> starts = reader_pages(book.content, l.offset, l.size);
             for (size_t k = 0; k < starts.size(); k++)
-                l.pages.push_back({starts[k], k < t.pages.size() ? plain_page(t.pages[k]) : std::string()});
+                l.pages.push_back({starts[k], k < t.pages.size() ? page_plain_text(t.pages[k]) : std::string()});
         }
         if (l.kind != line_heading && l.number == 0) {
             l.name = line_name(e);

@@ -15,6 +15,7 @@
 namespace builder {
 
 struct built_book;
+struct text_line;
 
 struct model_page {
     uint32_t start = 0;  // byte offset inside the text item
@@ -40,6 +41,11 @@ struct edition_model {
 // The model of a built book. Stops at address names that two lines share,
 // or that are empty or all digits (they would read as article numbers).
 edition_model make_model(const built_book& book);
+
+// The author's words on a laid-out page (content/model.h's page_texts):
+// each line the layout made of them, a paragraph's later lines joined to
+// the one before with a space.
+std::string page_plain_text(const std::vector<text_line>& page);
 
 // How a line without a number is named in addresses: lower case, accents
 // dropped, every run of other characters a '-'.

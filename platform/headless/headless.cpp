@@ -51,6 +51,13 @@ public:
         return true;
     }
 
+    void reading_place(int16_t line, int16_t page) override {
+        char address[address_size];
+        std::string place = line < 0 ? "-" : format_address({line, page}, false, address, sizeof address) ? address : "?";
+        if (place != last_place_) result_.places += place + "\n";
+        last_place_ = place;
+    }
+
     void rest() override { carry_on(); }
 
     bool wait_for_key() override {
@@ -127,6 +134,7 @@ private:
     headless_result& result_;
     size_t next_ = 0;
     int release_pending_ = -1;
+    std::string last_place_;
 };
 
 // Puts the previous backend back however the run ends.
@@ -144,7 +152,7 @@ private:
 }  // namespace
 
 headless_result headless_run(const std::string& script_text, void (*entry)(), const headless_sinks& sinks) {
-    headless_result result{0, "", ""};
+    headless_result result{0, "", "", ""};
     headless::script script;
     std::string error;
     if (!entry) error = "no program to run";
