@@ -71,6 +71,13 @@ int32_t find_folded(const char* text, uint32_t length, uint32_t from, const char
     const uint32_t first = fold_code_point(next_code_point(w, word_end));
     const char* rest = w;
     for (const char* s = text + from; s < end;) {
+        // Most of the text is ASCII that cannot begin a match: one byte
+        // compared, nothing decoded.
+        uint8_t b = static_cast<uint8_t>(*s);
+        if (b < 0x80 && (b >= 'A' && b <= 'Z' ? b + 0x20u : b) != first) {
+            ++s;
+            continue;
+        }
         const char* t = s;
         bool here = fold_code_point(next_code_point(t, end)) == first;
         for (w = rest; here && w < word_end;)
