@@ -431,14 +431,14 @@ built_book book_maker::make() {
     return book;
 }
 
+}  // namespace
+
 // ---- C++ ----------------------------------------------------------------------
 
-// A string literal whose bytes from 0x80 up (and anything not plain) are
-// three-digit octal escapes, which never run into the next character.
-std::string c_string(const std::string& bytes) {
+std::string c_string(const std::string& bytes, bool utf8) {
     std::string out = "\"";
     for (unsigned char b : bytes) {
-        if (b == '"' || b == '\\' || b == '?' || b < 0x20 || b >= 0x7F) {
+        if (b == '"' || b == '\\' || b == '?' || b < 0x20 || b == 0x7F || (b > 0x7F && !utf8)) {
             char esc[8];
             std::snprintf(esc, sizeof esc, "\\%03o", b);
             out += esc;
@@ -448,6 +448,8 @@ std::string c_string(const std::string& bytes) {
     }
     return out + "\"";
 }
+
+namespace {
 
 // A comment showing a block's line as text; nothing in it may end the
 // comment line early or join the next line to it.

@@ -63,6 +63,11 @@ struct built_book {
 
 built_book build_book(const std::string& book_dir, const build_options& options);
 
+// A C++ string literal of the bytes: quotes, backslashes, question marks,
+// control bytes and, unless `utf8`, every byte from 0x80 up as three-digit
+// octal escapes, which never run into the next character.
+std::string c_string(const std::string& bytes, bool utf8 = false);
+
 // The C++ definitions of everything content/book_data.h declares.
 std::string make_book_data(const built_book& book);
 

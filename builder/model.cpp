@@ -125,41 +125,26 @@ std::string line_name(const menu_entry& e) {
 
 // ---- C++ ----------------------------------------------------------------------
 
-// A string literal with the UTF-8 as it is; quotes, backslashes, question
-// marks and control bytes as three-digit octal escapes, which never run
-// into the next character.
-std::string cpp_literal(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char b : s) {
-        if (b == '"' || b == '\\' || b == '?' || b < 0x20 || b == 0x7F) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\%03o", b);
-            out += esc;
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out + "\"";
-}
+// UTF-8 kept as it is: the generated C++ reads as the sources do.
+std::string c_string_utf8(const std::string& s) { return c_string(s, true); }
 
-const char* kind_word(catalogue_kind k) {
-    switch (k) {
-    case line_text: return "text";
-    case line_portrait: return "portrait";
-    case line_picture: return "picture";
-    case line_heading: break;
-    }
-    return "heading";
-}
+// How each kind is named in book.json and in the generated C++.
+struct kind_names {
+    catalogue_kind kind;
+    const char* word;
+    const char* constant;
+};
+const kind_names kinds[] = {
+    {line_heading, "heading", "line_heading"},
+    {line_text, "text", "line_text"},
+    {line_portrait, "portrait", "line_portrait"},
+    {line_picture, "picture", "line_picture"},
+};
 
-const char* kind_constant(catalogue_kind k) {
-    switch (k) {
-    case line_text: return "line_text";
-    case line_portrait: return "line_portrait";
-    case line_picture: return "line_picture";
-    case line_heading: break;
-    }
-    return "line_heading";
+const kind_names& names_of(catalogue_kind k) {
+    for (const kind_names& n : kinds)
+        if (n.kind == k) return n;
+    return kinds[0];
 }
 
 // ---- JSON ---------------------------------------------------------------------
@@ -425,16 +410,16 @@ std::string model_cpp(const edition_model& m) {
         "// Made by lapozo-bookgen from the book's sources (book/); do not edit.\n"
         "// The model of the edition: content/model.h.\n"
         "#include \"content/model.h\"\n\n";
-    out += "const edition_identity edition = {" + cpp_literal(m.title) + ", " + cpp_literal(m.content_file) + ", " +
-           std::to_string(m.size) + ", " + cpp_literal(m.hash) + "};\n\n";
+    out += "const edition_identity edition = {" + c_string_utf8(m.title) + ", " + c_string_utf8(m.content_file) + ", " +
+           std::to_string(m.size) + ", " + c_string_utf8(m.hash) + "};\n\n";
     out += "const catalogue_line catalogue[menu_line_count] = {\n";
     out += "    // kind, entry, offset, size, number, name, title, pages, first page\n";
     size_t first = 0;
     for (size_t n = 0; n < m.lines.size(); n++) {
         const model_line& l = m.lines[n];
-        out += "    {" + std::string(kind_constant(l.kind)) + ", " + std::to_string(l.entry) + ", " +
+        out += "    {" + std::string(names_of(l.kind).constant) + ", " + std::to_string(l.entry) + ", " +
                std::to_string(l.offset) + ", " + std::to_string(l.size) + ", " + std::to_string(l.number) + ", " +
-               cpp_literal(l.name) + ", " + cpp_literal(l.title) + ", " + std::to_string(l.pages.size()) + ", " +
+               c_string_utf8(l.name) + ", " + c_string_utf8(l.title) + ", " + std::to_string(l.pages.size()) + ", " +
                std::to_string(l.pages.empty() ? 0 : first) + "},  // " + std::to_string(n) + "\n";
         first += l.pages.size();
     }
@@ -469,7 +454,7 @@ std::string model_text_cpp(const edition_model& m) {
             for (size_t at = 0; at < t.size();) {
                 size_t end = t.find('\n', at);
                 end = end == std::string::npos ? t.size() : end + 1;
-                out += std::string(at ? "\n" : "") + "    " + cpp_literal(t.substr(at, end - at));
+                out += std::string(at ? "\n" : "") + "    " + c_string_utf8(t.substr(at, end - at));
                 at = end;
             }
             out += ",\n";
@@ -488,7 +473,7 @@ std::string model_json(const edition_model& m) {
     out += "\"lines\": [\n";
     for (size_t n = 0; n < m.lines.size(); n++) {
         const model_line& l = m.lines[n];
-        out += "{\"kind\": \"" + std::string(kind_word(l.kind)) + "\", \"title\": " + json_string(l.title);
+        out += "{\"kind\": \"" + std::string(names_of(l.kind).word) + "\", \"title\": " + json_string(l.title);
         if (l.kind != line_heading) {
             std::string address = l.number ? std::to_string(l.number) : l.name;
             out += ", \"entry\": " + std::to_string(l.entry) + ", \"offset\": " + std::to_string(l.offset) +
@@ -552,11 +537,13 @@ bool read_model_json(const std::string& json, edition_model& out, std::string& w
         model_line l;
         if (v.type != json_value::object || !text(v.get("kind"), kind) || !text(v.get("title"), l.title))
             return bad(where + "no kind or title");
-        if (kind == "text") l.kind = line_text;
-        else if (kind == "portrait") l.kind = line_portrait;
-        else if (kind == "picture") l.kind = line_picture;
-        else if (kind == "heading") l.kind = line_heading;
-        else return bad(where + "unknown kind \"" + kind + "\"");
+        bool known = false;
+        for (const kind_names& n : kinds)
+            if (kind == n.word) {
+                l.kind = n.kind;
+                known = true;
+            }
+        if (!known) return bad(where + "unknown kind \"" + kind + "\"");
         if (l.kind != line_heading) {
             if (!whole(v.get("entry"), 0, last_entry, number)) return bad(where + "no entry");
             l.entry = static_cast<int>(number);

@@ -127,28 +127,34 @@ int format_address_in(const catalogue_line* lines, const char* edition_hash, boo
     return at;
 }
 
-const char* address_reason(address_status s) {
-    switch (s) {
-    case address_ok: return "it is a page of the book";
-    case address_empty: return "the address is empty";
-    case address_malformed:
-        return "an address is a text's number or name, a slash and a page, such as 42/3 or kislexikon/5";
-    case address_unknown: return "no text or picture of the book has that number or name";
-    case address_no_page: return "that text has no such page";
-    case address_other_edition: return "the address belongs to another edition of the book";
-    }
-    return "the address is not understood";
+namespace {
+
+// Each status's reason, in English and in Hungarian.
+struct reason {
+    address_status status;
+    const char* english;
+    const char* hungarian;
+};
+const reason reasons[] = {
+    {address_ok, "it is a page of the book", "ez a könyv egy oldala"},
+    {address_empty, "the address is empty", "a cím üres"},
+    {address_malformed, "an address is a text's number or name, a slash and a page, such as 42/3 or kislexikon/5",
+     "a cím egy szöveg száma vagy neve, perjel és az oldal, például 42/3 vagy kislexikon/5"},
+    {address_unknown, "no text or picture of the book has that number or name",
+     "a könyvben nincs ilyen számú vagy nevű szöveg vagy kép"},
+    {address_no_page, "that text has no such page", "annak a szövegnek nincs ilyen oldala"},
+    {address_other_edition, "the address belongs to another edition of the book",
+     "a cím a könyv egy másik kiadásából való"},
+};
+
+const reason& reason_of(address_status s) {
+    for (const reason& r : reasons)
+        if (r.status == s) return r;
+    static const reason unknown{s, "the address is not understood", "a cím nem érthető"};
+    return unknown;
 }
 
-const char* address_reason_hu(address_status s) {
-    switch (s) {
-    case address_ok: return "ez a könyv egy oldala";
-    case address_empty: return "a cím üres";
-    case address_malformed:
-        return "a cím egy szöveg száma vagy neve, perjel és az oldal, például 42/3 vagy kislexikon/5";
-    case address_unknown: return "a könyvben nincs ilyen számú vagy nevű szöveg vagy kép";
-    case address_no_page: return "annak a szövegnek nincs ilyen oldala";
-    case address_other_edition: return "a cím a könyv egy másik kiadásából való";
-    }
-    return "a cím nem érthető";
-}
+}  // namespace
+
+const char* address_reason(address_status s) { return reason_of(s).english; }
+const char* address_reason_hu(address_status s) { return reason_of(s).hungarian; }

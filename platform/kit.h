@@ -88,7 +88,8 @@ void input_rest();
 int16_t start_place(int16_t* line, int16_t* page);
 // Not the kit's own either: where the reader is, told whenever the view
 // changes page or view. line -1 is the contents (no place in a text); a
-// text's line comes with its page from 1, a picture's with page 1.
+// text's line comes with its page from 1, a picture's with page 1. The help
+// and info pages are no places: the place stays the page beneath them.
 void reading_place(int16_t line, int16_t page);
 
 // ---- console (text mode) ----------------------------------------------------

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "platform/atomic_file.h"
 #include "platform/file_source.h"
@@ -42,20 +41,10 @@ read_status read_reading_places(const std::string& path, std::vector<reading_pla
     read_status r = read_small_file(path, largest_file, text, why);
     if (r != read_status::read) return r;
     std::vector<reading_place_entry> got;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        reading_place_entry e;
-        std::string extra;
-        if (!(words >> e.hash)) continue;
-        words >> e.address >> extra;
-        if (!edition_word(e.hash) || !address_word(e.address) || !extra.empty()) {
-            why = "line " + std::to_string(number) + " is not understood";
+    for (const line_of_words& l : words_by_line(text)) {
+        reading_place_entry e{l.words[0], l.words.size() > 1 ? l.words[1] : ""};
+        if (l.words.size() != 2 || !edition_word(e.hash) || !address_word(e.address)) {
+            why = "line " + std::to_string(l.number) + " is not understood";
             return read_status::damaged;
         }
         got.push_back(e);

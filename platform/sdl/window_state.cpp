@@ -32,6 +32,21 @@ bool whole_number(const std::string& word, int lo, int hi, int& out) {
 
 }  // namespace
 
+std::vector<line_of_words> words_by_line(const std::string& text) {
+    std::vector<line_of_words> out;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        line_of_words l{number, {}};
+        for (std::string w; in >> w;) l.words.push_back(w);
+        if (!l.words.empty()) out.push_back(l);
+    }
+    return out;
+}
+
 bool make_folders(const std::string& dir) {
     for (size_t i = 1; i <= dir.size(); ++i) {
         if (i < dir.size() && dir[i] != '/') continue;
@@ -81,18 +96,11 @@ read_status read_window_state(const std::string& path, window_state& s, std::str
 
     window_state got;
     bool have_size = false, have_place = false, have_fullscreen = false;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string key, a, b, extra;
-        if (!(words >> key)) continue;
-        words >> a >> b >> extra;
-        bool ok = extra.empty();
+    for (const line_of_words& l : words_by_line(text)) {
+        const std::vector<std::string>& w = l.words;
+        const std::string& key = w[0];
+        std::string a = w.size() > 1 ? w[1] : "", b = w.size() > 2 ? w[2] : "";
+        bool ok = w.size() <= 3;
         if (key == "size") {
             ok = ok && whole_number(a, 1, largest_side, got.width) && whole_number(b, 1, largest_side, got.height);
             have_size = true;
@@ -108,7 +116,7 @@ read_status read_window_state(const std::string& path, window_state& s, std::str
             ok = false;
         }
         if (!ok) {
-            why = "line " + std::to_string(number) + " is not understood";
+            why = "line " + std::to_string(l.number) + " is not understood";
             return read_status::damaged;
         }
     }
