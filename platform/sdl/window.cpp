@@ -156,6 +156,7 @@ public:
             pointer_.at_rest();
             if (!platform::at_rest()) break;
             show_now();
+            remember_place();
             wait_for_event();
         }
     }
@@ -184,19 +185,12 @@ public:
 
     // The last page read is remembered under the edition the reader was
     // built with, so no page turn waits on hashing the content file; which
-    // file is really in the folder matters only to --continue.
+    // file is really in the folder matters only to --continue. It is written
+    // once the page is shown and the book waits (or ends).
     void reading_place(int16_t line, int16_t page) override {
         char address[address_size];
         if (line < 0 || !format_address({line, page}, false, address, sizeof address)) return;
-        if (remembered_ == address) return;
-        remembered_ = address;
-        if (places_path_.empty()) places_path_ = reading_places_path();
-        std::string why;
-        if (!places_path_.empty() && !remember_reading_place(places_path_, edition.hash, address, why) &&
-            !place_unwritable_) {
-            note("cannot remember the page read in %s: %s", places_path_.c_str(), why.c_str());
-            place_unwritable_ = true;
-        }
+        if (remembered_ != address) unwritten_ = address;
     }
 
     void open_at(const book_place& place) { start_ = place; }
@@ -225,6 +219,7 @@ public:
     }
 
     [[noreturn]] void exit(int status) override {
+        remember_place();
         terminal_.restore();
         if (window_) {
             remember_window();
@@ -357,6 +352,19 @@ private:
         SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
         normal_.x -= left;
         normal_.y -= top;
+    }
+
+    void remember_place() {
+        if (unwritten_.empty()) return;
+        remembered_ = unwritten_;
+        unwritten_.clear();
+        if (places_path_.empty()) places_path_ = reading_places_path();
+        std::string why;
+        if (!places_path_.empty() && !remember_reading_place(places_path_, edition.hash, remembered_, why) &&
+            !place_unwritable_) {
+            note("cannot remember the page read in %s: %s", places_path_.c_str(), why.c_str());
+            place_unwritable_ = true;
+        }
     }
 
     void remember_window() {
@@ -580,7 +588,7 @@ private:
     pointer_queue pointer_;
     terminal terminal_;
     book_place start_{-1, 0};
-    std::string places_path_, remembered_;
+    std::string places_path_, remembered_, unwritten_;
     bool place_unwritable_ = false;
 };
 
