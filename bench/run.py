@@ -332,9 +332,52 @@ def main():
 
     row("builder: a complete book build (lapozo-bookgen build --strict)", book_ms / 1e3, "s",
         "zlib level 6 over the 8.8 MB content file", median_run(3, deflate) / 1e3, "under 3 s", book_ms < 3000)
-
+    big_input_rows(row)
     search_rows(row)
     return rows
+
+
+def big_input_rows(row):
+    """Peak memory on inputs far larger than any real one, against the same on a real one: the
+    builder's text and unpack read a piece or an item at a time, and the runner holds a script's
+    events in 16 bytes each."""
+    work = tempfile.mkdtemp(prefix="lapozo-bench-big-")
+    tool, runner = os.path.join(build, "lapozo-book"), os.path.join(build, "lapozo-headless")
+    book = open(content, "rb").read()
+    sizes = [int.from_bytes(book[24 + 4 * i:28 + 4 * i], "little") for i in range(206)]
+    start = 38929 + sum(sizes[:10])  # the text area's base, then entries 0..9
+    article = book[start:start + sizes[10]]
+    mb = 1024 * 1024
+
+    def put(name, data):
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    small, big = put("LM#031.txt", article), put("big.txt", (article * (100 * mb // len(article) + 1))[:100 * mb])
+    text_small, text_big = run_once([tool, "text", small], work), run_once([tool, "text", big], work)
+    row("builder: lapozo-book text on a 100 MB file: peak resident memory", text_big.maxrss_kb / 1024, "MB",
+        "the same on a saved article (%d bytes)" % len(article), text_small.maxrss_kb / 1024,
+        "within 1 MB of the reference", text_big.maxrss_kb - text_small.maxrss_kb <= 1024 and text_big.status == 0)
+
+    padded = put("padded.exe", book + b"\x55" * (100 * mb - len(book)))
+    unpack_real = run_once([tool, "unpack", content, os.path.join(work, "items-real")], work)
+    unpack_big = run_once([tool, "unpack", padded, os.path.join(work, "items-big")], work)
+    row("builder: lapozo-book unpack of a 100 MB content file (the book, then 91 MB more)",
+        unpack_big.maxrss_kb / 1024, "MB", "the same on the 8.8 MB content file", unpack_real.maxrss_kb / 1024,
+        "within 1 MB of the reference", unpack_big.maxrss_kb - unpack_real.maxrss_kb <= 1024)
+
+    lines = 10 * mb // 6
+    # Read and parsed whole, then refused at its last line: nothing runs.
+    script = put("big.script", b"key a\n" * lines + b"nonsense\n")
+    one = put("one.script", b"nonsense\n")
+    parsed, refused = run_once([runner, script], work), run_once([runner, one], work)
+    per_line = (parsed.maxrss_kb - refused.maxrss_kb) * 1024 / lines
+    row("runner: a 10 MB script of %.1f million key lines, read whole: peak resident memory" % (lines / 1e6),
+        parsed.maxrss_kb / 1024, "MB", "the same refusing a one-line script", refused.maxrss_kb / 1024,
+        "24 bytes a line or less over it", per_line <= 24 and parsed.status == 2,
+        "%.1f bytes a line (an event is 16 bytes, its vector grows by doubling)" % per_line)
 
 
 def search_rows(row):

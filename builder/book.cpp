@@ -11,9 +11,11 @@
 #include <sstream>
 
 #include "builder/art/art.h"
+#include "builder/art/portrait_people.h"
 #include "builder/common.h"
 #include "builder/contents.h"
 #include "builder/distribute.h"
+#include "builder/gallery.h"
 #include "builder/layout.h"
 #include "builder/model.h"
 #include "builder/pcx.h"
@@ -197,23 +199,63 @@ class book_maker {
     text_item load_text(const menu_entry& e);
     picture_item load_picture(int entry, const place& where, const picture_source& src, const std::string& title);
 
+    void read_sitters(const std::vector<menu_entry>& menu);
+
     std::string dir_;
     build_options options_;
+    art::portrait::sitters sitters_;
+    art::book_context context_;
 };
+
+// The sitters' faces from portraits.txt, when the book has one; a portrait
+// line it does not describe, and a sitter no line shows, are named.
+void book_maker::read_sitters(const std::vector<menu_entry>& menu) {
+    const std::string path = join_path(dir_, "portraits.txt");
+    // a book without one is a book of made-up faces; anything else there is a fault
+    const std::string why = not_a_file(path);
+    const bool described = why.empty();
+    if (!described && why != "missing") fail(path + ": " + why);
+    if (described) {
+        std::string err;
+        if (!art::portrait::read_sitters(path, read_file(path), sitters_, err)) fail(err);
+        context_.sitters = &sitters_;
+    }
+    if (!options_.warnings) return;
+    std::vector<bool> shown(sitters_.names.size(), false);
+    for (const menu_entry& e : menu) {
+        if (e.kind != line_kind::portrait || e.picture.generator != "portrait") continue;
+        bool found = false;
+        for (size_t i = 0; i < sitters_.names.size(); i++)
+            if (sitters_.names[i] == e.title) found = shown[i] = true;
+        if (!found)
+            *options_.warnings << "warning: " << e.where.str() << ": " << e.title << " is not described in " << path
+                               << (described ? "" : " (there is none)") << "; a face of the period stands in\n";
+    }
+    for (size_t i = 0; i < shown.size(); i++)
+        if (!shown[i])
+            *options_.warnings << "warning: " << path << ": " << sitters_.names[i]
+                               << " has no @portrait line in contents.txt\n";
+}
 
 text_item book_maker::load_text(const menu_entry& e) {
     text_item t;
     std::string path = join_path(dir_, e.file);
     t.label = path;
     t.title = e.title;
+    check_inside_folder(dir_, path, e.where);
     if (!file_exists(path)) {
         placeholder(e.where.str() + ": " + path, not_a_file(path));
         t.placeholder = true;
         t.text = placeholder_pages(e.title, 1);  // made again at its final size
     } else {
         t.text = lay_out_text(path, read_file(path));
-        if (options_.warnings)
+        if (options_.warnings) {
             for (const std::string& w : layout_warnings(t.text)) *options_.warnings << "warning: " << w << "\n";
+            // Where the make-up rules could not all be kept the pages are
+            // still sound; a strict build says which rule gave way.
+            if (options_.strict)
+                for (const std::string& w : makeup_warnings(t.text)) *options_.warnings << "warning: " << w << "\n";
+        }
     }
     t.room = measure_text(t.text);
     return t;
@@ -226,6 +268,7 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
     if (!src.png.empty()) {
         std::string path = join_path(dir_, src.png);
         p.label = path;
+        check_inside_folder(dir_, path, where);
         if (file_exists(path))
             p.image = read_png(path);
         else
@@ -234,7 +277,8 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
         p.label = "@" + src.generator;
         std::string err;
         try {
-            if (!art::generate(src.generator, src.params, title, p.image, err)) why = err.empty() ? "failed" : err;
+            if (!art::generate(src.generator, src.params, title, p.image, err, context_))
+                why = err.empty() ? "failed" : err;
         } catch (const std::exception& x) {
             why = std::string("failed: ") + x.what();
         }
@@ -263,12 +307,15 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
 built_book book_maker::make() {
     built_book book;
     std::string contents_path = join_path(dir_, "contents.txt");
+    check_inside_folder(dir_, contents_path, place{});
     std::vector<menu_entry> menu = read_contents(contents_path);
     std::string extras_path = join_path(dir_, "extras.txt");
+    check_inside_folder(dir_, extras_path, place{});
     std::vector<extra_picture> extras = parse_extras(extras_path, read_file(extras_path));
-    book.fixed = read_fixed_texts(join_path(dir_, "fixed"));
+    book.fixed = read_fixed_texts(join_path(dir_, "fixed"), dir_);
     for (const menu_entry& e : menu) book.menu_lines.push_back(e.bytes);
     book.sizes.assign(size_entries, 0);
+    read_sitters(menu);
 
     // Texts: entries 0..119 belong to menu lines 0..119.
     std::vector<text_item> texts(first_picture_entry);
@@ -345,6 +392,10 @@ built_book book_maker::make() {
         pictures[x.entry] = load_picture(x.entry, x.where, x.picture, "");
         has_picture[x.entry] = true;
     }
+    std::vector<numbered_picture> plates;
+    for (int k = first_picture_entry; k <= last_portrait_entry; k++)
+        if (has_picture[k]) plates.push_back({k, &pictures[k].image});
+    if (!plates.empty()) book.portrait_sheet = portrait_sheet(plates);
     std::vector<pcx_encoder> encoders;
     encoders.reserve(size_entries);
     std::vector<int> encoder_of(size_entries, -1);
@@ -523,6 +574,8 @@ void write_book(const built_book& book, const std::string& out_dir, const std::s
         fail(out_dir + ": the output folder cannot be made");
     write_file_if_changed(join_path(out_dir, content_file_name), book.content);
     write_file_if_changed(data_cpp, make_book_data(book));
+    if (!book.portrait_sheet.pixels.empty())
+        write_file_if_changed(join_path(out_dir, portrait_sheet_name), encode_png(book.portrait_sheet));
     write_model(model, out_dir, data_cpp);
 }
 

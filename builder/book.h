@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "builder/contents.h"
+#include "builder/art/art.h"
 #include "builder/fixed_texts.h"
 #include "builder/layout.h"
 #include "content/layout.h"
@@ -59,7 +60,11 @@ struct built_book {
     fixed_texts fixed;
     int text_placeholders = 0;
     int picture_placeholders = 0;
+    art::image portrait_sheet;            // the portraits side by side, for a person to look at
 };
+
+// Written beside the content file.
+constexpr char portrait_sheet_name[] = "portraits-gallery.png";
 
 built_book build_book(const std::string& book_dir, const build_options& options);
 
@@ -71,8 +76,8 @@ std::string c_string(const std::string& bytes, bool utf8 = false);
 // The C++ definitions of everything content/book_data.h declares.
 std::string make_book_data(const built_book& book);
 
-// Writes OUTDIR/lumen#3.exe and the C++ file, and the edition's model
-// beside them (builder/model.h), each only when it changed.
+// Writes OUTDIR/lumen#3.exe, the portraits' sheet and the C++ file, and the
+// edition's model beside them (builder/model.h), each only when it changed.
 void write_book(const built_book& book, const std::string& out_dir, const std::string& data_cpp);
 
 }  // namespace builder

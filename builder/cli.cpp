@@ -67,7 +67,7 @@ int check(const std::string& path, const uint32_t* sizes, std::ostream& out, std
 }
 
 int unpack(const std::string& path, const std::string& dir, const uint32_t* sizes, std::ostream& err) {
-    int damaged = unpack_content(read_file(path), std::vector<uint32_t>(sizes, sizes + size_entries), dir, err);
+    int damaged = unpack_file(path, std::vector<uint32_t>(sizes, sizes + size_entries), dir, err);
     if (damaged) {
         err << path << ": " << damaged << (damaged == 1 ? " item" : " items") << " left out of " << dir << "\n";
         return 1;
@@ -110,7 +110,7 @@ int run_tool(int argc, const char* const* argv, const uint32_t* sizes, std::ostr
         if (cmd == "check" && tables && a.size() == 1) return check(a[0], sizes, out, err);
         if (cmd == "unpack" && tables && a.size() == 2) return unpack(a[0], a[1], sizes, err);
         if (cmd == "text" && a.size() == 1) {
-            out << export_to_utf8(read_file(a[0]));
+            export_file_to_utf8(a[0], out);
             return 0;
         }
         if (cmd == "picture" && a.size() == 2) return picture(a[0], a[1]);

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/atomic_file.h"
@@ -46,7 +48,11 @@ std::string kind_of(unsigned mode) {
     return "not a regular file";
 }
 
-std::string read_file(const std::string& path) {
+namespace {
+
+// Opens `path` for reading when it is a regular file no larger than a file
+// of a book may be; otherwise stops with an error naming it.
+int open_regular(const std::string& path, uint64_t& size) {
     // Only a regular file has a size to read up to: a device never ends and
     // a pipe may never answer (O_NONBLOCK keeps even the open from waiting).
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -66,23 +72,72 @@ std::string read_file(const std::string& path) {
         fail(path + ": " + std::to_string(st.st_size) + " bytes, more than any file of a book (" +
              std::to_string(max_read_bytes) + ")");
     }
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+// Up to `count` bytes at `offset`: how many there were, or -1 (errno set).
+ssize_t read_fully(int fd, char* to, size_t count, uint64_t offset) {
     size_t got = 0;
-    // A file that grows while read is taken at the size it had.
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    while (got < count) {
+        ssize_t n = ::pread(fd, to + got, count - got, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int e = errno;
-            ::close(fd);
-            fail(path + ": read error (" + std::strerror(e) + ")");
-        }
+        if (n < 0) return -1;
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
+    return static_cast<ssize_t>(got);
+}
+
+}  // namespace
+
+std::string read_file(const std::string& path) {
+    uint64_t size = 0;
+    int fd = open_regular(path, size);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    // A file that grows while read is taken at the size it had.
+    ssize_t got = read_fully(fd, &bytes[0], bytes.size(), 0);
+    int e = errno;
     ::close(fd);
-    bytes.resize(got);
+    if (got < 0) fail(path + ": read error (" + std::strerror(e) + ")");
+    bytes.resize(static_cast<size_t>(got));
     return bytes;
+}
+
+void read_file_in_pieces(const std::string& path, const std::function<void(const char*, size_t)>& piece) {
+    uint64_t size = 0;
+    int fd = open_regular(path, size);
+    struct closer {
+        int fd;
+        ~closer() { ::close(fd); }
+    } close_at_end{fd};
+    static char buf[65536];
+    for (uint64_t at = 0; at < size;) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof buf, size - at));
+        ssize_t got = read_fully(fd, buf, want, at);
+        if (got < 0) fail(path + ": read error (" + std::strerror(errno) + ")");
+        if (got == 0) break;  // cut while read: what there was
+        piece(buf, static_cast<size_t>(got));
+        at += static_cast<uint64_t>(got);
+    }
+}
+
+open_file::open_file(const std::string& path) : path_(path) { fd_ = open_regular(path, size_); }
+
+open_file::~open_file() { ::close(fd_); }
+
+bool open_file::read_at(uint64_t offset, size_t count, std::string& out, std::string& why) const {
+    out.assign(count, '\0');
+    ssize_t got = count ? read_fully(fd_, &out[0], count, offset) : 0;
+    if (got < 0) {
+        why = std::string("read error (") + std::strerror(errno) + ")";
+        return false;
+    }
+    if (static_cast<size_t>(got) < count) {
+        why = "the file ends before the item does (cut while it was read)";
+        return false;
+    }
+    return true;
 }
 
 bool write_file_if_changed(const std::string& path, const std::string& bytes) {
@@ -118,6 +173,37 @@ std::string join_path(const std::string& dir, const std::string& name) {
     if (dir.empty() || (!name.empty() && name[0] == '/')) return name;
     if (dir.back() == '/') return dir + name;
     return dir + "/" + name;
+}
+
+// ---- the book's folder ----------------------------------------------------------
+
+std::string name_outside_folder(const std::string& name) {
+    if (!name.empty() && name[0] == '/')
+        return "\"" + name + "\" is an absolute path; name the file by its path inside the book's folder";
+    for (size_t at = 0; at <= name.size();) {
+        size_t end = name.find('/', at);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(at, end - at, "..") == 0)
+            return "\"" + name + "\" goes up out of its folder with \"..\"; name the file by its path inside the book's folder";
+        at = end + 1;
+    }
+    return "";
+}
+
+void check_inside_folder(const std::string& root, const std::string& path, const place& where) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return;  // missing: the reader of it says so
+    char* real_root = ::realpath(root.c_str(), nullptr);
+    char* real = ::realpath(path.c_str(), nullptr);
+    std::string r = real_root ? real_root : "", p = real ? real : "";
+    std::free(real_root);
+    std::free(real);
+    // A link that leads nowhere reads nothing; it is missing like any name.
+    if (r.empty() || p.empty()) return;
+    if (p == r || r == "/" || p.compare(0, r.size() + 1, r + "/") == 0) return;
+    std::string said = path + " leads out of the book's folder, to " + p + "; a source must lie inside the folder";
+    if (where.file.empty()) fail(said);
+    fail(where, said);
 }
 
 // ---- source text --------------------------------------------------------------

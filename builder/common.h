@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +44,27 @@ constexpr uint64_t max_read_bytes = 256u << 20;
 // The whole of a regular file, read up to the size it had when opened. An
 // error names it when it cannot be read or is a folder, device or pipe.
 std::string read_file(const std::string& path);
+// The same handed on in pieces of at most 64 KiB, for files read once
+// through: only a piece is held at a time.
+void read_file_in_pieces(const std::string& path, const std::function<void(const char*, size_t)>& piece);
+// An open regular file (refused as read_file refuses), for reading parts of
+// it; closed when it goes.
+class open_file {
+  public:
+    explicit open_file(const std::string& path);
+    ~open_file();
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+    uint64_t size() const { return size_; }
+    // `count` bytes from `offset`; false with `why` set when they are not all
+    // there (the file was cut since it was opened) or cannot be read.
+    bool read_at(uint64_t offset, size_t count, std::string& out, std::string& why) const;
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
 // Writes through a temporary name in the same folder and renames it into
 // place, so that no reader ever sees a half-written file. Leaves the file
 // untouched when it already holds exactly these bytes (builds stay
@@ -54,6 +76,17 @@ bool write_file_if_changed(const std::string& path, const std::string& bytes);
 enum class written { done, exists, failed };
 written write_new_file(const std::string& path, const std::string& bytes, std::string& why);
 std::string join_path(const std::string& dir, const std::string& name);
+
+// ---- the book's folder ----------------------------------------------------------
+// The sources are read from their folder only: a name written in them is
+// relative to it, and a link may lead anywhere inside it but not out.
+
+// Why a source's name, as written, does not name a file inside the book's
+// folder (an absolute path, a ".." part), or "".
+std::string name_outside_folder(const std::string& name);
+// Stops, naming `where` (when it has a file) and `path`, when `path` exists
+// and lies outside the folder `root` once its links are followed.
+void check_inside_folder(const std::string& root, const std::string& path, const place& where);
 
 // ---- source text --------------------------------------------------------------
 

@@ -70,6 +70,8 @@ picture_source parse_picture_source(const std::u32string& s, const place& where)
     if (t[0] != U'@') {
         if (t.find(U' ') != std::u32string::npos) fail(where, "a PNG file name without spaces, or @generator");
         src.png = utf8(t);
+        std::string outside = name_outside_folder(src.png);
+        if (!outside.empty()) fail(where, outside);
         return src;
     }
     std::vector<std::u32string> words = split_blanks(t.substr(1));
@@ -132,6 +134,8 @@ std::vector<menu_entry> parse_contents(const std::string& file, const std::strin
                 e.kind = kind == U"text" ? line_kind::text : line_kind::article;
                 if (source.find(U' ') != std::u32string::npos) fail(lp, "a text source is one file name");
                 e.file = utf8(source);
+                std::string outside = name_outside_folder(e.file);
+                if (!outside.empty()) fail(lp, outside);
                 if (e.kind == line_kind::article) {
                     e.number = ++articles;
                     // The number in brackets ends so that every title starts

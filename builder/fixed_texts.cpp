@@ -169,9 +169,10 @@ std::string make_title_line(const std::string& file, const std::string& bytes) {
     return line_bytes(l);
 }
 
-fixed_texts read_fixed_texts(const std::string& dir) {
+fixed_texts read_fixed_texts(const std::string& dir, const std::string& book_dir) {
     auto src = [&](const char* name) {
         std::string path = join_path(dir, name);
+        check_inside_folder(book_dir.empty() ? dir : book_dir, path, place{});
         return std::make_pair(path, read_file(path));
     };
     fixed_texts t;

@@ -17,7 +17,9 @@ struct fixed_texts {
     std::string title;
 };
 
-fixed_texts read_fixed_texts(const std::string& dir);
+// Reads the five texts from `dir`; none of them may lead out of `book_dir`
+// (by default `dir` itself) through a link.
+fixed_texts read_fixed_texts(const std::string& dir, const std::string& book_dir = std::string());
 
 // Each block from its source; `file` names it in messages.
 std::string make_help_text(const std::string& file, const std::string& bytes);

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <ostream>
+#include <sstream>
 
 #include "builder/book.h"
 #include "builder/common.h"
@@ -302,47 +305,114 @@ std::string text_item_to_source(const std::string& item) {
     return out;
 }
 
-std::string export_to_utf8(const std::string& bytes) {
-    std::string out, line;
-    auto end_line = [&](const char* end) {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out += line + end;
-        line.clear();
-    };
-    for (size_t i = 0; i < bytes.size(); i++) {
+export_writer::export_writer(std::ostream& out) : out_(out) {}
+
+void export_writer::put(const char* s) {
+    for (; *s; s++) {
+        // Spaces are only counted until something follows them on the line:
+        // those at its end are left out, however many there are.
+        if (*s == ' ') {
+            spaces_++;
+            continue;
+        }
+        while (spaces_ > 0) {
+            size_t n = static_cast<size_t>(std::min<uint64_t>(spaces_, 4096));
+            buf_.append(n, ' ');
+            spaces_ -= n;
+            if (buf_.size() >= 65536) flush();
+        }
+        buf_ += *s;
+        content_ = true;
+    }
+    if (buf_.size() >= 65536) flush();
+}
+
+void export_writer::end_line(const char* end) {
+    spaces_ = 0;
+    content_ = false;
+    buf_ += end;
+}
+
+void export_writer::flush() {
+    out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    buf_.clear();
+}
+
+void export_writer::feed(const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; i++) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (picture_) {
+            // The byte after an inline picture's is its index, whatever it is.
+            picture_ = false;
+            put("{picture ");
+            put(byte_to_utf8[b]);
+            put("}");
+            continue;
+        }
+        if (after_cr_) {
+            after_cr_ = false;
+            if (b == '\n') continue;
+        }
         if (b == '\r' || b == '\n') {
-            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') i++;
+            after_cr_ = b == '\r';
             end_line("\n");
         } else if (b == byte_page) {
             end_line("\f");
         } else if (b == byte_highlight_on || b == byte_highlight_off) {
-            line += '*';
-        } else if (b == byte_picture && i + 1 < bytes.size()) {
-            line += "{picture ";
-            line += byte_to_utf8[static_cast<unsigned char>(bytes[++i])];
-            line += "}";
-        } else if (b == '*' || b == '\\') {
-            line += '\\';
-            line += static_cast<char>(b);
+            put("*");
+        } else if (b == byte_picture) {
+            picture_ = true;
+        } else if (b == '*') {
+            put("\\*");
+        } else if (b == '\\') {
+            put("\\\\");
         } else if (b == 0x09) {
-            line += "   ";  // the reader moves on by three characters' width
+            put("   ");  // the reader moves on by three characters' width
         } else if (b == byte_end_of_file) {
             // not drawn by the reader
         } else if (b == 0x00) {
-            line += ' ';  // an empty glyph; the info page's export ends in them
+            put(" ");  // an empty glyph; the info page's export ends in them
         } else {
-            line += byte_to_utf8[b];
+            put(byte_to_utf8[b]);
         }
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!line.empty()) end_line("\n");
-    return out;
+    if (buf_.size() >= 65536) flush();
 }
 
-int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, const std::string& dir,
-                   std::ostream& report) {
-    const uint8_t* d = reinterpret_cast<const uint8_t*>(file.data());
+void export_writer::finish() {
+    // A picture byte that ends the file has no index: it is drawn as it is.
+    if (picture_) put(byte_to_utf8[byte_picture]);
+    picture_ = false;
+    if (content_) end_line("\n");
+    flush();
+}
+
+std::string export_to_utf8(const std::string& bytes) {
+    std::ostringstream out;
+    export_writer w(out);
+    w.feed(bytes.data(), bytes.size());
+    w.finish();
+    return out.str();
+}
+
+void export_file_to_utf8(const std::string& path, std::ostream& out) {
+    export_writer w(out);
+    read_file_in_pieces(path, [&](const char* bytes, size_t count) {
+        w.feed(bytes, count);
+        if (!out) fail(path + ": its text cannot be written out");
+    });
+    w.finish();
+    out.flush();
+    if (!out) fail(path + ": its text cannot be written out");
+}
+
+namespace {
+
+// `count` bytes of the content file from `offset`, or false and why not.
+using item_reader = std::function<bool(uint64_t offset, size_t count, std::string& out, std::string& why)>;
+
+int unpack_items(uint64_t file_size, const item_reader& read_item, const std::vector<uint32_t>& sizes,
+                 const std::string& dir, std::ostream& report) {
     int damaged = 0;
     struct stat st;
     if (::stat(dir.c_str(), &st) != 0) {
@@ -365,6 +435,8 @@ int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, 
         report << path << ": " << why << "\n";
         damaged++;
     };
+    // One item at a time: no more of the file is held than the item.
+    std::string bytes;
     uint64_t offset = text_area_base;
     for (int e = 0; e < size_entries && e < static_cast<int>(sizes.size()); e++) {
         if (e == first_picture_entry) offset = picture_area_base;
@@ -372,21 +444,26 @@ int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, 
         offset += n;
         if (n == 0) continue;
         std::string where = "entry " + std::to_string(e) + ", offset " + std::to_string(item) + ": ";
-        if (item + n > file.size()) {
+        std::string why;
+        if (item + n > file_size) {
             report << where << "the item runs past the end of the file\n";
+            damaged++;
+            continue;
+        }
+        if (!read_item(item, static_cast<size_t>(n), bytes, why)) {
+            report << where << why << "\n";
             damaged++;
             continue;
         }
         char name[32];
         if (e < first_picture_entry) {
             std::snprintf(name, sizeof name, "text-%03d.txt", e);
-            put(name, text_item_to_source(file.substr(item, n)));
+            put(name, text_item_to_source(bytes));
             continue;
         }
         pcx_picture p;
-        std::string why;
         size_t at = 0;
-        if (!read_pcx(d + item, n, p, why, at)) {
+        if (!read_pcx(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), p, why, at)) {
             report << "entry " << e << ", offset " << item + at << ": " << why << "\n";
             damaged++;
             continue;
@@ -395,6 +472,26 @@ int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, 
         put(name, encode_png(pcx_to_image(p)));
     }
     return damaged;
+}
+
+}  // namespace
+
+int unpack_content(const std::string& file, const std::vector<uint32_t>& sizes, const std::string& dir,
+                   std::ostream& report) {
+    auto from_memory = [&](uint64_t offset, size_t count, std::string& out, std::string&) {
+        out.assign(file, static_cast<size_t>(offset), count);
+        return true;
+    };
+    return unpack_items(file.size(), from_memory, sizes, dir, report);
+}
+
+int unpack_file(const std::string& path, const std::vector<uint32_t>& sizes, const std::string& dir,
+                std::ostream& report) {
+    open_file file(path);
+    auto from_file = [&](uint64_t offset, size_t count, std::string& out, std::string& why) {
+        return file.read_at(offset, count, out, why);
+    };
+    return unpack_items(file.size(), from_file, sizes, dir, report);
 }
 
 }  // namespace builder

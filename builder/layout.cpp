@@ -1,6 +1,8 @@
 #include "builder/layout.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 #include "builder/hyphenation.h"
 #include "content/layout.h"
@@ -122,19 +124,31 @@ std::u32string bare(const std::u32string& t) {
 
 bool starts_with(const std::u32string& t, const std::u32string& p) { return t.compare(0, p.size(), p) == 0; }
 
-bool roman_ordinal(const std::u32string& t) {
-    if (t.size() < 2 || t.back() != U'.') return false;
-    for (size_t k = 0; k + 1 < t.size(); k++)
-        if (std::u32string(U"IVXLCDM").find(t[k]) == std::u32string::npos) return false;
+// Runs of characters of `set` joined by single hyphens ("XII", "X-XII").
+bool runs_of(const std::u32string& t, size_t n, const std::u32string& set) {
+    if (n == 0 || t[0] == U'-' || t[n - 1] == U'-') return false;
+    for (size_t k = 0; k < n; k++) {
+        if (t[k] == U'-') {
+            if (t[k - 1] == U'-') return false;
+        } else if (set.find(t[k]) == std::u32string::npos) {
+            return false;
+        }
+    }
     return true;
 }
 
+// "XVIII." or a range of them, "X-XII.".
+bool roman_ordinal(const std::u32string& t) {
+    return t.size() >= 2 && t.back() == U'.' && runs_of(t, t.size() - 1, U"IVXLCDM");
+}
+
+// "1868", "1868.", or a range, "1848-49.".
 bool number(const std::u32string& t) {
-    size_t n = t.size() && t.back() == U'.' ? t.size() - 1 : t.size();
-    if (n == 0) return false;
-    for (size_t k = 0; k < n; k++)
-        if (t[k] < U'0' || t[k] > U'9') return false;
-    return true;
+    return runs_of(t, t.size() && t.back() == U'.' ? t.size() - 1 : t.size(), U"0123456789");
+}
+
+bool ends_with(const std::u32string& t, const std::u32string& p) {
+    return t.size() >= p.size() && t.compare(t.size() - p.size(), p.size(), p) == 0;
 }
 
 // Where the last of the words that keep_together joined begins.
@@ -150,7 +164,22 @@ bool joins(const word& left, const word& right) {
     if (a == U"Kr.") return starts_with(b, U"e.") || starts_with(b, U"u.");
     if (a == U"i.") return starts_with(b, U"e.") || starts_with(b, U"sz.");
     std::u32string bb = bare(b);
+    // The era and its year: "Kr. e. 79-77-ben".
+    std::u32string whole = text_of(left.cells);
+    for (const char32_t* era : {U"Kr. e.", U"Kr. u.", U"i. e.", U"i. sz."})
+        if (ends_with(whole, era) && !bb.empty() && bb[0] >= U'0' && bb[0] <= U'9') return true;
     if (roman_ordinal(a) || number(a)) return !bb.empty() && is_letter(bb[0]);
+    return false;
+}
+
+// A name, or a compound that begins with one ("Jean-Baptiste",
+// "Közép-Európa-szerte", "Waldorf-iskola"): its first letter is a capital.
+bool is_name(const std::vector<cell>& c) {
+    for (const cell& x : c) {
+        if (x.picture) continue;
+        char32_t ch = char_of(x);
+        if (is_letter(ch)) return !is_lower_letter(ch);
+    }
     return false;
 }
 
@@ -167,12 +196,14 @@ cell like(const cell& c, uint8_t b) {
 
 // Every way to break a word at a line end, the shortest first part first:
 // by the patterns within its runs of lower-case letters, and after a hyphen
-// it already has between letters. A word that holds a picture is not broken.
+// it already has between letters. A word that holds a picture is not broken,
+// nor a name, not even at its own hyphen: "Jean- / Baptiste" reads as two.
 std::vector<split_word> breaks_of(const word& w) {
     std::vector<split_word> out;
     const std::vector<cell>& c = w.cells;
     for (const cell& x : c)
         if (x.picture) return out;
+    if (is_name(std::vector<cell>(c.begin() + static_cast<long>(last_part(w)), c.end()))) return out;
     auto letter = [&](size_t k) { return is_letter(char_of(c[k])); };
     auto piece = [&](std::vector<cell> cells) {
         word p = w;
@@ -346,87 +377,246 @@ std::string line_bytes(const text_line& line) {
 
 namespace {
 
-// Collects lines into pages of at most 24 lines.
+// What a line is to the page make-up.
+enum class line_kind { title, prose, kept, separator };
+
+// Collects a text's lines, then makes them up into pages of at most 24
+// lines as a typesetter would. The source's @page lines cut the text into
+// runs; within each run the page turns are chosen together, so that the
+// fewest make-up rules are broken, the higher ones (makeup_rule's order)
+// before any number of lower ones; then the fewest pages, each page as full
+// as the ones before it allow. Lines never change: only where pages turn.
 class page_maker {
   public:
-    explicit page_maker(std::vector<text_page>& pages) : pages_(pages) { pages_.emplace_back(); }
-
-    void add(const text_line& line) {
-        if (pages_.back().size() == static_cast<size_t>(page_lines)) {
-            pages_.emplace_back();
-            started_ = start::wrap;
-        }
-        // A page that wrapping or @page began never opens with an empty line.
-        if (line.separator && pages_.back().empty()) return;
-        pages_.back().push_back(line);
+    page_maker(std::vector<text_page>& pages, std::vector<makeup_fault>& faults) : pages_(pages), faults_(faults) {
+        runs_.emplace_back();
     }
+
+    // A line of its own kind; the lines of one paragraph come one after
+    // another and are closed by end_block(), kept lines form a block up to
+    // the next line of another kind.
+    void add(const text_line& line, line_kind kind) {
+        run& r = runs_.back();
+        int block = -1;
+        if (kind == line_kind::separator) {
+            block_closed_ = true;
+        } else {
+            if (block_closed_ || r.lines.empty() || r.lines.back().kind != kind) next_block_++;
+            block = next_block_;
+            block_closed_ = false;
+        }
+        r.lines.push_back({line, kind, block});
+    }
+    void end_block() { block_closed_ = true; }
 
     void page_break(const place& where) {
-        drop_trailing_separators();
-        if (pages_.back().empty()) {
-            // Right after a page that filled up by itself @page has nothing
-            // left to end; after another @page it would make an empty page.
-            if (started_ == start::page) fail(where, "@page right after another @page would leave an empty page");
-            // The page ended where the source wants it to: balancing may
-            // not move lines across it.
-            started_ = start::page;
-            return;
-        }
-        pages_.emplace_back();
-        started_ = start::page;
+        // Two @page lines with nothing to show between them would make an
+        // empty page; one right after the title's run is fine.
+        if (runs_.size() > 1 && !shows_anything(runs_.back()))
+            fail(where, "@page right after another @page would leave an empty page");
+        if (!shows_anything(runs_.back())) return;
+        runs_.emplace_back();
+        block_closed_ = true;
     }
 
-    // The text ends with its last line that shows something: empty lines at
-    // the end, kept ones too, would leave a line end after the last line, and
-    // a page left with nothing would be an empty page the reader counts.
-    // Returns the lines of a last page too short that no lines could be
-    // moved to, or 0.
+    // Makes up the pages. The text ends with its last line that shows
+    // something: empty lines at the end, kept ones too, would leave a line
+    // end after the last line, and a run left with nothing would be an
+    // empty page the reader counts. Returns the lines of a last page too
+    // short that @page began, or 0.
     int finish() {
-        for (;;) {
-            auto& p = pages_.back();
-            while (!p.empty() && (p.back().separator || p.back().cells.empty())) p.pop_back();
-            if (pages_.size() > 1 && p.empty()) {
-                pages_.pop_back();
-                // The page before may itself have been begun by @page; no
-                // longer known, so leave it as it is.
-                started_ = start::page;
-            } else {
-                break;
-            }
-        }
-        return balance();
+        while (runs_.size() > 1 && !shows_anything(runs_.back())) runs_.pop_back();
+        pages_.clear();
+        for (size_t k = 0; k < runs_.size(); k++) make_up(runs_[k], k + 1 == runs_.size());
+        if (pages_.empty()) pages_.emplace_back();
+        if (runs_.size() > 1 && last_run_pages_ == 1 && pages_.back().size() < static_cast<size_t>(balanced_last_page))
+            return static_cast<int>(pages_.back().size());
+        return 0;
     }
 
   private:
-    // A last page that wrapping began with only a line or three takes lines
-    // from the end of the full page before it, so that a text does not end
-    // on a nearly empty page. An empty line that would open the page goes,
-    // as it would have at any other page top.
-    int balance() {
-        if (pages_.size() < 2) return 0;
-        text_page& last = pages_.back();
-        if (last.size() >= static_cast<size_t>(balanced_last_page)) return 0;
-        if (started_ != start::wrap) return static_cast<int>(last.size());
-        text_page& before = pages_[pages_.size() - 2];
-        while (last.size() < static_cast<size_t>(balanced_last_page) &&
-               before.size() > static_cast<size_t>(balanced_last_page)) {
-            text_line l = before.back();
-            before.pop_back();
-            if (l.separator) continue;
-            last.insert(last.begin(), l);
+    struct entry {
+        text_line line;
+        line_kind kind;
+        int block;  // paragraph or kept block; -1 for a separator
+    };
+    struct run {
+        std::vector<entry> lines;
+    };
+
+    // The broken rules counted by rank, then the pages; compared in order.
+    struct cost {
+        int broken[makeup_rules] = {};
+        int pages = 0;
+        bool operator<(const cost& o) const {
+            for (int r = 0; r < makeup_rules; r++)
+                if (broken[r] != o.broken[r]) return broken[r] < o.broken[r];
+            return pages < o.pages;
         }
-        while (!before.empty() && before.back().separator) before.pop_back();
-        return last.size() < static_cast<size_t>(balanced_last_page) ? static_cast<int>(last.size()) : 0;
+        cost operator+(const cost& o) const {
+            cost c = *this;
+            for (int r = 0; r < makeup_rules; r++) c.broken[r] += o.broken[r];
+            c.pages += o.pages;
+            return c;
+        }
+    };
+
+    static bool blank(const entry& e) { return e.kind == line_kind::separator || e.line.cells.empty(); }
+    static bool shows_anything(const run& r) {
+        for (const entry& e : r.lines)
+            if (!blank(e)) return true;
+        return false;
     }
 
-    void drop_trailing_separators() {
-        auto& p = pages_.back();
-        while (!p.empty() && p.back().separator) p.pop_back();
+    // A kept line after which a passage may turn the page: one that ends a
+    // sentence (closing quotes and brackets aside), or an empty kept line
+    // that parts its stanzas.
+    static bool sentence_end(const text_line& l) {
+        std::u32string t = text_of(l.cells);
+        while (!t.empty() && t.back() == U' ') t.pop_back();
+        while (!t.empty() && (t.back() == U'"' || t.back() == U'«' || t.back() == U')' || t.back() == U'\''))
+            t.pop_back();
+        return t.empty() || t.back() == U'.' || t.back() == U'!' || t.back() == U'?';
     }
 
-    enum class start { title, wrap, page };
+    // The run's blocks: where each begins and ends, and what it is.
+    struct block_info {
+        size_t first = 0, last = 0;  // entry indexes
+        int lines = 0;               // its lines that show (empty kept lines too)
+        line_kind kind = line_kind::prose;
+        // A paragraph right before a kept block that ends in ':', or a
+        // caption of a line or two ("Képzelt levél: egy diák ír haza.").
+        bool lead_in = false;
+    };
+
+    void make_up(const run& r, bool last_run) {
+        const std::vector<entry>& e = r.lines;
+        const size_t n = e.size();
+        std::map<int, block_info> blocks;
+        for (size_t i = 0; i < n; i++) {
+            if (e[i].block < 0) continue;
+            auto it = blocks.find(e[i].block);
+            if (it == blocks.end()) {
+                block_info b;
+                b.first = b.last = i;
+                b.kind = e[i].kind;
+                it = blocks.emplace(e[i].block, b).first;
+            }
+            it->second.last = i;
+            it->second.lines = static_cast<int>(i - it->second.first) + 1;
+        }
+        for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+            auto next = std::next(it);
+            if (it->second.kind != line_kind::prose || next == blocks.end() || next->second.kind != line_kind::kept)
+                continue;
+            std::u32string t = text_of(e[it->second.last].line.cells);
+            while (!t.empty() && t.back() == U' ') t.pop_back();
+            it->second.lead_in = (!t.empty() && t.back() == U':') || it->second.lines <= 2;
+        }
+
+        // Shown lines: the first at or after i, the last before j.
+        std::vector<long> next_shown(n + 1, static_cast<long>(n)), prev_shown(n + 1, -1);
+        for (size_t i = n; i-- > 0;) next_shown[i] = blank(e[i]) ? next_shown[i + 1] : static_cast<long>(i);
+        for (size_t j = 1; j <= n; j++) prev_shown[j] = blank(e[j - 1]) ? prev_shown[j - 1] : static_cast<long>(j - 1);
+        std::vector<int> shown_before(n + 1, 0);  // shown lines among entries 0..i-1
+        for (size_t i = 0; i < n; i++) shown_before[i + 1] = shown_before[i] + (blank(e[i]) ? 0 : 1);
+        auto page_lines_of = [&](size_t i, size_t j) {
+            long a = next_shown[i], b = prev_shown[j];
+            return a <= b ? static_cast<int>(b - a + 1) : 0;
+        };
+
+        // What turning the page before entry j breaks; false where it may
+        // not turn at all (right after the title).
+        auto turn = [&](size_t j, cost& c, std::vector<makeup_fault>* why, int page) {
+            long p = prev_shown[j], q = next_shown[j];
+            const entry &before = e[static_cast<size_t>(p)], &after = e[static_cast<size_t>(q)];
+            if (before.kind == line_kind::title) return false;
+            auto broke = [&](makeup_rule rule, bool top) {
+                c.broken[static_cast<int>(rule)]++;
+                if (why) why->push_back({rule, top ? page + 1 : page, top});
+            };
+            if (before.block == after.block && before.block >= 0) {
+                // Empty kept lines count with their block, but do not keep
+                // a line company.
+                const block_info& b = blocks.at(before.block);
+                if (shown_before[static_cast<size_t>(p) + 1] - shown_before[b.first] == 1)
+                    broke(makeup_rule::lone_line, false);
+                if (shown_before[b.last + 1] - shown_before[static_cast<size_t>(q)] == 1)
+                    broke(makeup_rule::lone_line, true);
+                if (b.kind == line_kind::kept) {
+                    // A turn at an empty kept line parts stanzas, not a sentence.
+                    if (b.lines <= page_lines)
+                        broke(makeup_rule::passage_whole, false);
+                    else if (!sentence_end(before.line) && q == p + 1)
+                        broke(makeup_rule::passage_sentence, false);
+                }
+            } else if (before.block >= 0 && blocks.at(before.block).lead_in && after.block == before.block + 1) {
+                broke(makeup_rule::lead_in, false);
+            }
+            return true;
+        };
+
+        // best[i]: the make-up of entries i.. from a page that begins at i.
+        const cost none;
+        std::vector<cost> best(n + 1);
+        std::vector<size_t> end(n + 1, n);
+        std::vector<bool> can(n + 1, false);
+        can[n] = true;
+        for (size_t i = n; i-- > 0;) {
+            if (next_shown[i] == static_cast<long>(n)) {
+                best[i] = none;  // nothing left to show
+                can[i] = true;
+                continue;
+            }
+            bool found = false;
+            for (size_t j = i + 1; j <= n; j++) {
+                int lines = page_lines_of(i, j);
+                if (lines > page_lines) break;
+                if (lines == 0) continue;
+                cost c;
+                c.pages = 1;
+                bool last = next_shown[j] == static_cast<long>(n);
+                if (last) {
+                    if (j < n) continue;  // the same page as ending at n
+                    if (last_run && i > 0 && lines < balanced_last_page) c.broken[static_cast<int>(makeup_rule::last_page)]++;
+                } else {
+                    if (!can[j] || !turn(j, c, nullptr, 0)) continue;
+                    c = c + best[j];
+                }
+                // Ties go to the later turn: the earlier pages fuller.
+                if (!found || !(best[i] < c)) {
+                    best[i] = c;
+                    end[i] = j;
+                    found = true;
+                }
+            }
+            can[i] = found;
+        }
+
+        size_t i = 0, pages_before = pages_.size();
+        while (i < n && next_shown[i] < static_cast<long>(n)) {
+            size_t j = end[i];
+            text_page page;
+            for (long k = next_shown[i]; k <= prev_shown[j]; k++) page.push_back(e[static_cast<size_t>(k)].line);
+            pages_.push_back(page);
+            int number = static_cast<int>(pages_.size());
+            if (j < n && next_shown[j] < static_cast<long>(n)) {
+                cost c;
+                turn(j, c, &faults_, number);
+            } else if (last_run && i > 0 && static_cast<int>(page.size()) < balanced_last_page) {
+                faults_.push_back({makeup_rule::last_page, number, false});
+            }
+            i = j;
+        }
+        last_run_pages_ = static_cast<int>(pages_.size() - pages_before);
+    }
+
+    std::vector<run> runs_;
     std::vector<text_page>& pages_;
-    start started_ = start::title;
+    std::vector<makeup_fault>& faults_;
+    int next_block_ = 0;
+    bool block_closed_ = true;
+    int last_run_pages_ = 0;
 };
 
 }  // namespace
@@ -444,7 +634,7 @@ laid_text lay_out_text(const std::string& file, const std::string& bytes) {
     std::u32string title = trim(tl.text);
     if (title.empty()) fail(place{file, tl.number, 0}, "the first line is empty, but it must hold the title");
 
-    page_maker pages(text.pages);
+    page_maker pages(text.pages, text.makeup);
     {
         if (static_cast<int>(title.size()) > text_columns)
             fail(place{file, tl.number, static_cast<int>(lead) + text_columns + 1},
@@ -459,7 +649,7 @@ laid_text lay_out_text(const std::string& file, const std::string& bytes) {
             c.highlight = true;
             line.cells.push_back(c);
         }
-        pages.add(line);
+        pages.add(line, line_kind::title);
     }
 
     std::vector<word> paragraph;
@@ -472,7 +662,9 @@ laid_text lay_out_text(const std::string& file, const std::string& bytes) {
         wrap_options o;
         o.hyphenate = true;
         o.loose = &text.loose;
-        for (const text_line& l : wrap_paragraph(paragraph, text_columns, paragraph_indent, 0, true, o)) pages.add(l);
+        for (const text_line& l : wrap_paragraph(paragraph, text_columns, paragraph_indent, 0, true, o))
+            pages.add(l, line_kind::prose);
+        pages.end_block();
         paragraph.clear();
     };
 
@@ -504,7 +696,7 @@ laid_text lay_out_text(const std::string& file, const std::string& bytes) {
                     fail(place{file, sl.number, cols[k]},
                          "the kept line is longer than " + std::to_string(text_columns) + " columns");
             }
-            pages.add(line);
+            pages.add(line, line_kind::kept);
             continue;
         }
         std::u32string t = trim(s);
@@ -517,7 +709,7 @@ laid_text lay_out_text(const std::string& file, const std::string& bytes) {
             flush();
             text_line sep;
             sep.separator = true;
-            pages.add(sep);
+            pages.add(sep, line_kind::separator);
             continue;
         }
         size_t from = 0;
@@ -548,6 +740,26 @@ std::vector<std::string> layout_warnings(const laid_text& text) {
     if (text.short_last_page)
         out.push_back(text.file + ": the last page holds only " + std::to_string(text.short_last_page) +
                       (text.short_last_page == 1 ? " line" : " lines") + ", and @page began it");
+    return out;
+}
+
+std::vector<std::string> makeup_warnings(const laid_text& text) {
+    std::vector<std::string> out;
+    for (const makeup_fault& f : text.makeup) {
+        std::string what;
+        switch (f.rule) {
+            case makeup_rule::lone_line:
+                what = f.top ? "begins with the last line of a paragraph or passage alone"
+                             : "ends with the first line of a paragraph or passage alone";
+                break;
+            case makeup_rule::lead_in: what = "ends with a lead-in whose passage begins on the next page"; break;
+            case makeup_rule::passage_whole: what = "ends inside a passage that would fit on one page"; break;
+            case makeup_rule::passage_sentence: what = "ends inside a passage in mid-sentence"; break;
+            case makeup_rule::last_page: what = "is the last and holds fewer than " + std::to_string(balanced_last_page) + " lines"; break;
+        }
+        out.push_back(text.file + ": page " + std::to_string(f.page) + " " + what +
+                      ": the make-up rules ranked above this one allow no better");
+    }
     return out;
 }
 

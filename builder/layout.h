@@ -102,9 +102,10 @@ struct wrap_options {
 
 // Joins words that must not be parted at a line end into one word with a
 // single space inside, which justifying leaves alone: "Kr. e.", "Kr. u.",
-// "i. e.", "i. sz.", a Roman numeral or a number and the word after it
-// ("XVIII. század", "II. József", "1868. évi"), and a dash with the word
-// before it, so that no line begins with a dash.
+// "i. e.", "i. sz." and a number after them ("Kr. e. 79-77-ben"), a Roman
+// numeral or a number, or a range of them, and the word after it
+// ("XVIII. század", "II. József", "1868. évi", "X-XII. századra"), and a
+// dash with the word before it, so that no line begins with a dash.
 void keep_together(std::vector<word>& words);
 
 // Greedy wrapping into lines of `width` columns, the first indented by
@@ -117,6 +118,26 @@ std::vector<text_line> wrap_paragraph(const std::vector<word>& words, int width,
 // always closed before the line ends.
 std::string line_bytes(const text_line& line);
 
+// The rules of page make-up, in the order in which they win where they
+// cannot all be kept: what tears the reading apart goes first, a thin last
+// page last.
+enum class makeup_rule {
+    lone_line,         // a paragraph's or passage's first line alone at a page foot, its last alone at a top
+    lead_in,           // a lead-in on another page than the start of its passage
+    passage_whole,     // a passage that would fit on a page split at a page turn
+    passage_sentence,  // a longer passage split inside a sentence
+    last_page,         // a text of several pages ending on a page of fewer than balanced_last_page lines
+};
+constexpr int makeup_rules = 5;
+
+// A rule the make-up had to break to keep those above it; `page` is the
+// page whose foot (or, for a line alone at the top, whose top) shows it.
+struct makeup_fault {
+    makeup_rule rule = makeup_rule::lone_line;
+    int page = 0;      // 1-based
+    bool top = false;  // lone_line: the lone line opens the page
+};
+
 struct laid_text {
     std::string file;
     std::vector<text_page> pages;  // pages[0][0] is the title line
@@ -126,11 +147,15 @@ struct laid_text {
     // begun by @page).
     std::vector<loose_line> loose;
     int short_last_page = 0;  // its lines, or 0
+    std::vector<makeup_fault> makeup;  // make-up rules broken for higher ones
 };
 
-// A text of more than one page ends on a page of at least this many lines:
-// the page before gives up its last lines when the text would end shorter.
+// A text of more than one page ends on a page of at least this many lines.
 constexpr int balanced_last_page = 4;
+
+// The make-up's own warnings, one a line naming the file and page; the
+// build prints them with --strict.
+std::vector<std::string> makeup_warnings(const laid_text& text);
 
 // The warnings of a laid-out text, one a line, each naming the file and
 // place.

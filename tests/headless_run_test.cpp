@@ -2,9 +2,12 @@
 // typed-ahead keys, dumps and exit statuses, on a small program that waits
 // for input the way the book's screens do.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -125,6 +128,17 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static bool exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
+    // Every name in the current folder, hidden ones too, sorted.
+    static std::vector<std::string> names_here() {
+        std::vector<std::string> names;
+        DIR* d = opendir(".");
+        if (!d) return names;
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        closedir(d);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     static uint8_t pixel(const std::string& idx, int x, int y) {
         return static_cast<uint8_t>(idx.at(size_t(y) * 640 + size_t(x)));
     }
@@ -260,12 +274,49 @@ TEST_F(Headless, TwoRunsGiveTheSameOutputs) {
     EXPECT_EQ(b, file("b.idx") + file("b.pal") + file("b.png"));
 }
 
-TEST_F(Headless, UnwritableDumpIsReportedWithItsLineAndTheRunGoesOn) {
-    headless_result r = headless_run("dump ok\ndump no/such/dir/x\nkey q\n", small_program);
-    EXPECT_EQ(r.status, 7);
-    EXPECT_NE(r.error.find("line 2"), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("no/such/dir/x.idx"), std::string::npos) << r.error;
+// The run goes on past a dump it cannot write (later dumps may still be
+// written), and its status says that not all of them were.
+TEST_F(Headless, UnwritableDumpIsReportedWithItsLineAndTheRunEndsWithAStatusOfItsOwn) {
+    ASSERT_EQ(mkdir("taken.idx", 0755), 0);
+    headless_result r = headless_run("dump ok\ndump no/such/dir/x\ndump taken\ndump later\nkey q\n", small_program);
+    EXPECT_EQ(r.status, headless_output_failed);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"key 113"}));
+    EXPECT_NE(r.error.find("line 2: cannot write no/such/dir/x.idx"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("line 3: cannot write taken.idx"), std::string::npos) << r.error;
     EXPECT_TRUE(exists("ok.png"));
+    EXPECT_TRUE(exists("later.png"));
+    struct stat st;
+    ASSERT_EQ(lstat("taken.idx", &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(names_here(), (std::vector<std::string>{"later.idx", "later.pal", "later.png", "ok.idx", "ok.pal",
+                                                       "ok.png", "taken.idx"}));
+}
+
+// A dump's name is replaced, whatever has it: a link is never followed (to
+// a file or to where none is yet), a second name of a file (a hard link)
+// keeps the file's bytes, and no temporary file is left.
+TEST_F(Headless, DumpsReplaceWhatHasTheirNamesAndNeverWriteThroughIt) {
+    ASSERT_EQ(mkdir("away", 0755), 0);
+    std::ofstream("away/victim", std::ios::binary) << "mine";
+    std::ofstream("away/other", std::ios::binary) << "theirs";
+    ASSERT_EQ(symlink("away/victim", "shot.idx"), 0);
+    ASSERT_EQ(symlink("away/none", "shot.pal"), 0);
+    ASSERT_EQ(link("away/other", "shot.png"), 0);
+    headless_result r = headless_run("move 9 9\ndump shot\n", small_program);
+    EXPECT_EQ(r.status, 3) << r.error;
+    EXPECT_EQ(file("away/victim"), "mine");
+    EXPECT_EQ(file("away/other"), "theirs");
+    EXPECT_FALSE(exists("away/none"));
+    for (const char* name : {"shot.idx", "shot.pal", "shot.png"}) {
+        struct stat st;
+        ASSERT_EQ(lstat(name, &st), 0) << name;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+        EXPECT_EQ(st.st_nlink, 1u) << name;
+    }
+    EXPECT_EQ(file("shot.idx"), std::string(reinterpret_cast<const char*>(platform::screen()), 307200));
+    EXPECT_EQ(file("shot.pal"), std::string(reinterpret_cast<const char*>(platform::dac()), 768));
+    EXPECT_EQ(file("shot.png").substr(1, 3), "PNG");
+    EXPECT_EQ(names_here(), (std::vector<std::string>{"away", "shot.idx", "shot.pal", "shot.png"}));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The runner's script: key names, and every kind of bad line refused with
-// its line number before the program starts.
+// The runner's script: key names, every kind of bad line refused with its
+// line number before the program starts, and the bounds of what is read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ TEST(HeadlessScript, EventsKeepTheirOrderAndArguments) {
     EXPECT_EQ(s.settings.adapter, 3);
     EXPECT_FALSE(s.settings.mouse);
     ASSERT_EQ(s.events.size(), 8u);
-    EXPECT_EQ(s.events[0].bytes, (std::vector<uint8_t>{'a', 0, 80}));
+    EXPECT_EQ(s.bytes(s.events[0]), (std::vector<uint8_t>{'a', 0, 80}));
     EXPECT_EQ(s.events[0].line, 3);
     EXPECT_EQ(s.events[1].x, -4);
     EXPECT_EQ(s.events[1].y, 700);
@@ -51,8 +52,8 @@ TEST(HeadlessScript, EventsKeepTheirOrderAndArguments) {
     EXPECT_EQ(s.events[4].type, headless::event_type::press);
     EXPECT_EQ(s.events[4].button, 1);
     EXPECT_EQ(s.events[5].type, headless::event_type::release);
-    EXPECT_EQ(s.events[6].bytes, (std::vector<uint8_t>{0}));
-    EXPECT_EQ(s.events[7].name, "x-1");
+    EXPECT_EQ(s.bytes(s.events[6]), (std::vector<uint8_t>{0}));
+    EXPECT_EQ(s.name(s.events[7]), "x-1");
 }
 
 bool g_ran = false;
@@ -117,6 +118,93 @@ TEST(HeadlessScript, BadLinesAreRefusedWithTheirNumberBeforeAnythingRuns) {
 
     ASSERT_EQ(chdir(cwd), 0);
     ASSERT_EQ(rmdir(folder.path().c_str()), 0);  // still empty: nothing at all was written
+}
+
+// Whatever pieces the script comes in, the reader sees the same lines.
+bool read_in_pieces(const std::string& text, size_t piece, headless::script& out, std::string& error) {
+    headless::script_reader reader(out);
+    bool ok = true;
+    for (size_t at = 0; ok && at < text.size(); at += piece)
+        ok = reader.feed(text.data() + at, std::min(piece, text.size() - at));
+    ok = ok && reader.finish();
+    error = reader.error();
+    return ok;
+}
+
+TEST(HeadlessScript, LongLinesAndLongScriptsAreRefusedWithTheLineTheyReach) {
+    const std::string longest(headless::max_line_bytes - 4, 'x');
+    // Long lines up to exactly the most a script may have; the last one an
+    // event.
+    const size_t lines = headless::max_script_bytes / headless::max_line_bytes;
+    std::string full;
+    for (size_t i = 1; i < lines; ++i) full += "# " + longest + "x\n";
+    full += "key a # " + std::string(headless::max_script_bytes - full.size() - 9, '-') + "\n";
+    const std::string over = full + "\n";
+    const struct {
+        std::string script;
+        int line;        // 0: accepted
+        const char* says;
+    } rows[] = {
+        {"key " + longest + "\n", 1, "unknown key name 'xxxx"},  // as long as a line may be
+        {"key a\nkey " + longest + "x\n", 2, "the line is longer than 4096 bytes"},
+        {"key a\n" + std::string(100000, '\0'), 2, "the line is longer than 4096 bytes"},
+        {"# " + longest + "x\r\nkey a\n", 0, ""},  // a CR before the line end counts
+        {"# " + longest + "xx\r\nkey a\n", 1, "the line is longer than 4096 bytes"},
+        {full, 0, ""},
+        {over, int(lines) + 1, "past 16777216 bytes"},
+        {full + "key b\n", int(lines) + 1, "past 16777216 bytes"},
+    };
+    for (const auto& r : rows) {
+        for (size_t piece : {size_t(1), size_t(4095), size_t(65536), r.script.size()}) {
+            if (piece == 1 && r.script.size() > 200000) continue;
+            headless::script s;
+            std::string error;
+            bool ok = read_in_pieces(r.script, piece, s, error);
+            std::string label = r.script.substr(0, 20) + " in pieces of " + std::to_string(piece);
+            if (r.line == 0) {
+                EXPECT_TRUE(ok) << label << ": " << error;
+                continue;
+            }
+            EXPECT_FALSE(ok) << label;
+            EXPECT_EQ(error.rfind("line " + std::to_string(r.line) + ": ", 0), 0u) << label << ": " << error;
+            EXPECT_NE(error.find(r.says), std::string::npos) << label << ": " << error;
+            EXPECT_LT(error.size(), 160u) << label;
+        }
+    }
+    headless::script s;
+    std::string error;
+    ASSERT_EQ(full.size(), headless::max_script_bytes);
+    ASSERT_TRUE(headless::parse_script(full, s, error)) << error;
+    ASSERT_EQ(s.events.size(), 1u);
+    EXPECT_EQ(s.bytes(s.events[0]), std::vector<uint8_t>{'a'});
+    EXPECT_EQ(s.events[0].line, int(lines));
+}
+
+TEST(HeadlessScript, MessagesQuoteAShortEscapedPieceOfTheWord) {
+    const struct {
+        std::string script;
+        std::string shown;  // between the quotes
+    } rows[] = {
+        {"key F1\n", "F1"},
+        {"key \x1b[2J\x07\n", "\\x1b[2J\\x07"},
+        {"click 1 2 \xc3\xa9\n", "\\xc3\\xa9"},
+        {"dump a\nback\\slash\n", "back\\x5cslash"},
+        {"\x7f\n", "\\x7f"},
+        {"key " + std::string(64, 'k') + "\n", std::string(64, 'k')},
+        {"key " + std::string(65, 'k') + "\n", std::string(64, 'k') + "..."},
+        {"key " + std::string(3000, '\x01') + "\n", [] {
+             std::string s;
+             for (int i = 0; i < 64; ++i) s += "\\x01";
+             return s + "...";
+         }()},
+    };
+    for (const auto& r : rows) {
+        headless::script s;
+        std::string error;
+        ASSERT_FALSE(headless::parse_script(r.script, s, error)) << r.shown;
+        EXPECT_NE(error.find("'" + r.shown + "'"), std::string::npos) << error;
+        for (char c : error) EXPECT_TRUE(c >= ' ' && c < 0x7f) << error;
+    }
 }
 
 }  // namespace

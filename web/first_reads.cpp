@@ -1,13 +1,18 @@
-// lapozo-first-reads BOOK: the span of the content file the program reads
-// before it first waits for input (the frame and the credits picture), as
-// "FIRST LAST" byte offsets. The web site asks for these bytes together with
-// the page, so the first screen waits for no request of its own. The
-// program runs under the scripted runner with no input; nothing is written.
+// lapozo-first-reads BOOK [PART]: the span of the content file the program
+// reads before it first waits for input (the frame and the credits picture),
+// as "FIRST LAST" byte offsets. With PART, those bytes in whole blocks of
+// 4096 (the page's unit) are written to PART as well: the web site serves
+// them as a small file of their own, compressed, asked for together with the
+// page, so the first screen waits for no request of its own and its bytes
+// cross the link compressed. The program runs under the scripted runner with
+// no input.
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "platform/atomic_file.h"
 #include "platform/file_source.h"
 #include "platform/headless/headless.h"
 
@@ -47,11 +52,27 @@ public:
 
 void run_program() { lapozo_main(); }
 
+constexpr uint64_t block = 4096;
+
+// Blocks first / block .. last / block of the book into `part`.
+bool write_part(const char* part) {
+    platform::file_reader* r = platform::disk_files().open_read(g_book.c_str());
+    if (!r) return false;
+    uint64_t from = g_first / block * block, to = (g_last / block + 1) * block;
+    std::vector<uint8_t> bytes(static_cast<size_t>(to - from));
+    uint32_t got = r->read_at(static_cast<uint32_t>(from), bytes.data(), static_cast<uint32_t>(bytes.size()));
+    delete r;
+    // The last block may be cut short by the end of the file.
+    if (got == 0 || from + got < g_last + 1) return false;
+    bytes.resize(got);
+    return atomic_file::write_new(part, bytes.data(), bytes.size(), true) == atomic_file::placed::done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lapozo-first-reads BOOK\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: lapozo-first-reads BOOK [PART]\n");
         return 2;
     }
     g_book = argv[1];
@@ -65,6 +86,10 @@ int main(int argc, char** argv) {
     // 3: the program came to rest waiting for input, as it should.
     if (r.status != 3 || g_first > g_last) {
         std::fprintf(stderr, "lapozo-first-reads: the program did not reach its first screen (status %d)\n", r.status);
+        return 1;
+    }
+    if (argc == 3 && !write_part(argv[2])) {
+        std::fprintf(stderr, "lapozo-first-reads: cannot write %s\n", argv[2]);
         return 1;
     }
     std::printf("%llu %llu\n", static_cast<unsigned long long>(g_first), static_cast<unsigned long long>(g_last));

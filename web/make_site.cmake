@@ -5,9 +5,11 @@
 # for hosts that serve those (nginx's gzip_static). Anything else in the
 # folder, an older build's files among them, goes.
 # The page asks for the bytes its first screen needs together with itself:
-# FIRST_READS (lapozo-first-reads) says which; without it, the first block.
-# The edition's model (MODEL, by default book.json beside BOOK) goes into the
-# site too, and the page's title, the content file's name and size come
+# FIRST_READS (lapozo-first-reads) says which and writes them out, in whole
+# blocks, as a small file of their own (first.HASH.bin, with its twin), so
+# they come compressed; without it the page asks for them by ranges.
+# The edition's model (MODEL, by default book.json beside BOOK) goes into
+# the site too, and the page's title, the content file's name and size come
 # from it.
 #   cmake -DSITE=... -DOUT=... -DWEB=... -DICONS=... -DBOOK=... [-DMODEL=...] [-DFIRST_READS=...] -P make_site.cmake
 foreach(v SITE OUT WEB ICONS BOOK)
@@ -96,26 +98,42 @@ foreach(s 32 256 512)
   endif()
 endforeach()
 
-set(FIRST_BYTE 0)
-set(LAST_BYTE 4095)
+set(FIRST "null")
+set(FIRST_PART "")
 if(FIRST_READS)
-  execute_process(COMMAND ${FIRST_READS} ${BOOK} OUTPUT_VARIABLE span RESULT_VARIABLE r)
+  execute_process(COMMAND ${FIRST_READS} ${BOOK} ${OUT}/first.bin OUTPUT_VARIABLE span RESULT_VARIABLE r)
   if(NOT r EQUAL 0 OR NOT span MATCHES "^([0-9]+) ([0-9]+)")
     message(FATAL_ERROR "lapozo-first-reads failed on ${BOOK}")
   endif()
-  set(FIRST_BYTE ${CMAKE_MATCH_1})
-  set(LAST_BYTE ${CMAKE_MATCH_2})
+  # The part starts at the block of the first byte read.
+  math(EXPR first_at "${CMAKE_MATCH_1} / 4096 * 4096")
+  hashed("${OUT}/first.bin" first bin FIRST_PART)
+  twin(${FIRST_PART})
+  file(SIZE "${SITE}/${FIRST_PART}" first_size)
+  set(FIRST "{ url: '${FIRST_PART}', at: ${first_at}, size: ${first_size} }")
 endif()
+# The decoded sizes of what the first screen waits for, for the progress bar.
+file(SIZE "${SITE}/${JS}" JS_SIZE)
+file(SIZE "${SITE}/${WASM}" WASM_SIZE)
 
 # A '#' in a URL starts its fragment.
 string(REPLACE "#" "%23" CONTENT "${CONTENT_FILE}")
+# The content file's twin, asked for as it is (by ranges, so that it can go
+# on where it stopped) and unpacked by the page.
+set(PACKED "")
+if(GZIP)
+  set(PACKED "${CONTENT}.gz")
+endif()
 # The build's name: all its files' names together.
-string(SHA256 VERSION "${JS}${WASM}${CONTENT}${MODEL_FILE}${ICON_32}${ICON_256}${ICON_512}")
+string(SHA256 VERSION "${JS}${WASM}${CONTENT}${FIRST_PART}${MODEL_FILE}${ICON_32}${ICON_256}${ICON_512}")
 string(SUBSTRING ${VERSION} 0 12 VERSION)
 set(ICONS_JSON "${ICON_LIST}")
 configure_file(${WEB}/index.html ${SITE}/index.html @ONLY)
 configure_file(${WEB}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
 set(FILES "'./', 'manifest.webmanifest', '${JS}', '${WASM}', '${CONTENT}', '${MODEL_FILE}', '${ICON_32}', '${ICON_256}', '${ICON_512}'")
+if(FIRST_PART)
+  string(APPEND FILES ", '${FIRST_PART}'")
+endif()
 configure_file(${WEB}/sw.js ${SITE}/sw.js @ONLY)
 twin(index.html)
 

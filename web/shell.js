@@ -1,10 +1,10 @@
 // The page's side of the book, run inside the compiled module (it goes in
-// before the module's own code): it fits the program's screen to the visible
-// part of the window, hands pointer, touch and key events to the program,
-// brings the content file's bytes as the program reads them (and the rest in
-// the background), offers the export files as downloads and keeps the book
-// for offline use. The program calls in through Web; index.html names this
-// build's files in lapozo_site.
+// before the module's own code, after network.js): it fits the program's
+// screen to the visible part of the window, hands pointer, touch and key
+// events to the program, says what the page has to say over the book,
+// offers the export files as downloads and keeps the book for offline use.
+// The content file's bytes come through Network (network.js). The program
+// calls in through Web; index.html names this build's files in lapozo_site.
 
 var Web = (function () {
   'use strict';
@@ -12,7 +12,6 @@ var Web = (function () {
   var site = window.lapozo_site || {};
   var content_name = site.file;                    // the name the program opens
   var content_url = site.content || encodeURIComponent(content_name);  // '#' would start a fragment
-  var content_size = site.size;
   var export_pattern = /^LM#03(\d+)\.(pcx|txt)$/i;
   var storage_key = 'lapozo.export-numbers';
   var book_title = document.title;
@@ -27,7 +26,8 @@ var Web = (function () {
   // What tests and benchmarks look at; nothing here steers the book.
   var hooks = {
     state: 'loading',     // loading, running, ended, failed
-    message: '',
+    message: '',          // what the page says now: Hungarian, a line feed, English
+    messages: [],         // {kind, hu, en} of each message it said
     exitStatus: null,
     frames: 0,            // canvas updates
     lastInputAt: 0,       // performance.now() of the last input event
@@ -35,19 +35,49 @@ var Web = (function () {
     downloads: [],        // {name, size} of each export offered
     presses: 0,           // button presses handed to the program
     fit: null,            // {whole, left, top, width, height, smooth} in device pixels of the space
-    requests: [],         // {range: [first, last] or null, status} of each content request
-    contentComplete: false,
+    requests: [],         // {what, range: [first, last] or null, status} of each answer the network had
+    contentComplete: false,  // the whole content file is here and checked
     offlineReady: false,  // this build is kept for offline use
     whenIdle: function () { return new Promise(function (resolve) { idle_waiters.push(resolve); check_idle(); }); },
   };
   window.lapozo = hooks;
 
-  function say(text, failed) {
-    hooks.message = text;
-    message.textContent = text;
+  // The page's messages, over the middle of the book: `words` is {hu, en}
+  // (each shown as a paragraph marked with its language, Hungarian first)
+  // or a plain string; `kind` is true or 'failed' for a failure, 'notice'
+  // for a passing trouble the book waits out, 'ended' for the closing note
+  // (which keeps to a strip below the screen), nothing while loading.
+  // say(null) takes the message away.
+  var said = null;
+  function say(words, kind) {
+    if (kind === true) kind = 'failed';
+    var key = words ? JSON.stringify([words, kind || '']) : null;
+    if (key === said) return;
+    said = key;
+    if (!words) {
+      hooks.message = '';
+      status_box.hidden = true;
+      layout();
+      return;
+    }
+    if (typeof words === 'string') {
+      message.textContent = words;
+      hooks.message = words;
+    } else {
+      message.textContent = '';
+      ['hu', 'en'].forEach(function (lang) {
+        var p = document.createElement('p');
+        p.lang = lang;
+        p.textContent = words[lang];
+        message.appendChild(p);
+      });
+      hooks.message = words.hu + '\n' + words.en;
+    }
+    hooks.messages.push({ kind: kind || '', hu: words.hu || words, en: words.en || words });
     status_box.hidden = false;
-    status_box.className = failed ? 'failed' : '';
-    if (failed) progress.hidden = true;
+    status_box.className = kind || '';
+    status_box.setAttribute('aria-live', kind === 'failed' ? 'assertive' : 'polite');
+    if (kind) progress.hidden = true;
     layout();
   }
 
@@ -82,8 +112,9 @@ var Web = (function () {
     if (!source || !fit_out) return;
     var ratio = window.devicePixelRatio || 1;
     var area = visible_area();
-    // The status line, when it shows, keeps its own strip below the screen.
-    var strip = status_box.hidden ? 0 : status_box.getBoundingClientRect().height;
+    // The closing note keeps its own strip below the screen; other messages
+    // stand over it.
+    var strip = status_box.hidden || status_box.className !== 'ended' ? 0 : status_box.getBoundingClientRect().height;
     var w = Math.max(1, Math.floor(area.width * ratio));
     var h = Math.max(1, Math.floor(Math.max(0, area.height - strip) * ratio));
     var i = _web_fit(w, h) >> 2;
@@ -268,8 +299,13 @@ var Web = (function () {
     if (!document.fullscreenEnabled) fullscreen_button.hidden = true;
     fullscreen_button.addEventListener('click', function (e) { toggle_fullscreen(); e.currentTarget.blur(); });
   }
-  // Alt+Enter as in the window; before the program's own key handler.
+  // Alt+Enter as in the window; before the program's own key handler, which
+  // a stopped book's keys never reach.
   window.addEventListener('keydown', function (e) {
+    if (hooks.state === 'failed') {
+      e.stopImmediatePropagation();
+      return;
+    }
     if (e.key === 'Enter' && e.altKey && !e.ctrlKey && !e.metaKey) {
       e.preventDefault();
       e.stopImmediatePropagation();
@@ -407,337 +443,31 @@ var Web = (function () {
 
   // ---- failures ----------------------------------------------------------------
 
-  function fail(text) {
+  // The book stops: the message says why; the program gets no more input.
+  function fail(words) {
     if (hooks.state === 'failed') return;
     var was_running = hooks.state === 'running';
     hooks.state = 'failed';
     set_title('Hiba');
-    say(text, true);
+    say(words, 'failed');
     if (was_running) document.body.className = '';  // the pointer shows again over the message
     check_idle();
   }
 
-  // A failure of the content file in both languages; `detail` is a pair.
-  function content_failure(detail) {
-    return 'The book cannot be opened: its content file ' + content_name + ' ' + detail[0] +
-           ' / A könyv nem nyitható meg: a tartalomfájl (' + content_name + ') ' + detail[1];
-  }
-
-  var thousands = function (n) { return String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ','); };
-
-  var failures = {
-    offline_file: ['cannot be read from a file: open the page through a web server.',
-                   'nem olvasható fájlból; nyissa meg az oldalt webszerveren át.'],
-    http: function (r) {
-      return ['could not be loaded (HTTP ' + r.status + (r.statusText ? ' ' + r.statusText : '') + ').',
-              'nem tölthető le (HTTP ' + r.status + ').'];
-    },
-    web_page: ['could not be loaded: the server sent a web page instead.',
-               'nem tölthető le: a szerver egy weboldalt küldött helyette.'],
-    length: function (n) {
-      return ['is ' + thousands(n) + ' bytes long instead of ' + thousands(content_size) + ': it is damaged or belongs to another book.',
-              thousands(n).replace(/,/g, ' ') + ' bájt hosszú ' + thousands(content_size).replace(/,/g, ' ') +
-              ' helyett: sérült, vagy nem ehhez a könyvhöz tartozik.'];
-    },
-    range: function (asked, got) {
-      return ['came in a part other than the one asked for (bytes ' + asked + ', the server sent ' + (got || 'no range') + ').',
-              'nem a kért része érkezett meg (' + asked + ' helyett ' + (got || 'más') + ').'];
-    },
-    differs: ['came with different bytes in two answers: the server changed it while it was being read. Reload the page.',
-              'két válaszban eltérő bájtokkal érkezett: a szerveren menet közben megváltozott. Töltse be újra az oldalt.'],
-    short: function (got, want) {
-      return ['arrived incomplete (' + thousands(got) + ' of ' + thousands(want) + ' bytes).',
-              'hiányosan érkezett meg (' + thousands(got) + ' bájt a ' + thousands(want) + '-ből).'];
-    },
-    cut: ['could not be loaded: the connection broke off. Check the network and reload the page.',
-          'nem tölthető le: megszakadt a kapcsolat. Ellenőrizze a hálózatot, és töltse be újra az oldalt.'],
-  };
-
-  function failure(detail) {
-    var e = new Error(content_failure(detail));
-    e.lapozo = true;
-    return e;
-  }
-
-  // ---- the content file ------------------------------------------------------
-
-  // The bytes arrive in blocks: what the program reads, at once and by range
-  // requests with some bytes beyond, and the whole file in the background
-  // (compressed where the host offers it). Nothing reaches the program
-  // before the file's length is known to be right; a later answer that
-  // does not fit stops the book with a message.
-  var block = 4096;
-  var blocks = Math.ceil(content_size / block);
-  var read_ahead = 192 * 1024;  // enough for the largest picture in one answer
-  var content = null;           // Uint8Array(content_size), made on the first answer
-  var have = new Uint8Array(blocks);
-  var have_count = 0;
-  var waiting_reads = [];       // {first, last (blocks), resolve}
-  var in_flight = [];           // [first, last] block spans asked for
-  var whole = null;             // the promise of the whole file's download
-  var ranges = true;            // the host answers range requests
-  var content_error = null;
-
-  function covered(first, last) {
-    for (var b = first; b <= last; b++) if (!have[b]) return false;
-    return true;
-  }
-
-  function mark(b) {
-    if (have[b]) return;
-    have[b] = 1;
-    have_count++;
-  }
-
-  function settle_reads() {
-    waiting_reads = waiting_reads.filter(function (w) {
-      if (!covered(w.first, w.last)) return true;
-      w.resolve();
-      return false;
-    });
-    if (have_count === blocks && !hooks.contentComplete) {
-      hooks.contentComplete = true;
-      progress.value = progress.max;
-      keep_offline();
-    }
-  }
-
-  function stop_content(e) {
-    if (content_error) return;
-    content_error = e;
-    fail(e && e.message ? e.message : String(e));
-  }
-
-  function ensure_buffer() { if (!content) content = new Uint8Array(content_size); }
-
-  // Bytes of the file from `at`: copied where new, compared where known.
-  function put(at, chunk) {
-    ensure_buffer();
-    var end = at + chunk.length;
-    for (var b = Math.floor(at / block); b * block < end; b++) {
-      var s = Math.max(at, b * block), e = Math.min(end, (b + 1) * block, content_size);
-      if (have[b]) {
-        for (var i = s; i < e; i++)
-          if (content[i] !== chunk[i - at]) throw failure(failures.differs);
-      } else {
-        content.set(chunk.subarray(s - at, e - at), s);
-      }
-    }
-  }
-
-  function check_type(response) {
-    // Some servers answer a missing file with a page of their own.
-    if (/^text\/html/i.test(response.headers.get('Content-Type') || '')) throw failure(failures.web_page);
-  }
-
-  function network_failure(e) {
-    if (e && e.lapozo) return e;
-    return failure(failures.cut);
-  }
-
-  // Reads a response body to its end, handing each piece to `piece(at, bytes)`.
-  function stream(response, piece) {
-    if (!response.body) return response.arrayBuffer().then(function (b) { piece(0, new Uint8Array(b)); return b.byteLength; });
-    var reader = response.body.getReader(), got = 0;
-    function next() {
-      return reader.read().then(function (r) {
-        if (r.done) return got;
-        piece(got, r.value);
-        got += r.value.length;
-        return next();
-      });
-    }
-    return next();
-  }
-
-  // The whole file from a plain GET's answer (compressed where the host
-  // offers it), piece by piece as it streams in.
-  function take_whole(response, counted) {
-    if (counted) hooks.requests.push({ range: null, status: response.status });
-    if (!response.ok) throw failure(failures.http(response));
-    check_type(response);
-    // A compressed answer's length says nothing about the file's.
-    var encoded = !/^(identity)?$/i.test(response.headers.get('Content-Encoding') || '');
-    var length = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
-    if (length && length !== content_size) throw failure(failures.length(length));
-    return stream(response, function (at, chunk) {
-      if (at + chunk.length > content_size) throw failure(failures.length(at + chunk.length));
-      put(at, chunk);
-      var done = Math.floor((at + chunk.length) / block);
-      for (var b = Math.floor(at / block); b < done; b++) mark(b);
-      if (at + chunk.length === content_size) mark(blocks - 1);
-      if (hooks.state === 'loading') progress.value = at + chunk.length;
-      settle_reads();
-    }).then(function (got) {
-      if (got !== content_size) throw got < content_size && length ? failure(failures.short(got, content_size))
-                                                                   : failure(failures.length(got));
-    });
-  }
-
-  // A host without ranges: its answer to the first range request is the
-  // whole file, and every read waits for it.
-  function fetch_whole(answer) {
-    if (whole) return whole;
-    whole = take_whole(answer, false).catch(function (e) {
-      e = network_failure(e);
-      stop_content(e);
-      throw e;
-    });
-    return whole;
-  }
-
-  // The rest of the file in the background, under a name of its own (the
-  // browser's cache would otherwise try to piece it together with the
-  // ranges it holds, and fetch it twice). It gives way to what the program
-  // reads: a range request stops it, and it starts again once no range is
-  // on its way. A compressed file has no ranges to go on from, but it is
-  // small.
-  var background = null;      // the AbortController of the running download
-  var background_wanted = false;
-
-  function start_background() {
-    background_wanted = true;
-    if (!ranges || background || in_flight.length || hooks.contentComplete || content_error) return;
-    var controller = new AbortController();
-    background = controller;
-    fetch(content_url + '?whole', { signal: controller.signal }).then(function (response) {
-      return take_whole(response, true);
-    }).then(function () {
-      if (background === controller) background = null;
-    }, function (e) {
-      if (background === controller) background = null;
-      if (controller.signal.aborted) return;  // it gave way; it starts again later
-      stop_content(network_failure(e));
-    });
-  }
-
-  function pause_background() {
-    if (!background) return;
-    var controller = background;
-    background = null;
-    controller.abort();
-  }
-
-  // Blocks first..last by one range request; resolves once they are had.
-  function fetch_range(first, last) {
-    var start = first * block, end = Math.min(content_size, (last + 1) * block) - 1;
-    var asked = start + '-' + end;
-    var span = [first, last];
-    in_flight.push(span);
-    var request = site.probe && site.first && first === site.first[0] && last === site.first[1] ? site.probe : null;
-    site.probe = null;
-    if (!request) request = fetch(content_url, { headers: { Range: 'bytes=' + asked } });
-    return request.then(function (response) {
-      hooks.requests.push({ range: [start, end], status: response.status });
-      if (response.status === 416) {
-        // Asked beyond the end: the file is shorter than it must be.
-        var m416 = /^bytes \*\/(\d+)$/.exec(response.headers.get('Content-Range') || '');
-        throw failure(m416 ? failures.length(Number(m416[1])) : failures.http(response));
-      }
-      if (!response.ok) throw failure(failures.http(response));
-      check_type(response);
-      if (response.status === 200) {
-        // The host knows no ranges: this is the whole file, and all later
-        // reads wait for it.
-        ranges = false;
-        return fetch_whole(response);
-      }
-      if (response.status !== 206) throw failure(failures.http(response));
-      var got = response.headers.get('Content-Range') || '';
-      var m = /^bytes (\d+)-(\d+)\/(\d+|\*)$/.exec(got);
-      if (m && m[3] !== '*' && Number(m[3]) !== content_size) throw failure(failures.length(Number(m[3])));
-      if (!m || Number(m[1]) !== start || Number(m[2]) !== end) throw failure(failures.range(asked, got));
-      var parts = [], count = 0;
-      return stream(response, function (at, chunk) {
-        count += chunk.length;
-        if (count > end - start + 1) throw failure(failures.range(asked, got));
-        parts.push(chunk);
-      }).then(function () {
-        if (count !== end - start + 1) throw failure(failures.short(count, end - start + 1));
-        var all = new Uint8Array(count), at = 0;
-        parts.forEach(function (p) { all.set(p, at); at += p.length; });
-        put(start, all);
-        for (var b = first; b <= last; b++) mark(b);
-        settle_reads();
-      });
-    }).catch(function (e) {
-      e = network_failure(e);
-      stop_content(e);
-      throw e;
-    }).finally(function () {
-      in_flight.splice(in_flight.indexOf(span), 1);
-      if (background_wanted && !in_flight.length) setTimeout(start_background, 0);
-    });
-  }
-
-  function asked_already(first, last) {
-    for (var b = first; b <= last; b++) {
-      if (have[b]) continue;
-      if (!in_flight.some(function (s) { return s[0] <= b && b <= s[1]; })) return false;
-    }
-    return true;
-  }
-
-  // Resolves once bytes offset .. offset + length - 1 are had.
-  function bytes_ready(offset, length) {
-    if (content_error) return new Promise(function () {});  // the book has stopped
-    var first = Math.floor(offset / block), last = Math.floor((offset + Math.max(length, 1) - 1) / block);
-    if (covered(first, last)) return Promise.resolve();
-    var done = new Promise(function (resolve) { waiting_reads.push({ first: first, last: last, resolve: resolve }); });
-    if (ranges && !asked_already(first, last)) {
-      // From the first block not yet had, with some bytes beyond: the rest
-      // of a picture usually follows at once.
-      while (have[first]) first++;
-      var until = Math.min(blocks - 1, Math.max(last, Math.floor((offset + read_ahead - 1) / block)));
-      while (until > last && have[until]) until--;
-      pause_background();
-      fetch_range(first, until).catch(function () {});
-    }
-    // Without ranges the whole file's answer brings it.
-    return done;
-  }
-
-  // The first answer, asked for with the page: the host's range support,
-  // the file's length and type are known before the program starts.
-  function probe() {
-    if (location.protocol === 'file:') return Promise.reject(failure(failures.offline_file));
-    progress.max = content_size;
-    var f = site.first || [0, 0];
-    if (!(f[0] >= 0 && f[0] <= f[1] && f[1] < blocks)) f = [0, 0];
-    return fetch_range(f[0], f[1]);
-  }
-
-  // The program's reads (through the platform's file services): at once
-  // when the bytes are here (-1 when not), or once they have come.
-  function content_here(offset, length, into) {
-    if (offset < 0 || length <= 0 || offset >= content_size) return 0;
-    length = Math.min(length, content_size - offset);
-    if (!covered(Math.floor(offset / block), Math.floor((offset + length - 1) / block))) return -1;
-    HEAPU8.set(content.subarray(offset, offset + length), into);
-    return length;
-  }
-
-  function read_content(offset, length, into) {
-    if (offset < 0 || length <= 0 || offset >= content_size) return Promise.resolve(0);
-    length = Math.min(length, content_size - offset);
-    return bytes_ready(offset, length).then(function () {
-      HEAPU8.set(content.subarray(offset, offset + length), into);
-      return length;
-    });
-  }
-
   // ---- offline ---------------------------------------------------------------
+
+  var cache_name = 'lapozo-' + site.version;
 
   // Once all of this build has been here, a service worker keeps it: the
   // next visit opens without the network. Its cache is named by the build,
   // so a new build replaces an old one whole.
-  function keep_offline() {
+  function keep_offline(content) {
     if (!('serviceWorker' in navigator) || !window.caches || !site.version || location.protocol === 'file:') return;
     // The content file goes into the build's cache from here: it is all in
-    // memory already and need not come over the network a second time.
-    caches.open('lapozo-' + site.version).then(function (cache) {
+    // memory already, checked, and need not come over the network again.
+    caches.open(cache_name).then(function (cache) {
       return cache.put(content_url, new Response(content, {
-        headers: { 'Content-Type': 'application/octet-stream', 'Content-Length': String(content_size) } }));
+        headers: { 'Content-Type': 'application/octet-stream', 'Content-Length': String(content.length) } }));
     }).then(function () {
       return navigator.serviceWorker.register('sw.js');
     }).then(function () {
@@ -753,20 +483,43 @@ var Web = (function () {
     });
   }
 
+  // A damaged copy is not kept: the next visit fetches it afresh.
+  function drop_kept_content() {
+    if (!window.caches || !site.version) return;
+    caches.open(cache_name).then(function (cache) { return cache.delete(content_url); }).catch(function () {});
+  }
+
   // ---- start -----------------------------------------------------------------
 
-  var started = probe();
-  started.catch(function (e) { stop_content(e); });
-  say('Loading the book / A könyv betöltése…');
+  var troubled = false;  // the network's notice is up
+  var opened = Network.begin({
+    hooks: hooks,
+    loading: function () { return hooks.state === 'loading'; },
+    count: function (what, bytes) { if (site.count) site.count(what, bytes); },
+    trouble: function (words) {
+      if (hooks.state === 'loading') {
+        say(words || loading_words, words ? 'notice' : '');
+      } else if (hooks.state === 'running' && (words || troubled)) {
+        // Only its own notice goes when the trouble does.
+        troubled = !!words;
+        say(words, 'notice');
+      }
+    },
+    failed: function (words, damaged) {
+      if (damaged) drop_kept_content();
+      fail(words);
+    },
+    complete: keep_offline,
+  });
+  opened.catch(function () {});  // said already; the program's start waits on it below
+  var loading_words = { hu: 'A könyv betöltése…', en: 'Loading the book…' };
+  say(loading_words);
   set_title('Betöltés');
 
-  Module['locateFile'] = function (name) {
-    if (/\.wasm$/.test(name) && site.wasm) return site.wasm;
-    return name;
-  };
+  Module['instantiateWasm'] = Network.program;
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
     addRunDependency('lapozo-content');
-    started.then(function () {
+    opened.then(function () {
       FS.mkdir('/book');
       FS.chdir('/book');
       leave_number_marks();
@@ -778,15 +531,12 @@ var Web = (function () {
   Module['printErr'] = function (text) { console.warn(text); };
   Module['onAbort'] = function (what) {
     if (hooks.state === 'failed') return;
-    if (hooks.state === 'loading')
-      fail('The book cannot be opened: its program (lapozo.wasm) could not be loaded (' + what + ').' +
-           ' / A könyv nem nyitható meg: a program (lapozo.wasm) nem tölthető be.');
-    else
-      fail('The book stopped with an error (' + what + '). / A könyv hibával leállt.');
+    fail({ hu: 'A könyv hibával leállt (' + what + '). Töltse be újra az oldalt.',
+           en: 'The book stopped with an error (' + what + '). Reload the page.' });
   };
 
   // The rest of the file comes once the first screen stands.
-  first_rest = start_background;
+  first_rest = Network.background;
 
   // ---- called by the program -------------------------------------------------
 
@@ -795,8 +545,8 @@ var Web = (function () {
       if (hooks.state !== 'loading') return;
       fit_out = 1;
       hooks.state = 'running';
-      status_box.hidden = true;
       progress.hidden = true;
+      say(null);
       set_title('');
       layout();
     },
@@ -842,17 +592,16 @@ var Web = (function () {
 
     inputCame: input_came,
 
-    readContent: read_content,
-    contentHere: content_here,
+    readContent: Network.read,
+    contentHere: Network.here,
 
     ended: function (status) {
       hooks.state = 'ended';
       hooks.exitStatus = status;
       document.body.className = '';
       set_title('Bezárult');
-      say(status === 0 ? 'The book has closed. / A könyv bezárult.'
-                       : 'The book has closed with status ' + status + '. / A könyv bezárult (' + status + ').');
-      progress.hidden = true;
+      say(status === 0 ? { hu: 'A könyv bezárult.', en: 'The book has closed.' }
+                       : { hu: 'A könyv bezárult (' + status + ').', en: 'The book has closed with status ' + status + '.' }, 'ended');
       check_idle();
     },
   };

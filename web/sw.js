@@ -52,17 +52,40 @@ function part_of(response, range) {
   });
 }
 
+var network_wait = 4000;  // ms before the kept page answers instead
+
+function network_first(request) {
+  return new Promise(function (resolve) {
+    var answered = false, timer = 0;
+    function answer(r) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      resolve(r);
+    }
+    function kept() {
+      return caches.open(cache_name).then(function (cache) { return cache.match('./'); }).catch(function () { return null; });
+    }
+    var network = fetch(request);
+    // Without a kept page, the network's answer is awaited, whenever it comes.
+    timer = setTimeout(function () { kept().then(function (r) { if (r) answer(r); }); }, network_wait);
+    network.then(function (r) {
+      if (r.status < 500) return answer(r);
+      return kept().then(function (k) { answer(k || r); });
+    }, function () {
+      return kept().then(function (k) { answer(k || Response.error()); });
+    });
+  });
+}
+
 self.addEventListener('fetch', function (event) {
   var request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   // The page itself from the network while there is one, so a new build is
-  // seen at once; the kept one without.
+  // seen at once; the kept one when the network fails, errs or keeps it
+  // waiting (a weak signal, a captive portal that never answers).
   if (request.mode === 'navigate') {
-    event.respondWith(fetch(request).catch(function () {
-      return caches.open(cache_name).then(function (cache) { return cache.match('./'); }).then(function (r) {
-        return r || Response.error();
-      });
-    }));
+    event.respondWith(network_first(request));
     return;
   }
   event.respondWith(caches.open(cache_name).then(function (cache) {

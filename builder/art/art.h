@@ -21,11 +21,21 @@ struct image {
 
 using params = std::map<std::string, std::string>;
 
+namespace portrait {
+struct sitters;
+}
+
+// What the book tells the generators besides a line's parameters: the
+// sitters its portraits.txt describes (none: every face is one of its period).
+struct book_context {
+    const portrait::sitters* sitters = nullptr;
+};
+
 // Makes the picture `name` (without the '@'). `title` is the menu line's text
 // for portraits and illustrations ("Comenius, Johann Amos"), empty for the
 // extras. Returns false and sets err for an unknown name or bad parameters.
 bool generate(const std::string& name, const params& p, const std::string& title, image& out,
-              std::string& err);
+              std::string& err, const book_context& book = {});
 
 }  // namespace art
 

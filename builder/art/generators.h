@@ -11,9 +11,10 @@ namespace art {
 // The screen frame, the credits picture, the info page's pictures.
 bool extra_generator(const std::string& name, const params& p, const std::string& title, image& out,
                      std::string& err, bool& ok);
-// "portrait": an engraving-style plate of the person named in the title.
-bool portrait_generator(const std::string& name, const params& p, const std::string& title, image& out,
-                        std::string& err, bool& ok);
+// "portrait": an engraving-style plate of the person named in the title,
+// drawn as the book's description of its sitters says.
+bool portrait_generator(const std::string& name, const params& p, const std::string& title,
+                        const book_context& book, image& out, std::string& err, bool& ok);
 // A portrait's year as lettered on its plate: "1592" stays, "Kr.e.469"
 // becomes "Kr. e. 469", "kb.35" "kb. 35"; value is negative before Christ.
 // False for anything else.

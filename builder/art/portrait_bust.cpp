@@ -77,7 +77,7 @@ struct frame {
 };
 
 // How a surface is engraved.
-enum class texture { lines, strands, curls, fur, lace };
+enum class texture { lines, contours, strands, curls, fur, lace };
 
 struct style {
     texture tex = texture::lines;
@@ -90,6 +90,7 @@ struct style {
     double sheen = 0.0;     // highlight on the lit side (silk, hair)
     double floor = 0.0;     // the lightest and darkest tone the material takes:
     double ceiling = 1.0;   // skin keeps a fine line in the light and never goes black
+    double gamma = 1.0;     // above 1 keeps the half-lights light
 };
 
 struct blob {
@@ -119,6 +120,8 @@ struct group {
     double strands = 0; // strands per unit of `across`
     double bias = 0;    // favoured when two groups meet at about the same depth
     bool outline = true;
+    double meet = 1.0;  // the line where it lies over another surface: hair ends in its strands
+    double rim = 1.0;   // the line against the ground
 };
 
 bool inside(const std::vector<point>& poly, double x, double y) {
@@ -323,7 +326,9 @@ void scene::render(uint32_t seed, ink_layer& out) {
             const v3 l = g.fr->to_local({wx(x), wy(y), z});
             if (g.darken) d += g.darken(l);
             // paper stays bare in the light; shade starts a little below it
+            // and, on skin, deepens late, so that a face keeps its lights
             d = clamp01((d - 0.12) / 0.88);
+            if (st.gamma != 1) d = std::pow(d, st.gamma);
             d = st.floor + (st.ceiling - st.floor) * d;
             double ink = 0;
             const double a = st.angle * pi / 180;
@@ -363,18 +368,70 @@ void scene::render(uint32_t seed, ink_layer& out) {
                 }
                 break;
             }
+            case texture::contours: {
+                // Lines where tilted planes cut the relief: straight where it
+                // faces the viewer, bowed over every swelling and hollow, as
+                // an engraver lays them round a face. Each line keeps its own
+                // width in pixels; where they gather closer than about two
+                // pixels every other one ends, where they spread a new one
+                // begins between them.
+                auto one_set = [&](double ang, double tone, double max_width) {
+                    const double ca = std::cos(ang), sa = std::sin(ang), tip = st.warp;
+                    // the relief smoothed, so that the lines follow the large
+                    // forms and not every fold
+                    auto cut = [&](int xx, int yy) {
+                        float zz = float(mean[i]);
+                        if (xx >= 0 && yy >= 0 && xx < w_ && yy < h_ && owner[size_t(yy) * w_ + xx] == gi)
+                            zz = mean[size_t(yy) * w_ + xx];
+                        return (wx(xx) * ca + wy(yy) * sa + tip * zz) * u_ / st.period;
+                    };
+                    const double ph = cut(x, y);
+                    double spacing = 1 / std::max(1e-3, std::hypot(cut(x + 1, y) - ph, cut(x, y + 1) - ph));
+                    double lines = ph;
+                    for (int k = 0; k < 3 && spacing < 2.1; ++k) lines *= 0.5, spacing *= 2;
+                    for (int k = 0; k < 2 && spacing > st.period * 1.9; ++k) lines *= 2, spacing *= 0.5;
+                    const double width = clamp01(tone) * std::min(spacing, st.period * 1.3) * max_width;
+                    const double f = frac(lines);
+                    return std::min(clamp01(width), clamp01(width * 0.5 - std::min(f, 1 - f) * spacing + 0.5));
+                };
+                const double first = d <= st.cross ? d / st.cross : 1.0;
+                ink = one_set(a + pi / 2, first, 0.6);
+                if (d > st.cross) ink = std::max(ink, one_set(a + pi / 2 + pi * 0.36, (d - st.cross) / (1 - st.cross), 0.5));
+                break;
+            }
             case texture::strands: {
-                // strands are counted along `across`; noise breaks them up
-                // fine strands, never wider than about half their spacing,
-                // so that a dark beard reads as hair and not as bars
-                double sv = g.across ? g.across(l) : l.x;
-                sv = sv * g.strands + 0.5 * value_noise(l.x * 9, l.y * 3, seed);
-                const double brk = value_noise(l.x * 4 + 30, l.y * 14, seed + 7);
-                const double lock = value_noise(sv * 0.22, l.y * 2.5, seed + 9) - 0.5;
-                const double wdt = std::min(0.52, clamp01(d * 0.75 + (brk - 0.5) * 0.45 + lock * 0.45));
-                const double f = frac(sv);
-                ink = clamp01((wdt * 0.5 - std::min(f, 1 - f)) * 3.0 + 0.5);
-                if (d > 0.9) ink = std::max(ink, (d - 0.9) * 6);
+                // Engraved strands: lines along the hair's flow, counted by
+                // `across`, each a fine line of its own width in pixels
+                // whatever the spacing; where the flow gathers them closer
+                // than the graver can cut, every other line ends.
+                auto phase = [&](int xx, int yy) {
+                    const float zz = z_at(xx, yy, gi, z);
+                    const v3 q = g.fr->to_local({wx(xx), wy(yy), zz});
+                    return (g.across ? g.across(q) : q.x) * g.strands;
+                };
+                // Locks of a few strands each, every lock waving a little on
+                // its own: lit along its middle, shaded where it meets the next.
+                auto phase_with_locks = [&](int xx, int yy) {
+                    const double p0 = phase(xx, yy);
+                    const double lock = std::floor(p0 / 5);
+                    return p0 + 0.6 * std::sin(l.y * 7 + lock * 2.3);
+                };
+                const double raw = phase(x, y);
+                const double ph = phase_with_locks(x, y);
+                const double gx = phase_with_locks(x + 1, y) - ph, gy = phase_with_locks(x, y + 1) - ph;
+                double spacing = 1 / std::max(1e-3, std::hypot(gx, gy));
+                double lines = ph;
+                for (int k = 0; k < 4 && spacing < 2.3; ++k) lines *= 0.5, spacing *= 2;
+                if (spacing > 6) spacing = 6;
+                const double in_lock = std::fabs(frac(raw / 5 + 0.3 * value_noise(raw * 0.1, l.y * 2, seed + 9)) * 2 - 1);
+                double dd = d + 0.35 * (in_lock * in_lock * in_lock - 0.25);
+                // a strand breaks off now and then in the light
+                const double brk = value_noise(lines * 1.7, (l.y + l.x) * 6, seed + 7);
+                if (dd < 0.45 && brk < 0.3) dd *= 0.4;
+                const double width = std::clamp(dd, 0.0, 1.0) * spacing * 0.6;
+                const double f = frac(lines);
+                const double dist = std::min(f, 1 - f) * spacing;
+                ink = dd <= 0.02 ? 0.0 : clamp01(std::max(0.45, width) * 0.5 - dist + 0.5);
                 break;
             }
             case texture::curls: {
@@ -420,15 +477,16 @@ void scene::render(uint32_t seed, ink_layer& out) {
                 if (xx < 0 || yy < 0 || xx >= w_ || yy >= h_) continue;
                 const size_t j = size_t(yy) * w_ + xx;
                 if (owner[j] < 0) {
-                    edge = std::max(edge, 1.0);
+                    edge = std::max(edge, groups[gi]->rim);
                 } else if (owner[j] != gi || look[j] != look[i]) {
                     // the line belongs to the farther surface
                     if (depth[j] > depth[i] ||
                         (depth[j] == depth[i] && j < i)) {
                         const bool soft = !groups[gi]->outline || !groups[owner[j]]->outline;
-                        edge = std::max(edge, soft ? 0.55 : 1.0);
+                        const double meet = std::min(groups[gi]->meet, groups[owner[j]]->meet);
+                        edge = std::max(edge, (soft ? 0.55 : 1.0) * meet);
                     }
-                } else if (depth[j] - depth[i] > 0.12) {
+                } else if (depth[j] - depth[i] > 0.18) {
                     edge = std::max(edge, 0.7);
                 }
             }
@@ -511,14 +569,16 @@ private:
 
 style skin_style(const features& f) {
     style s;
+    s.tex = texture::contours;
     s.albedo = 0.0;
     s.angle = f.yaw >= 0 ? 58 : 122;
     s.period = 3.1;
-    s.warp = 0.5;
+    s.warp = 0.3;
     s.cross = 0.8;
-    s.contrast = f.female ? 0.5 : 0.64;
-    s.floor = 0.14;
-    s.ceiling = 0.7;
+    s.contrast = f.female ? 0.65 : 0.95;
+    s.floor = 0.1;
+    s.ceiling = f.female ? 0.8 : 0.9;
+    s.gamma = f.female ? 1.8 : 1.5;
     return s;
 }
 
@@ -533,6 +593,9 @@ style hair_look(int tone, texture t = texture::strands) {
     s.albedo = hair_albedo(tone);
     s.contrast = 0.85;
     s.sheen = 0.35;
+    // white hair still shows its strands; black keeps a glint between them
+    s.floor = 0.22;
+    s.ceiling = 0.92;
     return s;
 }
 
@@ -578,6 +641,10 @@ blob ball(v3 c, v3 r, double k = 0.15, double yaw = 0, double pitch = 0, double 
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
+// A size as the portrait stresses it: a little more than life, as an
+// engraver sharpens what sets a face apart at the size of a plate.
+double stressed(double v, double k = 1.5) { return 1 + (v - 1) * k; }
+
 // Where the hair begins on the head, by the angle round it (0 in front, pi
 // behind): the forehead line, the temples, above the ear, the nape.
 struct hairline {
@@ -590,15 +657,33 @@ struct hairline {
     }
 };
 
+// Strands are counted by functions that grow steadily across the visible
+// surface: an angle round an axis through the head, or a place on the
+// picture. One of the face's own width or height alone would peak where
+// the head turns away and ring that place with closed lines.
 double azimuth(const v3& l) { return std::atan2(l.x, l.z + 0.05); }
+// The angle from the forehead over the crown to the nape.
+double over_crown(const v3& l) { return std::atan2(l.z + 0.1, -(l.y + 0.2)); }
 
 struct sitter {
     explicit sitter(const features& ff, int w, int h, double cx, double cy, double unit)
         : f(ff), sc(w, h, cx, cy, unit) {
         head.origin = {0, 0, 0};
-        head.m = rotation(f.yaw, 0.05, f.yaw * -0.08);
+        head.m = rotation(f.yaw, 0.05, f.tilt - f.yaw * 0.08);
         torso.origin = {0, 2.0, -0.55};
         torso.m = rotation(f.yaw * 0.35);
+        fw = f.face_width * (f.female ? 0.95 : 1.0);
+        fl = f.face_length * (f.female ? 0.94 : 1.0);
+        jaw = f.jaw * (f.female ? 0.92 : 1.0);
+        ex = 0.34 * fw * f.eye_spacing;
+        // the nose: its root between the eyes, its tip, by its form
+        const double n = f.nose * (f.female ? 0.9 : 1.0);
+        tip_y = (0.53 + 0.2 * (n - 1)) * fl;
+        tip_z = 0.97 + 0.14 * (n - 1);
+        if (f.nose_kind == nose_form::snub) tip_y -= 0.05, tip_z -= 0.06;
+        if (f.nose_kind == nose_form::hooked) tip_y += 0.03;
+        mouth_y = std::max(tip_y + 0.24, 0.845 * fl);
+        chin_y = 1.18 * fl;
     }
     features f;
     scene sc;
@@ -607,8 +692,32 @@ struct sitter {
     std::vector<int> hair_groups;
     std::vector<int> beard_groups;
     double hair_t = 0;  // how far the hair stands off the skull
-    double fw = 1, fl = 1;
-    double nose_size() const { return f.nose * (f.female ? 0.86 : 1.0); }
+    double fw = 1, fl = 1, jaw = 1;
+    double ex = 0.34;                 // the eyes' distance from the middle
+    static constexpr double ey = 0.035;
+    double tip_y = 0.54, tip_z = 0.98;  // the tip of the nose
+    double mouth_y = 0.845, chin_y = 1.18;
+    // The ridge of the nose from its root (t 0) to its tip (1): the form
+    // bends it out (aquiline, hooked) or hollows it (snub).
+    static constexpr double root_y = 0.03;
+    double root_z() const { return 0.76 + 0.04 * (f.deep - 0.5); }
+    double hump() const {
+        switch (f.nose_kind) {
+        case nose_form::aquiline: return 0.045;
+        case nose_form::hooked: return 0.075;
+        case nose_form::snub: return -0.055;
+        default: return 0.0;
+        }
+    }
+    v3 ridge(double t) const {
+        return {0, root_y + (tip_y - root_y) * t, root_z() + (tip_z - root_z()) * t + hump() * std::sin(pi * std::min(1.0, t * 1.1))};
+    }
+    double ridge_width(double t) const { return (0.055 + 0.04 * t) * nose_wide(); }
+    double tip_size() const { return f.nose_tip * (f.nose_kind == nose_form::bulbous ? 1.35 : 1.0); }
+    double nose_wide() const {
+        return stressed(f.nose_width) * (f.nose_kind == nose_form::broad ? 1.25 : 1.0) * (f.female ? 0.88 : 1.0);
+    }
+    int tone(int t) const { return std::clamp(t < 0 ? f.hair_tone : t, 0, 4); }
 
     point at(v3 l) const {
         const v3 w = head.to_world(l);
@@ -633,50 +742,156 @@ struct sitter {
     }
 };
 
+// How many lines age has drawn across the forehead, and where.
+int forehead_lines(const features& f) { return f.age > 0.75 ? 3 : f.age > 0.55 ? 2 : 0; }
+double forehead_line_y(const features& f, int k) { return -0.42 - 0.1 * k - 0.06 * (f.forehead - 1); }
+
 void build_head(sitter& s) {
     const features& f = s.f;
-    const double fw = s.fw = f.face_width * (f.female ? 0.95 : 1.0);
-    const double fl = s.fl = f.face_length * (f.female ? 0.94 : 1.0);
-    const double jaw = f.jaw * (f.female ? 0.92 : 1.0);
+    const double fw = s.fw, fl = s.fl, jaw = s.jaw;
+    const double dome = f.forehead - 1;
     group& g = s.sc.add(&s.head, skin_style(f));
-    g.blobs.push_back(ball({0, -0.2, -0.05}, {0.88 * fw, 1.0, 0.98}, 0));
-    g.blobs.push_back(ball({0, 0.42 * fl, 0.1}, {0.76 * fw * jaw, 0.8 * fl, 0.8}, 0.4));
-    const double chin = f.female ? 0.85 : 1.0;
-    g.blobs.push_back(ball({0, 1.0 * fl, 0.46 - 0.06 * (1 - chin) / 0.15}, {0.3 * jaw * chin, 0.22 * chin, 0.3}, 0.2));
+    // the skull, taller and rounder over a high forehead
+    g.blobs.push_back(ball({0, -0.2 - 0.12 * dome, -0.05 - 0.04 * dome}, {0.88 * fw, 1.0 + 0.14 * dome, 0.98}, 0));
+    // the face from the cheekbones down, by the jaw's form
+    const jaw_form jf = f.jaw_kind;
+    // a square jaw keeps its width further down, a pointed one narrows early
+    // The outline stays one smooth curve: the forms differ by the width and
+    // the fall of the lower face, not by lumps added to its edge.
+    const double lower = jf == jaw_form::pointed ? 0.9 : jf == jaw_form::heavy ? 1.1 : jf == jaw_form::round ? 1.04 : 1.0;
+    const double drop = jf == jaw_form::square ? 0.05 : jf == jaw_form::heavy ? 0.04 : jf == jaw_form::pointed ? -0.03 : 0.0;
+    g.blobs.push_back(ball({0, (0.42 + drop) * fl, 0.1}, {0.76 * fw * jaw * lower, (0.8 - drop) * fl, 0.8}, 0.4));
+    if (jf == jaw_form::square)
+        for (int side = -1; side <= 1; side += 2)  // the angles of the jaw, inside its outline
+            g.blobs.push_back(ball({side * 0.46 * fw * jaw, 0.86 * fl, 0.0}, {0.22, 0.18, 0.42}, 0.35));
+    if (jf == jaw_form::round || jf == jaw_form::heavy || f.cheeks > 0.3)
+        for (int side = -1; side <= 1; side += 2)  // full lower cheeks
+            g.blobs.push_back(ball({side * 0.36 * fw * jaw, 0.68 * fl, 0.36}, {0.28, 0.28, 0.36}, 0.35));
+    // the chin: its size and how far it juts
+    const double chin = f.chin * (f.female ? 0.85 : 1.0);
+    const double chin_w = jf == jaw_form::square ? 0.36 : jf == jaw_form::pointed ? 0.22 : 0.3;
+    g.blobs.push_back(ball({0, (1.0 + 0.04 * (chin - 1)) * fl, 0.46 + 0.12 * (chin - 1)},
+                           {chin_w * jaw * chin, 0.22 * chin, 0.3}, 0.2));
     for (int side = -1; side <= 1; side += 2) {
-        g.blobs.push_back(ball({side * 0.44 * fw, 0.2, 0.5}, {0.28, 0.2, 0.3}, 0.18));
-        g.blobs.push_back(ball({side * 0.86 * fw, 0.17, -0.14}, {0.09, 0.23, 0.14}, 0.06, 0, 0, side * 0.12));
+        // cheekbones: higher and wider ones stand out under the eyes
+        g.blobs.push_back(ball({side * (0.42 + 0.06 * f.cheekbones) * fw, 0.2 - 0.03 * f.cheekbones, 0.5},
+                               {0.28, 0.2, 0.3}, 0.18));
+        const double ear = f.ears;
+        g.blobs.push_back(ball({side * 0.86 * fw, 0.17, -0.14}, {0.09 * ear, 0.23 * ear, 0.14}, 0.06, 0, 0, side * 0.12));
     }
-    g.blobs.push_back(ball({0, -0.16, 0.6}, {0.6 * fw, 0.16, 0.3}, 0.2));
-    const double n = s.nose_size();
-    const double tip_z = 0.98 + 0.06 * (n - 1) - (f.nose_kind == nose_form::snub ? 0.05 : 0);
-    g.blobs.push_back(ball({0, 0.24 * fl, 0.84}, {0.095 * n, 0.3 * fl, 0.18}, 0.1, 0, -0.3));
-    const double tip_y = (f.nose_kind == nose_form::snub ? 0.5 : 0.54) * fl;
-    const double broad = f.nose_kind == nose_form::broad ? 1.3 : 1.0;
-    g.blobs.push_back(ball({0, tip_y, tip_z}, {0.11 * n * broad, 0.1, 0.12}, 0.08));
+    // the brow ridge, stronger over deep-set eyes
+    g.blobs.push_back(ball({0, -0.16, 0.6 + 0.05 * (f.deep - 0.5)}, {0.6 * fw, 0.16, 0.3}, 0.2));
+
+    // The nose, laid along its profile from the root to the tip: a row of
+    // small ellipsoids whose line the form bends out (aquiline, hooked) or
+    // hollows (snub), so that its outline shows against the far cheek.
+    const double nw = s.nose_wide();
+    const int steps = 7;
+    for (int k = 0; k < steps; ++k) {
+        const double t = (k + 0.5) / steps * 0.88;
+        const v3 r = s.ridge(t);
+        g.blobs.push_back(ball({0, r.y, r.z - 0.08}, {s.ridge_width(t), (s.tip_y - s.root_y) / steps * 0.9, 0.08}, 0.05));
+    }
+    const double tip = s.tip_size();
+    const double tip_y = s.tip_y + (f.nose_kind == nose_form::hooked ? 0.02 : 0);
+    // a snub tip tips up and shows its underside
+    g.blobs.push_back(ball({0, tip_y, s.tip_z - 0.09 * tip}, {0.095 * nw * tip, 0.085 * tip, 0.09 * tip}, 0.08, 0,
+                           f.nose_kind == nose_form::snub ? -0.5 : 0));
+    // the wings beside the tip; a snub nose shows its nostrils from the front
+    const double wing_y = s.tip_y + (f.nose_kind == nose_form::snub ? 0.02 : 0.05);
     for (int side = -1; side <= 1; side += 2)
-        g.blobs.push_back(ball({side * 0.12 * broad * n, tip_y + 0.05, tip_z - 0.14}, {0.08, 0.07, 0.08}, 0.06));
-    if (f.nose_kind == nose_form::aquiline)
-        g.blobs.push_back(ball({0, 0.3 * fl, 0.92}, {0.07, 0.12, 0.1}, 0.06));
-    const double lip = (f.female ? 1.05 : 0.9) * f.lips;
-    g.blobs.push_back(ball({0, 0.79 * fl, 0.79}, {0.21, 0.06 * lip, 0.1}, 0.06));
-    g.blobs.push_back(ball({0, 0.89 * fl, 0.76}, {0.17, 0.07 * lip, 0.1}, 0.06));
+        g.blobs.push_back(ball({side * 0.115 * nw, wing_y, s.tip_z - 0.16}, {0.075 * nw, 0.07, 0.075}, 0.06));
+
+    // the lips
+    const double up = f.upper_lip * (f.female ? 1.1 : 1.0), low = f.lower_lip * (f.female ? 1.1 : 1.0);
+    const double mw = stressed(f.mouth, 1.6);
+    g.blobs.push_back(ball({0, s.mouth_y - 0.055, 0.79 + 0.025 * (up - 1)}, {0.21 * mw, 0.055 * up, 0.1}, 0.06));
+    g.blobs.push_back(ball({0, s.mouth_y + 0.05, 0.76 + 0.03 * (low - 1)}, {0.17 * mw, 0.065 * low, 0.1}, 0.06));
     for (int side = -1; side <= 1; side += 2) {
-        g.bumps.push_back(bump(side * 0.34 * fw, 0.03, 0.21, 0.14, -0.09, 0.2));   // eye socket
-        g.bumps.push_back(bump(side * 0.34 * fw, 0.04, 0.13, 0.08, 0.05, 0.2));    // eyeball
-        g.bumps.push_back(bump(side * 0.62 * fw, -0.3, 0.2, 0.25, -0.04, 0.0));    // temple
-        g.bumps.push_back(bump(side * 0.42 * fw, 0.62, 0.2, 0.22, -0.015 - 0.03 * f.age - 0.035 * f.cheekbones, 0.2));  // cheek
-        g.bumps.push_back(bump(side * 0.52 * fw, 0.3, 0.2, 0.12, 0.045 * f.cheekbones, 0.2));  // cheekbone
+        const double ex = side * s.ex;
+        g.bumps.push_back(bump(ex, 0.03, 0.21, 0.14, -0.05 - 0.09 * f.deep, 0.2));                 // eye socket
+        g.bumps.push_back(bump(ex, 0.04, 0.13 * f.eye_size, 0.08 * f.eye_size, 0.02 + 0.06 * (1 - f.deep), 0.2));  // eyeball
+        g.bumps.push_back(bump(side * 0.62 * fw, -0.3, 0.2, 0.25, -0.04, 0.0));                        // temple
+        const double hollow = -0.015 - 0.025 * f.age - 0.025 * f.cheekbones + 0.06 * f.cheeks;
+        g.bumps.push_back(bump(side * 0.42 * fw, 0.62, 0.2, 0.22, hollow, 0.2));                       // cheek
+        g.bumps.push_back(bump(side * 0.52 * fw, 0.3, 0.2, 0.12, 0.045 * f.cheekbones, 0.2));         // cheekbone
+        if (f.bags > 0.3 || f.age > 0.7)
+            g.bumps.push_back(bump(ex, 0.17, 0.13, 0.05, 0.02 * std::max(f.bags, f.age - 0.5), 0.2));  // pouch
     }
-    g.bumps.push_back(bump(0, -0.42, 0.5, 0.3, 0.03, 0.2));  // forehead
-    g.bumps.push_back(bump(0, 0.98 * fl, 0.2, 0.06, -0.03, 0.2));  // under the lower lip
+    g.bumps.push_back(bump(0, -0.42 - 0.1 * dome, 0.5, 0.3 + 0.08 * dome, 0.03 + 0.03 * dome, 0.2));  // forehead
+    g.bumps.push_back(bump(0, s.mouth_y + 0.135, 0.2, 0.06, -0.03, 0.2));  // under the lower lip
+    if (f.cleft) g.bumps.push_back(bump(0, 1.04 * fl, 0.035, 0.07, -0.03, 0.2));
+    for (int k = 0; k < forehead_lines(f); ++k)
+        g.bumps.push_back(bump(0, forehead_line_y(f, k), 0.34, 0.03, -0.02, 0.2));
+    // Shade that the relief alone gives too faintly at this size, laid as
+    // an engraver lays it to model a face: the sockets, the flank of the nose
+    // turned from the light and the shadow it throws on the lip, the upper
+    // lip and the hollow under the lower, the hollows of cheeks and temples,
+    // the folds of age and of a smile.
+    {
+        const double ex = s.ex, deep = f.deep, fl = s.fl;
+        const double hollow = std::max(0.0, -f.cheeks) + 0.25 * f.age * (f.cheeks < 0.5 ? 1 : 0);
+        const double full = std::max(0.0, f.cheeks);
+        const double tip_y = s.tip_y, mouth_y = s.mouth_y, root_y = s.root_y;
+        const double far = f.yaw >= 0 ? 1 : -1, up = f.upper_lip, low = f.lower_lip, bony = f.cheekbones;
+        const double mw = 0.19 * stressed(f.mouth, 1.6), nw = s.nose_wide(), smile = f.set, age = f.age, bags = f.bags;
+        const double eye = f.eye_size, lids = f.lids;
+        auto blot = [](double x, double y, double cx, double cy, double rx, double ry) {
+            const double q = ((x - cx) / rx) * ((x - cx) / rx) + ((y - cy) / ry) * ((y - cy) / ry);
+            return q >= 1 ? 0.0 : (1 - q) * (1 - q);
+        };
+        g.darken = [=](const v3& l) {
+            if (l.z < 0.1) return 0.0;
+            double d = 0;
+            for (int side = -1; side <= 1; side += 2) {
+                const double sx = side * ex;
+                // under the brow, above the lid: the socket
+                d += (0.05 + 0.75 * deep + 0.2 * lids) * blot(l.x, l.y, sx * 1.02, -0.035, 0.19 * eye, 0.085);
+                // at the inner corner beside the nose
+                d += (0.15 + 0.4 * deep) * blot(l.x, l.y, side * (ex - 0.16), 0.04, 0.075, 0.1);
+                // pouches under the eyes
+                d += (0.45 * bags + 0.25 * std::max(0.0, age - 0.5)) * blot(l.x, l.y, sx, 0.15, 0.14, 0.045);
+                // below the cheekbone; a full cheek stays in the light
+                d += (0.4 * hollow + 0.1 * bony - 0.25 * full) * blot(l.x, l.y, side * 0.5 * (1 + 0.1 * bony), 0.6, 0.28, 0.3);
+                // the temple
+                d += 0.3 * hollow * blot(l.x, l.y, side * 0.66, -0.22, 0.18, 0.24);
+                // the fold from the nose's wing past the corner of the mouth,
+                // deeper with age and with a smile
+                const double fold = 0.12 + 0.55 * age + 0.35 * std::max(0.0, smile) + 0.2 * hollow;
+                for (int k = 0; k < 5; ++k) {
+                    const double t = k / 4.0;
+                    const double fx = side * (0.17 + 0.05 * nw + 0.09 * t + 0.03 * full * t);
+                    const double fy = tip_y + 0.03 + (mouth_y + 0.08 - tip_y) * t;
+                    d += fold * (1 - 0.4 * t) * blot(l.x, l.y, fx, fy, 0.035, 0.07);
+                }
+            }
+            // the flank of the nose away from the light, from the root to the wing
+            for (int k = 0; k < 6; ++k) {
+                const double t = 0.15 + 0.8 * k / 5.0;
+                const double y = root_y + (tip_y - root_y) * t;
+                d += 0.6 * blot(l.x, l.y, far * (0.05 + 0.05 * t) * nw, y, 0.05 * nw, 0.06);
+            }
+            // the shadow under the nose, thrown away from the light
+            d += 0.7 * blot(l.x, l.y, far * 0.05, tip_y + 0.1, 0.11 * nw, 0.045);
+            // the upper lip, turned down from the light, and the hollow under the lower
+            d += (0.2 + 0.35 * up) * blot(l.x, l.y, 0, mouth_y - 0.04 * up, mw * 1.05, 0.035 * up + 0.01);
+            d += (0.25 + 0.35 * low) * blot(l.x, l.y, 0, mouth_y + 0.1 + 0.04 * low, mw * 0.7, 0.03 + 0.01 * low);
+            // the chin's own shadow under a jutting chin
+            d += 0.25 * blot(l.x, l.y, far * 0.05, 1.12 * fl, 0.22, 0.06);
+            // shade, never a blot of cross-hatching of its own
+            return std::min(d, 0.5);
+        };
+    }
     s.skin = s.index_of(g);
     // The neck apart from the head, so that the jaw stands out against it
     // and casts its shadow down the throat.
     group& nk = s.sc.add(&s.head, skin_style(f));
-    nk.blobs.push_back(ball({0, 1.3, -0.14}, {0.52 * (f.female ? 0.82 : 1.0), 0.8, 0.5}, 0));
+    const double thick = (f.female ? 0.82 : 1.0) * (jf == jaw_form::heavy ? 1.12 : 1.0) * (0.92 + 0.08 * fw);
+    nk.blobs.push_back(ball({0, 1.3, -0.14}, {0.52 * thick, 0.8, 0.5}, 0));
+    if (jf == jaw_form::heavy)  // the fold of a double chin
+        nk.blobs.push_back(ball({0, 1.24 * fl, 0.22}, {0.4 * fw, 0.2, 0.38}, 0.2));
     nk.bias = -0.04;
-    const double chin_y = 1.18 * fl;
+    const double chin_y = s.chin_y;
     nk.darken = [chin_y](const v3& l) {
         const double below = l.y - (chin_y - 0.25 * l.x * l.x);
         return below < 0 ? 0.45 : 0.45 * std::max(0.0, 1 - below / 0.3);
@@ -692,169 +907,246 @@ std::vector<point> trace(const sitter& s, int steps, const std::function<v3(doub
     return pts;
 }
 
+// A line of even width through the points.
+void engrave(pen& p, const std::vector<point>& pts, double r, double strength = 1) {
+    for (size_t k = 0; k + 1 < pts.size(); ++k) p.stroke(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y, r, r, strength);
+}
+
 void draw_eye(sitter& s, pen& p, int side) {
     const features& f = s.f;
     const double u = s.sc.unit();
-    const double ex = side * 0.34 * s.fw, ey = 0.035, ez = 0.68;
-    const double hw = 0.165, hh = f.female ? 0.072 : 0.062;
+    const double ex = side * s.ex, ey = s.ey, ez = 0.68 + 0.04 * (0.5 - f.deep);
+    const double size = stressed(f.eye_size, 1.6);
+    const double hw = 0.165 * size;
+    // the lids never open so far that the iris stands free in the white
+    const double hh = std::min(0.08, (f.female ? 0.072 : 0.062) * size * stressed(f.eye_open, 1.4) * (1.1 - 0.2 * f.deep));
+    // t runs from the inner corner (0) to the outer (1); a slant lifts or
+    // drops the outer corner
     auto lid = [&](double t, double h) {
-        const double x = ex - hw + 2 * hw * t;
-        const double skew = side * (t - 0.5) * 0.02;
-        return v3{x, ey + h + skew, ez - 0.8 * (x - ex) * (x - ex)};
+        const double x = ex + side * (-hw + 2 * hw * t);
+        const double slant = -f.eye_slant * 0.035 * (t - 0.3);
+        return v3{x, ey + h + slant, ez - 0.8 * (x - ex) * (x - ex)};
     };
-    const std::vector<point> upper = trace(s, 16, [&](double t) { return lid(t, -hh * std::pow(std::sin(pi * t), 0.8)); });
-    const std::vector<point> lower = trace(s, 16, [&](double t) { return lid(t, hh * 0.75 * std::sin(pi * t)); });
+    // a heavy lid comes down over the top of the eye
+    const double drop = f.lids * 0.4;
+    const auto upper_h = [&](double t) { return -hh * (1 - drop) * std::pow(std::sin(pi * t), 0.8); };
+    const auto lower_h = [&](double t) { return hh * 0.75 * std::sin(pi * t) * (1 + 0.2 * (1 - f.deep)); };
+    const std::vector<point> upper = trace(s, 16, [&](double t) { return lid(t, upper_h(t)); });
+    const std::vector<point> lower = trace(s, 16, [&](double t) { return lid(t, lower_h(t)); });
     std::vector<point> almond = upper;
     almond.insert(almond.end(), lower.rbegin(), lower.rend());
-    // the iris, looking a little towards where the head turns
-    const point ic = s.at({ex + 0.03 * (f.yaw > 0 ? 1 : -1), ey + 0.004, ez + 0.05});
-    const double ir = 0.078 * u;
+    // the iris, looking a little towards where the head turns, or away
+    const double look = (f.yaw > 0 ? 1 : -1) * (0.03 + 0.04 * f.gaze);
+    const point ic = s.at({ex + look, ey + 0.004, ez + 0.05});
+    const double ir = 0.074 * u * stressed(f.eye_size, 1.3);
     const double squeeze = std::max(0.55, std::cos(f.yaw + side * 0.35));
     for (int yy = int(ic.y - ir - 2); yy <= int(ic.y + ir + 2); ++yy)
         for (int xx = int(ic.x - ir - 2); xx <= int(ic.x + ir + 2); ++xx) {
             if (!inside(almond, xx + 0.5, yy + 0.5)) continue;
             const double dx = (xx + 0.5 - ic.x) / (ir * squeeze), dy = (yy + 0.5 - ic.y) / ir;
             const double q = std::sqrt(dx * dx + dy * dy);
-            if (q < 1.15) p.dab(xx + 0.5, yy + 0.5, 0.5, q < 0.45 ? 1.0 : clamp01((1.15 - q) * 3) * 0.8);
+            if (q < 1.1) p.dab(xx + 0.5, yy + 0.5, 0.5, q < 0.8 ? 1.0 : clamp01((1.1 - q) * 4));
         }
     p.erase(ic.x - ir * 0.35, ic.y - ir * 0.35, 0.8);
     // the upper lid, heavy in the middle; lashes make it heavier on women
-    const double lash = f.female ? 0.25 : 0.0;
+    const double lash = (f.female ? 0.25 : 0.0) + 0.2 * f.lids;
     for (size_t k = 0; k + 1 < upper.size(); ++k) {
         const double t0 = double(k) / (upper.size() - 1), t1 = double(k + 1) / (upper.size() - 1);
-        p.stroke(upper[k].x, upper[k].y, upper[k + 1].x, upper[k + 1].y, 0.6 + lash + 0.7 * std::sin(pi * t0),
-                 0.6 + lash + 0.7 * std::sin(pi * t1));
+        p.stroke(upper[k].x, upper[k].y, upper[k + 1].x, upper[k + 1].y, 0.55 + lash + 0.65 * std::sin(pi * t0),
+                 0.55 + lash + 0.65 * std::sin(pi * t1));
     }
-    p.curve(lower, 0.25, 0.5, 0.55);
-    p.curve(trace(s, 10, [&](double t) {
-                const double x = ex - hw * 0.9 + 1.8 * hw * t;
-                return v3{x, ey - hh - 0.035 - 0.02 * std::sin(pi * t), ez - 0.02};
-            }),
-            0.2, 0.45, 0.6);
-    if (f.age > 0.35)
-        p.curve(trace(s, 8, [&](double t) {
-                    return v3{ex - hw * 0.7 + 1.4 * hw * t, ey + hh + 0.05 + 0.03 * std::sin(pi * t), ez - 0.01};
-                }),
-                0.15, 0.4, (f.age - 0.35) * 1.1);
+    p.curve(lower, 0.25, 0.45 + 0.2 * (1 - f.deep), 0.45 + 0.35 * (1 - f.deep));
+    if (f.female)  // lashes at the outer corner
+        for (int k = 0; k < 3; ++k) {
+            const double t = 0.72 + 0.1 * k;
+            const point a = s.at(lid(t, upper_h(t)));
+            const point b = s.at(lid(t + 0.06, upper_h(t) - 0.035 - 0.01 * k));
+            p.stroke(a.x, a.y, b.x, b.y, 0.4, 0.2, 0.9);
+        }
+    // the fold of the upper lid: close over a heavy lid, higher and
+    // shaded over a deep-set eye
+    const double fold = hh * (1 - drop) + 0.03 + 0.03 * f.deep - 0.02 * f.lids;
+    p.curve(trace(s, 10, [&](double t) { return lid(0.05 + 0.9 * t, -fold - 0.025 * std::sin(pi * t)); }), 0.2,
+            0.45 + 0.25 * f.lids + 0.15 * f.deep, 0.55 + 0.4 * std::max(f.lids, f.deep - 0.4));
+    // pouches under the eyes, with age or by nature
+    const double pouch = std::max(f.bags, (f.age - 0.35) * 1.1);
+    if (pouch > 0.05)
+        p.curve(trace(s, 8, [&](double t) { return lid(0.12 + 0.8 * t, hh + 0.05 + 0.03 * std::sin(pi * t) + 0.02 * f.bags); }),
+                0.15, 0.35 + 0.15 * f.bags, std::min(1.0, pouch));
     if (f.age > 0.55)
         for (int k = -1; k <= 1; ++k) {
             const point a = s.at({ex + side * hw * 1.15, ey + 0.01 * k, ez - 0.08});
             const point b = s.at({ex + side * hw * 1.6, ey + 0.05 * k - 0.01, ez - 0.18});
-            p.stroke(a.x, a.y, b.x, b.y, 0.35, 0.15, (f.age - 0.5) * 1.2);
+            p.stroke(a.x, a.y, b.x, b.y, 0.35, 0.15, std::min(1.0, (f.age - 0.5) * 1.6));
         }
 }
 
 void draw_brow(sitter& s, pen& p, int side) {
     const features& f = s.f;
-    const double ex = side * 0.34 * s.fw, ey = 0.035, ez = 0.7;
-    const double ink = std::min(1.0, 0.45 + 0.4 * hair_albedo(std::min(f.hair_tone, 3)) + 0.3 * f.brow);
-    const int hairs = (f.female ? 12 : 14) + int(8 * f.brow);
-    const double rise = 0.012 + 0.055 * f.arch;  // the arch's height
+    const double ex = side * s.ex, ey = s.ey, ez = 0.7;
+    const int tone = std::min(s.tone(f.brow_tone), 3);
+    // grey brows are drawn in lighter strokes, dark ones in full ink
+    const double ink = std::min(1.0, 0.55 + 0.5 * hair_albedo(tone) + 0.25 * f.brow);
+    const double rise = 0.012 + 0.065 * f.arch;  // the arch's height
+    const double above = 0.15 * f.brow_height;
+    const double band = (f.female ? 0.01 : 0.022) + (f.female ? 0.02 : 0.045) * f.brow;  // its depth at the head
+    const int hairs = 16 + int(12 * f.brow) + int(10 * f.bushy);
+    rng rnd(f.seed * 31u + uint32_t(side + 2));
     for (int k = 0; k < hairs; ++k) {
-        const double t = double(k) / (hairs - 1);  // 0 at the nose
-        const double x = ex - side * 0.19 + side * 0.4 * t;
-        // heavy brows sit low and draw together over the nose
-        const double y = ey - 0.15 + 0.025 * f.brow - rise * std::sin(pi * std::min(1.0, t * 1.1)) + (0.005 + 0.02 * f.brow) * (1 - t);
-        const point a = s.at({x, y + 0.02 + 0.015 * f.brow, ez});
-        const point b = s.at({x + side * 0.035, y - 0.012, ez});
-        const double thick = (f.female ? 0.3 : 0.38 + 0.22 * (1 - t)) * (0.7 + 0.8 * f.brow);
+        const double t = (k + rnd.uniform()) / hairs;  // 0 at the nose
+        const double x = ex - side * 0.19 + side * 0.43 * t;
+        // heavy brows sit low and draw together over the nose; a frown
+        // pulls the inner ends down, worry lifts them
+        const double mid = ey - above + 0.02 * f.brow - rise * std::sin(pi * std::min(1.0, t * 1.1)) -
+                           f.brow_slope * 0.05 * (1 - t) * (1 - t);
+        const double depth = band * (1.1 - 0.7 * t);  // the brow thins towards its tail
+        const double y = mid + depth * rnd.range(-0.5, 0.5);
+        // each hair slants out and up from the nose; shaggy ones are longer and stray
+        const double len = 0.04 + 0.045 * f.bushy * rnd.uniform();
+        const double lift = 0.012 + 0.03 * f.bushy * rnd.range(-0.3, 1.0);
+        const point a = s.at({x, y + depth * 0.3, ez});
+        const point b = s.at({x + side * len, y - lift, ez});
+        const double thick = (f.female ? 0.3 : 0.38) + 0.25 * f.brow;
         p.stroke(a.x, a.y, b.x, b.y, thick, thick * 0.6, ink);
     }
+}
+
+// The nose drawn as an engraver draws it turned away: a line down its far
+// flank from below the brow, round the tip and back into the wing. In a
+// three-quarter view the ridge shows its form in that line: the hump of an
+// aquiline nose, the hollow and the lifted tip of a snub one.
+void draw_nose_line(sitter& s, pen& p) {
+    const features& f = s.f;
+    const double far = f.yaw >= 0 ? 1 : -1;
+    std::vector<point> flank;
+    for (int k = 0; k <= 12; ++k) {
+        const double t = 0.18 + 0.8 * k / 12.0;
+        const v3 r = s.ridge(t);
+        flank.push_back(s.at({far * s.ridge_width(t) * 0.85, r.y, r.z - 0.025}));
+    }
+    for (size_t k = 0; k + 1 < flank.size(); ++k) {
+        const double t = double(k) / (flank.size() - 1);
+        p.stroke(flank[k].x, flank[k].y, flank[k + 1].x, flank[k + 1].y, 0.35 + 0.35 * t, 0.35 + 0.35 * t, 0.8 + 0.2 * t);
+    }
+    // round the tip and under it to the wing
+    const double tip = s.tip_size(), nw = s.nose_wide();
+    const double up = f.nose_kind == nose_form::snub ? 0.5 : 0.0;
+    const v3 c{0, s.tip_y + (f.nose_kind == nose_form::hooked ? 0.02 : 0), s.tip_z - 0.09 * tip};
+    const double rr = 0.09 * tip;
+    engrave(p, trace(s, 10, [&](double t) {
+                const double a = -0.3 + (1.9 - up) * t;  // from the far side of the tip down under it
+                return v3{far * 0.095 * nw * tip * std::cos(a) * 0.9, c.y + rr * std::sin(a) * 0.95, c.z + rr * 0.55};
+            }),
+            0.55, 1.0);
 }
 
 void draw_face(sitter& s, ink_layer& out) {
     const features& f = s.f;
     pen p(out, s.sc);
     p.only({s.skin});
+    draw_nose_line(s, p);
     const double u = s.sc.unit();
-    const double fw = s.fw, fl = s.fl;
-    const double broad = f.nose_kind == nose_form::broad ? 1.3 : 1.0;
-    const double tip_y = (f.nose_kind == nose_form::snub ? 0.5 : 0.54) * fl;
+    const double fl = s.fl;
+    const double nw = s.nose_wide();
+    const bool snub = f.nose_kind == nose_form::snub;
     for (int side = -1; side <= 1; side += 2) {
-        if (s.visible({side * 0.34 * fw, 0.035, 0.68})) draw_eye(s, p, side);
-        if (s.visible({side * 0.34 * fw, -0.12, 0.7})) draw_brow(s, p, side);
-        // nostril and the wing of the nose
-        const v3 nostril{side * 0.075 * broad * s.nose_size(), tip_y + 0.075, 0.9};
+        if (s.visible({side * s.ex, s.ey, 0.68})) draw_eye(s, p, side);
+        if (s.visible({side * s.ex, -0.12, 0.7})) draw_brow(s, p, side);
+        // the nostril and the wing of the nose; the nostrils of a snub nose
+        // open towards the viewer
+        const v3 nostril{side * 0.07 * nw, s.tip_y + (snub ? 0.05 : 0.075), s.tip_z - 0.08};
         if (s.visible(nostril)) {
             const point nl = s.at(nostril);
-            p.fill(nl.x, nl.y, 0.055 * u * std::max(0.5, std::cos(f.yaw + side * 0.6)), 0.025 * u, f.female ? 0.7 : 0.95);
+            const double open = snub ? 1.5 : 1.0;
+            p.fill(nl.x, nl.y, 0.05 * u * nw * std::max(0.5, std::cos(f.yaw + side * 0.6)), 0.024 * u * open,
+                   f.female ? 0.7 : 0.95);
             p.curve(trace(s, 8, [&](double t) {
                         const double a = pi * (0.15 + 0.9 * t);
-                        return v3{side * (0.1 * broad * s.nose_size() + 0.085 * std::sin(a)), tip_y + 0.04 - 0.08 * std::cos(a),
-                                  0.84};
+                        return v3{side * (0.1 * nw + 0.085 * std::sin(a)), s.tip_y + 0.04 - 0.08 * std::cos(a),
+                                  s.tip_z - 0.14};
                     }),
                     0.25, 0.55, 0.75);
         }
-        // the fold from nose to mouth deepens with age
-        if (f.age > 0.2 && s.visible({side * 0.26, 0.72 * fl, 0.78}))
-            p.curve(trace(s, 10, [&](double t) {
-                        return v3{side * (0.19 + 0.1 * t + 0.04 * std::sin(pi * t)), 0.56 * fl + 0.36 * fl * t,
-                                  0.84 - 0.1 * t};
-                    }),
-                    0.2, (f.female ? 0.2 : 0.35) + 0.35 * f.age, (f.female ? 0.2 : 0.35) + 0.5 * f.age);
-        const v3 ear{side * (0.86 * fw + 0.07), 0.17, -0.12};
+        // the fold from nose to mouth deepens with age, and with a smile
+        const double fold = (f.female ? 0.2 : 0.35) + 0.35 * f.age + 0.2 * std::max(0.0, f.set);
+        if (f.age > 0.2 || f.set > 0.3)
+            if (s.visible({side * 0.26, 0.72 * fl, 0.78}))
+                p.curve(trace(s, 10, [&](double t) {
+                            return v3{side * (0.19 + 0.04 * nw + 0.1 * t + 0.04 * std::sin(pi * t) + 0.04 * f.cheeks * t),
+                                      s.tip_y + 0.02 + (s.mouth_y + 0.1 - s.tip_y) * t, 0.84 - 0.1 * t};
+                        }),
+                        0.2, fold, std::min(1.0, fold + 0.2));
+        const v3 ear{side * (0.86 * s.fw + 0.07), 0.17, -0.12};
         if (s.visible(ear))
             p.curve(trace(s, 10, [&](double t) {
                         const double a = -pi * 0.4 + pi * 1.2 * t;
-                        return v3{ear.x, 0.17 - 0.15 * std::cos(a), -0.12 + 0.05 * std::sin(a)};
+                        return v3{ear.x, 0.17 - 0.15 * f.ears * std::cos(a), -0.12 + 0.05 * std::sin(a)};
                     }),
                     0.2, 0.5, 0.7);
     }
     // mouth: its width, the set of its corners and the fullness of the lips
-    const double mw = (f.female ? 0.16 : 0.19) * f.mouth;
-    const double lips = f.lips * (f.female ? 1.1 : 1.0);
+    const double mw = (f.female ? 0.16 : 0.19) * stressed(f.mouth, 1.6);
+    const double up = f.upper_lip * (f.female ? 1.1 : 1.0), low = f.lower_lip * (f.female ? 1.1 : 1.0);
     auto mouth_y = [&](double t) {
         const double edge = 1 - std::sin(pi * t);  // 0 in the middle, 1 at the corners
-        return 0.845 * fl - 0.008 * std::sin(pi * t) - f.set * 0.03 * edge;
+        return s.mouth_y - 0.008 * std::sin(pi * t) - f.set * 0.035 * edge;
     };
+    const bool covered = f.moustache_kind == moustache::walrus;
     p.curve(trace(s, 16, [&](double t) {
                 const double x = -mw + 2 * mw * t;
                 return v3{x, mouth_y(t), 0.84 - 0.9 * x * x};
             }),
-            0.35, 0.55 + 0.3 * std::min(1.2, lips), 1.0);
+            0.35, 0.5 + 0.2 * std::min(1.4, up) + 0.15 * std::min(1.4, low), covered ? 0.6 : 1.0);
     for (int side = -1; side <= 1; side += 2) {
         const v3 corner{side * (mw + 0.015), mouth_y(side < 0 ? 0.0 : 1.0) - 0.01, 0.8 - 0.9 * mw * mw};
         if (s.visible(corner)) {
             const point c = s.at(corner);
             p.dab(c.x, c.y, 0.7, 0.8);
-            // a stern mouth has a short crease down from each corner
+            // a stern mouth has a short crease down from each corner, a
+            // smiling one a dimple beside it
             if (f.set < -0.3) {
                 const point e = s.at({corner.x + side * 0.02, corner.y + 0.09, corner.z - 0.03});
-                p.stroke(c.x, c.y, e.x, e.y, 0.35, 0.15, -f.set * 0.7);
+                p.stroke(c.x, c.y, e.x, e.y, 0.35, 0.15, std::min(1.0, -f.set));
+            } else if (f.set > 0.3) {
+                const point e = s.at({corner.x + side * 0.035, corner.y - 0.03, corner.z - 0.03});
+                p.stroke(c.x, c.y, e.x, e.y, 0.3, 0.15, f.set * 0.8);
             }
         }
     }
-    if (!f.female && lips > 0.85 && f.beard_kind != beard::full_long && f.beard_kind != beard::full_short) {
-        // the shade under a full lower lip
-        p.curve(trace(s, 10, [&](double t) {
-                    const double x = -mw * 0.6 + 1.2 * mw * t;
-                    return v3{x, 0.845 * fl + 0.05 * lips + 0.012 * std::sin(pi * t), 0.8 - 0.9 * x * x};
-                }),
-                0.15, 0.3 + 0.35 * (lips - 0.85), 0.5);
-    }
-    if (f.female) {
-        // the bow of the upper lip and the shade under the lower
+    const bool bearded = f.beard_kind == beard::full || f.beard_kind == beard::long_full ||
+                         f.beard_kind == beard::short_full || f.beard_kind == beard::long_pointed;
+    // the upper lip's edge when it is full; the shade under the lower lip
+    if (up > 1.05 && f.moustache_kind == moustache::none)
         p.curve(trace(s, 12, [&](double t) {
-                    const double x = -mw + 2 * mw * t;
-                    return v3{x, 0.8 * fl - 0.03 * std::sin(pi * t) + 0.012 * std::cos(pi * 2 * t), 0.86 - 0.9 * x * x};
+                    const double x = -mw * 0.85 + 1.7 * mw * t;
+                    return v3{x, s.mouth_y - 0.05 * up - 0.012 * std::cos(pi * 2 * t) * (f.female ? 1 : 0.5),
+                              0.86 - 0.9 * x * x};
                 }),
-                0.2, 0.45, 0.6);
+                0.15, 0.3 + 0.2 * (up - 1), 0.5);
+    if (!bearded)
         p.curve(trace(s, 10, [&](double t) {
-                    const double x = -mw * 0.7 + 1.4 * mw * t;
-                    return v3{x, 0.905 * fl + 0.02 * std::sin(pi * t), 0.8 - 0.9 * x * x};
+                    const double x = -mw * 0.65 + 1.3 * mw * t;
+                    return v3{x, s.mouth_y + 0.05 + 0.055 * low + 0.012 * std::sin(pi * t), 0.8 - 0.9 * x * x};
                 }),
-                0.2, 0.6, 0.55);
-    }
-    // the dimple under the lower lip
-    p.curve(trace(s, 8, [&](double t) { return v3{-0.08 + 0.16 * t, 0.965 * fl + 0.01 * std::sin(pi * t), 0.76}; }),
-            0.15, 0.45, 0.6);
-    if (f.age > 0.6)
-        for (int k = 0; k < 3; ++k)
+                0.15, 0.3 + 0.35 * std::max(0.0, low - 0.7), 0.5 + 0.3 * std::max(0.0, low - 1));
+    // the dimple under the lower lip, and a cleft chin
+    if (!bearded) {
+        p.curve(trace(s, 8, [&](double t) { return v3{-0.08 + 0.16 * t, s.mouth_y + 0.12 + 0.06 * low + 0.01 * std::sin(pi * t), 0.76}; }),
+                0.15, 0.45, 0.6);
+        if (f.cleft)
+            p.curve(trace(s, 6, [&](double t) { return v3{0.005 * std::sin(pi * t), (1.0 + 0.09 * t) * fl, 0.74}; }), 0.2,
+                    0.45, 0.8);
+        if (f.jaw_kind == jaw_form::heavy)  // the fold under the chin
             p.curve(trace(s, 10, [&](double t) {
                         const double x = -0.3 + 0.6 * t;
-                        return v3{x, -0.42 - 0.08 * k - 0.03 * std::sin(pi * t), 0.84 - 0.5 * x * x};
+                        return v3{x, s.chin_y + 0.02 - 0.06 * std::cos(pi * (t - 0.5)), 0.5 - 0.4 * x * x};
                     }),
-                    0.1, 0.35, (f.age - 0.55) * 1.3);
+                    0.2, 0.5, 0.8);
+    }
+    // the upright lines of a frown between the brows
+    if (f.brow_slope < -0.25 || (f.age > 0.6 && f.brow > 0.6))
+        for (int side = -1; side <= 1; side += 2)
+            engrave(p, trace(s, 5, [&](double t) { return v3{side * (0.045 + 0.01 * t), -0.06 - 0.12 * t, 0.8}; }), 0.3, 0.85);
 }
 
 // ---------------------------------------------------------------------------
@@ -878,6 +1170,8 @@ group& hair_cap(sitter& s, double t, hairline hl, style st) {
     g.across = [](const v3& l) { return azimuth(l); };
     g.strands = 15;
     g.bias = 0.02;
+    g.meet = 0.3;
+    g.rim = 0.6;
     s.hair_groups.push_back(s.index_of(g));
     return g;
 }
@@ -926,7 +1220,7 @@ void build_hair(sitter& s) {
             const double lock = std::fabs(phi) < 1.0 ? 0.07 * std::fabs(std::sin(phi * 11)) : 0;
             return l.y < hl.at(phi) + lock;
         };
-        g.across = [](const v3& l) { return l.x + 0.06 * std::sin(l.y * 9); };
+        g.across = [](const v3& l) { return azimuth(l) + 0.03 * std::sin(l.y * 7); };
         g.strands = 14;
         break;
     }
@@ -936,8 +1230,8 @@ void build_hair(sitter& s) {
         hl.ear = 0.0;
         group& g = hair_cap(s, 0.07, hl, hair_look(tone));
         g.keep = [hl](const v3& l) { return l.y < hl.at(azimuth(l)) && l.y > -0.8 - 0.1 * std::max(0.0, -l.z); };
-        g.across = [](const v3& l) { return l.x * 1.2; };
-        g.strands = 20;
+        g.across = [](const v3& l) { return azimuth(l); };
+        g.strands = 17;
         break;
     }
     case hair::bob: {
@@ -983,11 +1277,9 @@ void build_hair(sitter& s) {
         } else if (f.hair_kind == hair::side_part) {
             // parted on the far side: strands swept across the crown from the parting
             const double part = f.yaw >= 0 ? 0.45 : -0.45;
-            g.across = [part](const v3& l) {
-                const double d = l.x - part;
-                return std::atan2(d, l.y + 1.6) * 1.2;
-            };
-            g.strands = 22;
+            const double lean = part > 0 ? 0.25 : -0.25;
+            g.across = [lean](const v3& l) { return over_crown(l) + lean * azimuth(l); };
+            g.strands = 16;
         } else if (f.hair_kind == hair::unruly) {
             for (int k = 0; k < 26; ++k) {
                 const double a = -pi * 0.75 + 1.5 * pi * rnd.uniform();
@@ -996,7 +1288,7 @@ void build_hair(sitter& s) {
                 g.blobs.push_back(ball({std::sin(a) * 0.86 * s.fw * rr, y, std::cos(a) * 0.84 * rr - 0.1},
                                        {0.2, 0.15, 0.2}, 0.06, a, 0, rnd.range(-0.6, 0.6)));
             }
-            g.across = [](const v3& l) { return azimuth(l) + 0.35 * std::sin(l.y * 6 + l.x * 4); };
+            g.across = [](const v3& l) { return azimuth(l) + 0.1 * std::sin(l.y * 5 + azimuth(l) * 3); };
         } else if (f.hair_kind == hair::receding) {
             g.across = [](const v3& l) { return azimuth(l) * 0.8 + l.y * 0.2; };
         }
@@ -1022,9 +1314,10 @@ void build_hair(sitter& s) {
                 const double edge = 0.7 * fw + 0.05 * std::sin(l.y * 9 + seed % 7) + 0.12 * std::max(0.0, l.y - 0.3);
                 return std::fabs(l.x) > edge || l.z < -0.15;
             };
-            g.across = [](const v3& l) {
-                const double a = azimuth(l);
-                return l.y < -0.3 ? a : a * (1 - std::min(1.0, (l.y + 0.3) * 0.8)) + l.x * 1.2 * std::min(1.0, (l.y + 0.3) * 0.8);
+            // over the head along it, then straight down the picture as it falls
+            g.across = [fr = &s.head](const v3& l) {
+                const double m = smoothstep(-0.4, 0.3, l.y);
+                return azimuth(l) * (1 - m) + fr->to_world(l).x * 1.1 * m;
             };
             g.bias = 0.15;
         }
@@ -1042,7 +1335,10 @@ void build_hair(sitter& s) {
         if (full) {
             top.blobs.push_back(ball({-0.28, -1.0, 0.1}, {0.5, 0.32, 0.6}, 0.2));
             top.blobs.push_back(ball({0.28, -1.0, 0.1}, {0.5, 0.32, 0.6}, 0.2));
-            top.across = [](const v3& l) { return std::atan2(l.x, -(l.y + 0.3)) * 1.4; };
+            top.across = [fr = &s.head](const v3& l) {
+                const double m = smoothstep(-0.5, 0.1, l.y);
+                return azimuth(l) * 1.2 * (1 - m) + fr->to_world(l).x * 1.2 * m;
+            };
         } else {
             top.across = [](const v3& l) { return azimuth(l) * 1.1; };
         }
@@ -1061,13 +1357,14 @@ void build_hair(sitter& s) {
                     pts.push_back({x, y, 0.2 - 0.08 * (k % 3) - 0.05 * std::max(0.0, y)});
                 }
         } else {
+            // two rolls above each ear, running back along the side of the head
             for (int side = -1; side <= 1; side += 2)
                 for (int row = 0; row < 2; ++row)
-                    pts.push_back({side * (0.9 * s.fw + 0.04), -0.05 + row * 0.24, -0.08});
+                    pts.push_back({side * (0.88 * s.fw + 0.07), -0.16 + row * 0.25, -0.14});
         }
         for (const v3& p : pts)
             c.blobs.push_back(full ? ball(p, {0.17 + rnd.range(0.0, 0.05), 0.14, 0.16}, 0.04)
-                                   : ball(p, {0.12, 0.11, 0.24}, 0.02));
+                                   : ball(p, {0.14, 0.12, 0.32}, 0.02));
         c.bias = 0.45;
         s.hair_groups.push_back(s.index_of(c));
         break;
@@ -1079,28 +1376,33 @@ void build_hair(sitter& s) {
         hairline hl;
         hl.front = -0.6;
         hl.temple = 0.1;
-        hl.ear = 0.3;
-        hl.nape = 0.6;
+        // piled hair is drawn up clear of the ears; the others come down over them
+        const bool up = f.hair_kind == hair::updo;
+        hl.ear = up ? -0.12 : 0.3;
+        hl.nape = up ? 0.2 : 0.6;
         group& g = hair_cap(s, 0.11, hl, hair_look(tone));
         const double fw = s.fw;
-        for (int side = -1; side <= 1; side += 2)
-            g.blobs.push_back(ball({side * 0.8 * fw, -0.1, -0.08}, {0.3, 0.42, 0.62}, 0.3));
+        if (!up)
+            for (int side = -1; side <= 1; side += 2)
+                g.blobs.push_back(ball({side * 0.8 * fw, -0.1, -0.08}, {0.3, 0.42, 0.62}, 0.3));
         const uint32_t seed = f.seed;
-        g.keep = [hl, fw, seed](const v3& l) {
+        g.keep = [hl, fw, seed, up](const v3& l) {
             const double phi = azimuth(l);
             if (l.y < hl.at(phi) + 0.04 * (value_noise(phi * 9, 1.5, seed + 5) - 0.5)) return true;
-            return std::fabs(l.x) > 0.72 * fw && l.y < 0.32;
+            return !up && std::fabs(l.x) > 0.72 * fw && l.y < 0.32;
         };
-        g.across = [](const v3& l) {
-            const double side = l.x < 0 ? -1 : 1;
-            const double r = std::hypot(l.x, l.y + 1.25);
-            return side * std::atan2(std::fabs(l.x), -(l.y + 1.25) + 1.2) * 2.2 + 0.12 * std::sin(r * 13);
-        };
-        g.strands = 9;
+        // drawn back from a parting in the middle: over the crown and down
+        // towards the ears, in waves; piled hair is drawn up instead
+        if (f.hair_kind == hair::updo)
+            g.across = [](const v3& l) { return azimuth(l) + 0.04 * std::sin(l.y * 9); };
+        else
+            g.across = [](const v3& l) { return over_crown(l) * (l.x < 0 ? -1 : 1) + 0.05 * std::sin(azimuth(l) * 8); };
+        g.strands = 14;
         if (f.hair_kind == hair::updo) {
-            g.blobs.push_back(ball({0, -0.98, 0.12}, {0.8, 0.38, 0.72}, 0.3));
+            // a full mass swept up from the brow, puffed out over the temples
+            g.blobs.push_back(ball({0, -1.06, 0.18}, {0.86, 0.46, 0.76}, 0.3));
             for (int side = -1; side <= 1; side += 2)
-                g.blobs.push_back(ball({side * 0.55, -0.85, 0.2}, {0.38, 0.35, 0.5}, 0.25));
+                g.blobs.push_back(ball({side * 0.64, -0.78, 0.22}, {0.4, 0.42, 0.52}, 0.25));
         }
         if (f.hair_kind == hair::bun) g.blobs.push_back(ball({0, -1.1, -0.35}, {0.42, 0.34, 0.38}, 0.25));
         if (f.hair_kind == hair::empire_curls) {
@@ -1129,75 +1431,106 @@ void build_hair(sitter& s) {
 
 void build_beard(sitter& s) {
     const features& f = s.f;
-    if (f.beard_kind == beard::none) return;
-    style st = hair_look(f.hair_tone, texture::strands);
-    st.sheen = 0.2;
-    const double fw = s.fw, fl = s.fl, jaw = f.jaw;
+    style st = hair_look(s.tone(f.beard_tone), texture::strands);
+    st.sheen = 0.15;
+    // a beard reads as hair against the skin even when it is white
+    st.floor = 0.34;
+    const double fw = s.fw, fl = s.fl, jaw = s.jaw;
     const beard kind = f.beard_kind;
-    const bool moustache = kind != beard::sideburns;
-    const bool full = kind == beard::full_short || kind == beard::full_long || kind == beard::long_pointed;
-    if (kind != beard::moustache && kind != beard::walrus) {
+    const bool full = kind == beard::short_full || kind == beard::full || kind == beard::long_full ||
+                      kind == beard::long_pointed;
+    const bool long_one = kind == beard::long_full || kind == beard::long_pointed;
+    // where the beard ends below the chin, and the point its strands run to
+    double bottom = s.chin_y + 0.05;
+    if (kind == beard::full) bottom = s.chin_y + 0.3;
+    if (long_one) bottom = s.chin_y + 0.95;
+    if (kind == beard::pointed) bottom = s.chin_y + 0.3;
+    if (kind == beard::goatee) bottom = s.chin_y + 0.12;
+    if (kind != beard::none) {
         group& g = s.sc.add(&s.head, st);
         // a shell over the jaw and chin, thickened below
-        const double t = full ? 0.09 : 0.06;
-        if (full || kind == beard::sideburns) {
-            g.blobs.push_back(ball({0, 0.42 * fl, 0.1}, {0.72 * fw * jaw + t, 0.8 * fl + t, 0.8 + t}, 0));
-            // under the jaw only as far as a long beard hangs: a short one
-            // ends at the chin and leaves the throat bare
-            if (kind != beard::full_short) g.blobs.push_back(ball({0, 1.5, -0.12}, {0.5 + t, 0.95, 0.5 + t}, 0.2));
-        }
+        const double t = kind == beard::short_full ? 0.06 : full ? 0.1 : 0.05;
+        if (full || kind == beard::sideburns)
+            g.blobs.push_back(ball({0, 0.42 * fl, 0.1}, {0.74 * fw * jaw + t, 0.8 * fl + t, 0.8 + t}, 0));
         if (kind == beard::sideburns)
             for (int side = -1; side <= 1; side += 2)  // up the temples to meet the hair
                 g.blobs.push_back(ball({side * 0.8 * fw, 0.15, 0.02}, {0.16, 0.6, 0.42}, 0.2));
-        g.blobs.push_back(ball({0, 1.0 * fl, 0.46}, {0.3 * jaw + t, 0.22 + t, 0.3 + t}, 0.2));
-        if (full) g.blobs.push_back(ball({0, 1.1 * fl, 0.42}, {0.44 * fw, 0.32, 0.36}, 0.25));
-        if (kind == beard::full_long || kind == beard::long_pointed) {
-            const double w = kind == beard::long_pointed ? 0.72 : 1.0;
-            g.blobs.push_back(ball({0, 1.55, 0.42}, {0.55 * w, 0.55, 0.38}, 0.35));
-            g.blobs.push_back(ball({0, 2.0, 0.34}, {0.36 * w, 0.5, 0.3}, 0.35));
+        g.blobs.push_back(ball({0, 1.0 * fl, 0.46 + 0.12 * (f.chin - 1)}, {0.3 * jaw + t, 0.22 + t, 0.3 + t}, 0.2));
+        if (full && kind != beard::short_full) {
+            g.blobs.push_back(ball({0, s.chin_y - 0.05, 0.4}, {0.5 * fw * jaw, 0.3, 0.38}, 0.25));
+            // under the jaw as far as the beard hangs
+            g.blobs.push_back(ball({0, s.chin_y + 0.15, -0.05}, {0.55 * fw, 0.4, 0.45}, 0.25));
         }
-        if (kind == beard::pointed) g.blobs.push_back(ball({0, 1.3 * fl, 0.45}, {0.15, 0.28, 0.2}, 0.2));
-        g.keep = [kind, fw, fl](const v3& l) {
+        if (long_one) {
+            const double w = kind == beard::long_pointed ? 0.62 : 1.0;
+            g.blobs.push_back(ball({0, s.chin_y + 0.35, 0.38}, {0.5 * w * fw, 0.45, 0.36}, 0.3));
+            g.blobs.push_back(ball({0, s.chin_y + 0.7, 0.32}, {0.34 * w, 0.4, 0.28}, 0.3));
+        }
+        if (kind == beard::pointed)
+            g.blobs.push_back(ball({0, s.chin_y + 0.08, 0.42}, {0.17, 0.28, 0.22}, 0.2));
+        if (kind == beard::goatee)
+            g.blobs.push_back(ball({0, s.chin_y - 0.04, 0.45}, {0.13, 0.18, 0.2}, 0.15));
+        const double mouth_y = s.mouth_y;
+        g.keep = [kind, fw, fl, bottom, mouth_y](const v3& l) {
             const double ax = std::fabs(l.x);
+            if (l.y > bottom + 0.03 * std::cos(l.x * 12)) return false;
             if (l.z < -0.25 && l.y < 1.2) return false;
-            if (kind == beard::full_short && l.y > 1.34 * fl - 0.35 * ax * ax) return false;
             if (kind == beard::sideburns) {
                 // whiskers from the hair above the ear down the cheek, widening
                 // towards the jaw and ending in a rounded line above it
                 const double inner = fw * (0.7 - 0.2 * smoothstep(-0.2, 0.7, l.y));
-                const double bottom = 0.8 * fl - 0.9 * std::max(0.0, inner + 0.16 - ax);
-                return ax > inner && l.y > -0.45 && l.y < bottom && l.z < 0.55;
+                const double end = 0.8 * fl - 0.9 * std::max(0.0, inner + 0.16 - ax);
+                return ax > inner && l.y > -0.45 && l.y < end && l.z < 0.55;
             }
-            if (kind == beard::goatee || kind == beard::pointed) return l.y > 0.94 && ax < 0.3 - 0.1 * (l.y - 1);
+            if (kind == beard::goatee) return l.y > mouth_y + 0.1 && ax < 0.15 - 0.05 * (l.y - mouth_y);
+            if (kind == beard::pointed) return l.y > mouth_y + 0.08 && ax < 0.26 - 0.12 * std::max(0.0, l.y - 1.0);
             // the beard line on the cheek runs from the ear down to the mouth corner
-            const double cheek = 0.05 + 0.72 * smoothstep(0.85 * fw, 0.24, ax);
+            const double cheek = 0.05 + (mouth_y - 0.12) * smoothstep(0.85 * fw, 0.24, ax);
             if (l.y < cheek) return false;
-            if (ax < 0.24 && l.y < 0.93) return false;  // the lower lip stays bare
+            if (ax < 0.24 && l.y < mouth_y + 0.085) return false;  // the lower lip stays bare
             return true;
         };
-        // strands fan out from below the nose and wave, in locks
+        // the strands run down the cheeks and gather towards the beard's end
         if (kind == beard::sideburns)
-            // strands straight down the picture: counted by the head's own
-            // width or depth they would ring the cheek's fullest point
-            g.across = [fr = &s.head](const v3& l) { return fr->to_world(l).x + 0.03 * std::sin(l.y * 7); };
-        else
-            g.across = [](const v3& l) { return std::atan2(l.x, l.y + 0.25) * 0.9 + 0.035 * std::sin(l.y * 9 + l.x * 4); };
-        g.strands = 22;
+            // straight down the picture: counted by the head's own width or
+            // depth they would ring the cheek's fullest point
+            g.across = [fr = &s.head](const v3& l) { return fr->to_world(l).x; };
+        else {
+            // rays on the picture towards a point below the beard: a
+            // pointed one gathers to its tip, a short one barely
+            const v3 sink = s.head.to_world({0, bottom + (long_one || kind == beard::pointed ? 0.3 : 1.4), 0.4});
+            const double reach = sink.y - s.head.to_world({0, 0, 0}).y;
+            g.across = [fr = &s.head, sink, reach](const v3& l) {
+                const v3 w = fr->to_world(l);
+                return std::atan2(w.x - sink.x, sink.y - w.y) * reach;
+            };
+        }
+        g.strands = 20;
         g.bias = 0.1;
         g.outline = false;
+        g.meet = 0.3;
         s.hair_groups.push_back(s.index_of(g));
         s.beard_groups.push_back(s.index_of(g));
     }
-    if (moustache) {
+    if (f.moustache_kind != moustache::none) {
         group& m = s.sc.add(&s.head, st);
-        const bool walrus = kind == beard::walrus;
+        const moustache mk = f.moustache_kind;
+        const double spread = mk == moustache::walrus ? 0.2 : mk == moustache::full ? 0.16 : 0.13;
+        const double drop = mk == moustache::walrus ? 0.05 : mk == moustache::full ? 0.025 : 0.0;
+        const double y = s.mouth_y - 0.09 + drop;
         for (int side = -1; side <= 1; side += 2)
-            m.blobs.push_back(ball({side * (walrus ? 0.14 : 0.12), walrus ? 0.775 : 0.755, 0.86},
-                                   {walrus ? 0.19 : 0.15, walrus ? 0.09 : 0.06, 0.09}, 0.05, 0, 0,
-                                   side * (walrus ? 0.5 : 0.32)));
-        m.across = [](const v3& l) { return std::atan2(l.x, 0.4) * 0.9; };
-        m.strands = 14;
+            m.blobs.push_back(ball({side * spread * 0.72, y, 0.86}, {spread, mk == moustache::trim ? 0.045 : 0.07, 0.09}, 0.05, 0,
+                                   0, side * (mk == moustache::walrus ? 0.5 : 0.3)));
+        // strands from the middle of the lip out and down
+        const v3 root = s.head.to_world({0, s.tip_y + 0.01, 0.9});
+        m.across = [fr = &s.head, root](const v3& l) {
+            const v3 w = fr->to_world(l);
+            return std::atan2(w.x - root.x, w.y - root.y) * 0.6;
+        };
+        m.strands = 11;
+        m.st.floor = 0.45;
         m.bias = 0.12;
+        m.meet = 0.5;
         s.hair_groups.push_back(s.index_of(m));
         s.beard_groups.push_back(s.index_of(m));
     }
@@ -1211,6 +1544,15 @@ void build_hat(sitter& s) {
     const double fw = s.fw, ht = s.hair_t + 0.04;
     style felt = cloth(0.74, f.yaw >= 0 ? 40 : 140, 3.6);
     felt.sheen = 0.25;
+    // a stiff cap of silk or card, its lines at `angle` turned with the head,
+    // on a shell fitting the head `grow` clear of the hair
+    auto stiff_cap = [&](double albedo, double angle, double grow) -> group& {
+        style st = cloth(albedo, f.yaw >= 0 ? angle : 180 - angle, 3.2);
+        st.sheen = 0.3;
+        group& g = s.sc.add(&s.head, st);
+        g.blobs.push_back(ball({0, -0.3, -0.07}, {0.88 * fw + ht + grow, 1.0 + ht, 0.98 + ht + grow}, 0));
+        return g;
+    };
     switch (f.hat_kind) {
     case hat::none:
         return;
@@ -1232,7 +1574,7 @@ void build_hat(sitter& s) {
         g.blobs.push_back(ball({beret ? -0.12 : 0, beret ? -1.1 : -1.0, beret ? 0.05 : -0.02},
                                {beret ? 1.2 : 1.08, beret ? 0.3 : 0.2, beret ? 1.1 : 1.05}, 0.12, 0, beret ? 0.1 : 0.05,
                                beret ? 0.16 : 0.04));
-        g.bumps.push_back([](const v3& l) { return 0.025 * std::sin(std::atan2(l.x, l.z) * 9); });
+        g.bumps.push_back([](const v3& l) { return 0.008 * std::sin(std::atan2(l.x, l.z) * 7); });
         g.bias = 0.08;
         break;
     }
@@ -1253,6 +1595,35 @@ void build_hat(sitter& s) {
         g.blobs.push_back(ball({0, -0.75, -0.05}, {0.9 * fw + ht + 0.06, 0.5, 1.0 + ht + 0.06}, 0));
         g.blobs.push_back(ball({0, -1.1, -0.05}, {0.95 * fw, 0.42, 1.0}, 0.2));
         g.keep = [](const v3& l) { return l.y < -0.5 + 0.1 * std::fabs(azimuth(l)); };
+        g.bias = 0.12;
+        break;
+    }
+    case hat::biretta: {
+        // a stiff cap, square on the head, with ridges across its crown
+        group& g = stiff_cap(0.78, 35, 0.02);
+        g.blobs.push_back(ball({0, -1.05, -0.05}, {0.8 * fw, 0.3, 0.85}, 0.1));
+        for (int k = -1; k <= 1; ++k)
+            g.blobs.push_back(ball({k * 0.3, -1.28, 0.1 - 0.1 * std::abs(k)}, {0.08, 0.16, 0.55}, 0.04));
+        g.keep = [](const v3& l) { return l.y < -0.66 + 0.12 * smoothstep(0.3, -0.8, l.z); };
+        g.bias = 0.12;
+        break;
+    }
+    case hat::mitre: {
+        // the bishop's mitre: a tall stiff front rising to a point, a band
+        // round the head and one up the middle
+        group& g = stiff_cap(0.3, 75, 0.03);
+        g.blobs.push_back(ball({0, -1.25, 0.0}, {0.8 * fw, 0.7, 0.85}, 0.2));
+        g.keep = [fw](const v3& l) {
+            if (l.y > -0.62) return false;
+            const double rise = (-0.62 - l.y) / 1.1;  // 0 at the band, 1 at the tip
+            return std::fabs(l.x) < fw * 0.95 * (1 - rise * rise);
+        };
+        const std::vector<point> band = {{-2, -0.86}, {2, -0.86}, {2, -0.62}, {-2, -0.62}};
+        const std::vector<point> upright = {{-0.09, -2.0}, {0.09, -2.0}, {0.09, -0.86}, {-0.09, -0.86}};
+        style trim = cloth(0.55, 90, 2.8);
+        trim.sheen = 0.4;
+        g.regions.push_back({band, trim, 0.03});
+        g.regions.push_back({upright, trim, 0.03});
         g.bias = 0.12;
         break;
     }
@@ -1359,8 +1730,8 @@ void build_dress(sitter& s, dress_parts& d) {
                 return 0.09 * std::sin(r * 2 * pi / 0.42) * smoothstep(1.0, 1.4, r);
             });
         } else {
-            g.bumps.push_back(folds(0.55, -0.85 * side, 0.38, 0.08));
-            g.bumps.push_back(folds(1, 0.2, 0.9, 0.05));
+            g.bumps.push_back(folds(0.55, -0.85 * side, 0.55, 0.04));
+            g.bumps.push_back(folds(1, 0.2, 0.9, 0.03));
         }
         // the tunic at the neck
         const std::vector<point> neck = {{-0.55, -1.2}, {0.55, -1.2}, {0.3, -0.45}, {0.0, -0.3}, {-0.3, -0.45}};
@@ -1407,6 +1778,28 @@ void build_dress(sitter& s, dress_parts& d) {
                                           {-0.75, -0.95}};
         g.regions.push_back({fur_l, fur_look(0.45), 0.12});
         g.regions.push_back({mirror_x(fur_l), fur_look(0.45), 0.12});
+        d.body = &g;
+        break;
+    }
+    case dress::cope: {
+        // the cope over the alb: a broad embroidered border down each side
+        // of its opening, held by a clasp on the chest
+        group& g = torso_body(s, cloth(0.45, 100, 3.5));
+        g.bumps.push_back(folds(1, 0.1, 0.55, 0.05));
+        const std::vector<point> alb = {{-0.3, -1.2}, {0.3, -1.2}, {0.22, 2}, {-0.22, 2}};
+        g.regions.push_back({alb, linen(90), 0});
+        const std::vector<point> border_l = {{-0.62, -1.1}, {-0.3, -1.1}, {-0.22, 2}, {-0.56, 2}};
+        style gold = cloth(0.35, 30, 2.6);
+        gold.tex = texture::lace;
+        g.regions.push_back({border_l, gold, 0.05});
+        g.regions.push_back({mirror_x(border_l), gold, 0.05});
+        neck_band(s, linen(), -0.74, -0.4, 1.02);
+        d.decor.push_back([&s](pen& p) {
+            const point c = s.at_torso({0, 0.05, 1.0});
+            const double r = 0.13 * s.sc.unit();
+            p.fill(c.x, c.y, r * 1.4, r, 0.9);
+            p.erase(c.x, c.y, r * 0.45);
+        });
         d.body = &g;
         break;
     }
@@ -1597,6 +1990,12 @@ void build_dress(sitter& s, dress_parts& d) {
 
 void draw_bust(const features& f, double cx, double cy, double unit, ink_layer& out) {
     sitter s(f, out.width, out.height, cx, cy, unit);
+    for (int k = 0; k < 2; ++k) {
+        const point e = s.at({(k ? 1 : -1) * s.ex, s.ey, 0.68});
+        out.eye_x[k] = e.x, out.eye_y[k] = e.y;
+    }
+    const point m = s.at({0, s.mouth_y, 0.84});
+    out.mouth_x = m.x, out.mouth_y = m.y;
     build_head(s);
     build_hair(s);
     build_beard(s);
@@ -1614,31 +2013,32 @@ void draw_bust(const features& f, double cx, double cy, double unit, ink_layer& 
     pen p(out, s.sc);
     if (d.body) p.only({s.index_of(*d.body)});
     for (auto& fn : d.decor) fn(p);
-    if (f.glasses) {
+    if (f.glasses != spectacles::none) {
+        // the rims follow the eyes on the face; pince-nez have no sides
         pen g(out, s.sc);
-        const double u = unit;
-        point c[2];
+        const bool round = f.glasses == spectacles::round, clip = f.glasses == spectacles::pince_nez;
+        const double rx = round ? 0.15 : clip ? 0.14 : 0.17, ry = round ? 0.15 : clip ? 0.11 : 0.12;
+        const double rim = clip ? 0.45 : 0.55;
         for (int side = -1; side <= 1; side += 2) {
-            std::vector<point> rim;
+            std::vector<point> ring;
             for (int k = 0; k <= 24; ++k) {
                 const double a = 2 * pi * k / 24;
-                rim.push_back(s.at({side * 0.34 * s.fw + 0.17 * std::cos(a), 0.05 + 0.13 * std::sin(a), 0.82}));
+                ring.push_back(s.at({side * s.ex + rx * std::cos(a), s.ey + 0.015 + ry * std::sin(a), 0.82}));
             }
-            for (size_t k = 0; k + 1 < rim.size(); ++k) g.stroke(rim[k].x, rim[k].y, rim[k + 1].x, rim[k + 1].y, 0.55, 0.55);
-            c[side < 0 ? 0 : 1] = s.at({side * 0.17, 0.02, 0.88});
-            const point a = s.at({side * (0.34 * s.fw + 0.17), 0.02, 0.8});
-            const point b = s.at({side * 0.88 * s.fw, 0.0, 0.05});
-            g.stroke(a.x, a.y, b.x, b.y, 0.45, 0.45, 0.9);
+            engrave(g, ring, rim);
+            if (!clip) {
+                const point a = s.at({side * (s.ex + rx), s.ey, 0.8});
+                const point b = s.at({side * 0.88 * s.fw, 0.0, 0.05});
+                g.stroke(a.x, a.y, b.x, b.y, 0.45, 0.45, 0.9);
+            }
         }
         std::vector<point> bridge;
+        const double inner = s.ex - rx;
         for (int k = 0; k <= 6; ++k) {
             const double t = k / 6.0;
-            const point a = s.at({-0.17 + 0.34 * t, 0.0 - 0.03 * std::sin(pi * t), 0.92});
-            bridge.push_back(a);
+            bridge.push_back(s.at({-inner + 2 * inner * t, s.ey - 0.02 - (clip ? 0.0 : 0.03) * std::sin(pi * t), 0.92}));
         }
-        (void)c;
         g.curve(bridge, 0.45, 0.5);
-        (void)u;
     }
 }
 

@@ -1,83 +1,176 @@
-// Who looks how. We have no likenesses, so each plate gives its sitter the
-// dress, hair and bearing of his or her time and place, and a face of their
-// own: its shape (width, jaw, length), the nose, the brows (weight, arch),
-// the mouth (width, lips, the set of its corners), the cheekbones, the lines
-// of age, the beard and the turn of the head.
+// Who looks how: the reader of portraits.txt, and the plates of people it
+// does not describe.
 #include "builder/art/portrait_people.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
+#include <functional>
+#include <set>
 
 namespace art::portrait {
 namespace {
 
-struct row {
-    const char* title;  // as in the menu
-    const char* name;   // as lettered
-    dress d;
-    hair h;
-    beard b;
-    hat t;
-    int hair_tone;
-    double face_width, jaw, face_length, nose;
-    nose_form nk;
-    double age, yaw;
-    double brow, arch, mouth, lips, set, cheekbones;
-    bool female, glasses;
-    motif m;
-    ink k;
-    int width;
+template <class E>
+struct word {
+    const char* name;
+    E value;
 };
 
-using D = dress;
-using H = hair;
-using B = beard;
-using T = hat;
-using N = nose_form;
-using M = motif;
-using K = ink;
+const word<dress> dresses[] = {
+    {"himation", dress::himation},   {"toga", dress::toga},
+    {"habit", dress::habit},         {"friar", dress::friar},
+    {"humanist", dress::humanist},   {"fur-gown", dress::fur_gown},
+    {"cardinal", dress::cardinal},   {"puritan", dress::puritan},
+    {"bands", dress::bands},         {"coat-jabot", dress::coat_jabot},
+    {"coat18", dress::coat18},       {"regency", dress::regency},
+    {"empire-gown", dress::empire_gown}, {"frock", dress::frock},
+    {"suit", dress::suit},           {"lavalliere", dress::lavalliere},
+    {"blouse", dress::blouse},       {"dress-collar", dress::dress_collar},
+    {"tunic", dress::tunic},         {"cope", dress::cope},
+};
+const word<hair> hairs[] = {
+    {"curly", hair::curly},           {"classical", hair::classical},
+    {"roman", hair::roman},           {"tonsure", hair::tonsure},
+    {"bob", hair::bob},               {"long-straight", hair::long_straight},
+    {"periwig", hair::periwig},       {"bag-wig", hair::bag_wig},
+    {"tied", hair::tied},             {"swept", hair::swept},
+    {"unruly", hair::unruly},         {"long-back", hair::long_back},
+    {"receding", hair::receding},     {"side-part", hair::side_part},
+    {"bald-fringe", hair::bald_fringe}, {"empire-curls", hair::empire_curls},
+    {"bun", hair::bun},               {"updo", hair::updo},
+    {"cropped", hair::cropped},       {"hidden", hair::hidden},
+};
+const word<beard> beards[] = {
+    {"none", beard::none},         {"short-full", beard::short_full}, {"full", beard::full},
+    {"long-full", beard::long_full}, {"long-pointed", beard::long_pointed}, {"pointed", beard::pointed},
+    {"goatee", beard::goatee},     {"sideburns", beard::sideburns},
+};
+const word<moustache> moustaches[] = {
+    {"none", moustache::none}, {"trim", moustache::trim}, {"full", moustache::full}, {"walrus", moustache::walrus},
+};
+const word<hat> hats[] = {
+    {"none", hat::none},         {"skullcap", hat::skullcap}, {"flat-cap", hat::flat_cap},
+    {"beret", hat::beret},       {"cap-ears", hat::cap_ears}, {"fur-cap", hat::fur_cap},
+    {"hood", hat::hood},         {"biretta", hat::biretta},   {"mitre", hat::mitre},
+};
+const word<spectacles> glasses_kinds[] = {
+    {"none", spectacles::none}, {"round", spectacles::round}, {"oval", spectacles::oval},
+    {"pince-nez", spectacles::pince_nez},
+};
+const word<jaw_form> jaws[] = {
+    {"oval", jaw_form::oval},       {"round", jaw_form::round}, {"square", jaw_form::square},
+    {"pointed", jaw_form::pointed}, {"heavy", jaw_form::heavy},
+};
+const word<nose_form> noses[] = {
+    {"straight", nose_form::straight}, {"aquiline", nose_form::aquiline}, {"snub", nose_form::snub},
+    {"broad", nose_form::broad},       {"hooked", nose_form::hooked},     {"bulbous", nose_form::bulbous},
+};
+const word<motif> motifs[] = {
+    {"meander", motif::meander},     {"beads", motif::beads},         {"laurel", motif::laurel},
+    {"rope", motif::rope},           {"guilloche", motif::guilloche}, {"egg-dart", motif::egg_dart},
+    {"interlace", motif::interlace},
+};
+const word<ink> inks[] = {
+    {"sepia", ink::sepia},       {"bistre", ink::bistre}, {"slate", ink::slate}, {"green", ink::green},
+    {"sanguine", ink::sanguine}, {"violet", ink::violet}, {"black", ink::black},
+};
+const word<int> tones[] = {{"black", 0}, {"dark", 1}, {"brown", 2}, {"grey", 3}, {"white", 4}};
 
-// Hungarians and the Hungarian forms of foreign names keep the surname first,
-// as a Hungarian reader writes them; the others go forenames first.
-const row people[] = {
-    {"Szókratész", "Szókratész", D::himation, H::bald_fringe, B::full_short, T::none, 3, 1.16, 1.12, 0.92, 1.15, N::snub, 0.8, 0.22, 0.8, 0.2, 1.15, 1.35, 0.3, 0.1, false, false, M::meander, K::sepia, 300},
-    {"Platón", "Platón", D::himation, H::classical, B::full_long, T::none, 3, 1, 1.02, 1.04, 1.0, N::straight, 0.75, -0.4, 0.7, 0.3, 1, 1, -0.2, 0.5, false, false, M::egg_dart, K::sanguine, 296},
-    {"Arisztotelész", "Arisztotelész", D::himation, H::curly, B::full_short, T::none, 2, 0.92, 0.9, 1.02, 1.05, N::straight, 0.6, 0.45, 0.5, 0.6, 0.9, 0.8, 0, 0.7, false, false, M::meander, K::bistre, 304},
-    {"Quintilianus, Marcus Fabius", "Marcus Fabius Quintilianus", D::toga, H::roman, B::none, T::none, 1, 1.04, 1.12, 0.98, 1.15, N::aquiline, 0.55, -0.3, 0.45, 0.4, 0.95, 0.7, -0.5, 0.6, false, false, M::laurel, K::sepia, 304},
-    {"Augustinus, Aurelius", "Aurelius Augustinus", D::habit, H::roman, B::full_short, T::none, 3, 0.9, 0.86, 1.08, 1.05, N::straight, 0.65, 0.3, 0.6, 0.7, 0.95, 1, -0.1, 0.9, false, false, M::interlace, K::violet, 296},
-    {"Alcuin", "Alcuin", D::habit, H::tonsure, B::none, T::none, 2, 1.06, 1.04, 0.96, 1.05, N::straight, 0.65, -0.18, 0.3, 0.5, 0.85, 0.8, 0.3, 0.2, false, false, M::rope, K::bistre, 300},
-    {"Aquinói Tamás", "Aquinói Tamás", D::friar, H::tonsure, B::none, T::none, 1, 1.18, 1.2, 0.96, 1.0, N::broad, 0.4, 0.25, 0.35, 0.3, 1.05, 1.25, 0.4, 0, false, false, M::interlace, K::black, 304},
-    {"Vittorino da Feltre", "Vittorino da Feltre", D::humanist, H::bob, B::none, T::hood, 2, 0.88, 0.86, 1.08, 1.2, N::aquiline, 0.7, -0.45, 0.5, 0.8, 0.9, 0.7, 0.1, 0.9, false, false, M::guilloche, K::sepia, 296},
-    {"Rotterdami Erasmus", "Rotterdami Erasmus", D::fur_gown, H::bob, B::none, T::cap_ears, 2, 0.9, 0.84, 1.08, 1.2, N::aquiline, 0.6, 0.5, 0.3, 0.6, 0.85, 0.6, -0.2, 0.7, false, false, M::laurel, K::bistre, 300},
-    {"Vives, Juan Luis", "Juan Luis Vives", D::fur_gown, H::bob, B::none, T::beret, 1, 1, 0.98, 1, 1.05, N::straight, 0.4, -0.28, 0.6, 0.4, 1, 1.1, 0, 0.4, false, false, M::beads, K::slate, 304},
-    {"Luther, Márton", "Luther Márton", D::puritan, H::roman, B::none, T::flat_cap, 1, 1.16, 1.18, 0.96, 1.05, N::broad, 0.5, 0.36, 0.7, 0.1, 1.1, 1.2, -0.6, 0.1, false, false, M::rope, K::black, 300},
-    {"Melanchthon, Fülöp", "Melanchthon Fülöp", D::fur_gown, H::receding, B::long_pointed, T::none, 3, 0.86, 0.82, 1.08, 1.1, N::aquiline, 0.65, -0.35, 0.4, 0.7, 0.85, 0.7, -0.3, 0.9, false, false, M::guilloche, K::sepia, 296},
-    {"Pázmány, Péter", "Pázmány Péter", D::cardinal, H::receding, B::pointed, T::skullcap, 1, 0.98, 0.92, 1.04, 1.1, N::aquiline, 0.55, 0.3, 0.75, 0.5, 0.95, 0.8, -0.4, 0.6, false, false, M::egg_dart, K::sanguine, 304},
-    {"Comenius, Johann Amos", "Johann Amos Comenius", D::puritan, H::long_straight, B::full_long, T::skullcap, 3, 0.96, 0.98, 1.04, 1.1, N::straight, 0.8, -0.32, 0.55, 0.6, 0.95, 0.9, 0.2, 0.6, false, false, M::laurel, K::bistre, 300},
-    {"Apáczai Csere, János", "Apáczai Csere János", D::puritan, H::long_back, B::pointed, T::none, 1, 0.92, 0.9, 1.04, 1.0, N::straight, 0.25, 0.42, 0.65, 0.3, 0.95, 0.9, 0, 0.5, false, false, M::beads, K::green, 296},
-    {"Locke, John", "John Locke", D::coat_jabot, H::long_straight, B::none, T::none, 2, 0.88, 0.86, 1.1, 1.2, N::aquiline, 0.6, -0.3, 0.35, 0.8, 0.9, 0.7, -0.2, 0.8, false, false, M::guilloche, K::slate, 304},
-    {"Fénelon, François", "François Fénelon", D::bands, H::swept, B::none, T::skullcap, 3, 0.94, 0.9, 1.06, 1.15, N::aquiline, 0.5, 0.34, 0.4, 0.7, 0.9, 0.9, 0.5, 0.5, false, false, M::laurel, K::violet, 300},
-    {"Francke, August Hermann", "August Hermann Francke", D::bands, H::periwig, B::none, T::none, 2, 1.08, 1.1, 0.98, 1.05, N::straight, 0.5, -0.22, 0.65, 0.3, 1.05, 1.1, -0.3, 0.2, false, false, M::beads, K::black, 304},
-    {"Rousseau, Jean-Jacques", "Jean-Jacques Rousseau", D::coat18, H::tied, B::none, T::fur_cap, 0, 0.94, 0.9, 1, 1.05, N::straight, 0.45, 0.4, 0.7, 0.6, 0.95, 1, 0.3, 0.4, false, false, M::guilloche, K::sepia, 300},
-    {"Basedow, Johann Bernhard", "Johann Bernhard Basedow", D::coat18, H::bag_wig, B::none, T::none, 4, 1.16, 1.16, 0.96, 1.0, N::broad, 0.5, -0.3, 0.8, 0.2, 1.1, 1.25, -0.1, 0, false, false, M::rope, K::slate, 304},
-    {"Kant, Immanuel", "Immanuel Kant", D::coat18, H::bag_wig, B::none, T::none, 4, 0.86, 0.82, 1.06, 1.12, N::aquiline, 0.75, 0.38, 0.3, 0.5, 0.85, 0.6, 0.2, 0.9, false, false, M::laurel, K::bistre, 296},
-    {"Tessedik, Sámuel", "Tessedik Sámuel", D::bands, H::long_back, B::none, T::none, 3, 1.02, 1.04, 1, 1.05, N::straight, 0.7, -0.38, 0.6, 0.4, 1, 0.9, -0.3, 0.5, false, false, M::egg_dart, K::green, 300},
-    {"Pestalozzi, Johann Heinrich", "Johann Heinrich Pestalozzi", D::regency, H::unruly, B::none, T::none, 3, 0.96, 0.92, 1.08, 1.2, N::aquiline, 0.85, 0.28, 0.9, 0.4, 1.1, 1.3, -0.5, 0.6, false, false, M::guilloche, K::sepia, 304},
-    {"Herbart, Johann Friedrich", "Johann Friedrich Herbart", D::regency, H::receding, B::none, T::none, 1, 1.02, 1.04, 1, 1.0, N::straight, 0.5, -0.26, 0.45, 0.3, 0.9, 0.8, -0.2, 0.3, false, false, M::laurel, K::slate, 300},
-    {"Fröbel, Friedrich", "Friedrich Fröbel", D::regency, H::long_back, B::none, T::none, 3, 0.9, 0.88, 1.1, 1.1, N::straight, 0.7, 0.32, 0.55, 0.6, 1, 0.9, 0.2, 0.7, false, false, M::rope, K::green, 296},
-    {"Diesterweg, Adolph", "Adolph Diesterweg", D::regency, H::swept, B::none, T::none, 2, 1.08, 1.1, 0.96, 1.0, N::snub, 0.6, -0.36, 0.7, 0.2, 1.05, 1, -0.3, 0.2, false, false, M::beads, K::bistre, 304},
-    {"Brunszvik, Teréz", "Brunszvik Teréz", D::empire_gown, H::empire_curls, B::none, T::none, 1, 0.96, 0.95, 1, 0.9, N::straight, 0.25, 0.3, 0.3, 0.7, 0.9, 1.1, 0.3, 0.4, true, false, M::laurel, K::sanguine, 300},
-    {"Eötvös, József", "Eötvös József", D::frock, H::side_part, B::full_short, T::none, 1, 0.98, 0.96, 1.04, 1.05, N::straight, 0.45, -0.3, 0.6, 0.5, 0.95, 0.9, 0, 0.5, false, false, M::guilloche, K::black, 304},
-    {"Trefort, Ágoston", "Trefort Ágoston", D::frock, H::receding, B::sideburns, T::none, 2, 1.12, 1.14, 0.98, 1.05, N::broad, 0.7, 0.36, 0.5, 0.3, 1.1, 1.1, -0.4, 0.1, false, false, M::beads, K::sepia, 296},
-    {"Gönczy, Pál", "Gönczy Pál", D::frock, H::swept, B::full_short, T::none, 3, 0.98, 0.98, 1, 1.0, N::straight, 0.65, -0.24, 0.55, 0.4, 0.95, 0.8, 0.1, 0.4, false, true, M::rope, K::slate, 300},
-    {"Kármán, Mór", "Kármán Mór", D::frock, H::receding, B::full_long, T::none, 3, 0.96, 0.94, 1.06, 1.1, N::aquiline, 0.7, 0.3, 0.65, 0.6, 0.9, 0.8, -0.2, 0.6, false, true, M::egg_dart, K::bistre, 304},
-    {"Key, Ellen", "Ellen Key", D::blouse, H::bun, B::none, T::none, 3, 1.1, 1.08, 0.98, 1.0, N::broad, 0.7, -0.3, 0.5, 0.3, 1.05, 1, 0.1, 0.2, true, false, M::laurel, K::green, 300},
-    {"Montessori, Maria", "Maria Montessori", D::dress_collar, H::updo, B::none, T::none, 1, 1.04, 1.02, 1, 0.95, N::straight, 0.45, 0.28, 0.45, 0.7, 0.95, 1.2, 0.4, 0.3, true, false, M::guilloche, K::sanguine, 296},
-    {"Dewey, John", "John Dewey", D::suit, H::side_part, B::moustache, T::none, 3, 0.94, 0.92, 1.06, 1.05, N::straight, 0.7, -0.35, 0.55, 0.5, 0.95, 0.8, 0.2, 0.7, false, true, M::beads, K::slate, 304},
-    {"Kerschensteiner, Georg", "Georg Kerschensteiner", D::suit, H::receding, B::full_short, T::none, 3, 1.08, 1.08, 0.98, 1.05, N::broad, 0.7, 0.3, 0.7, 0.3, 1, 0.9, -0.3, 0.3, false, false, M::rope, K::black, 300},
-    {"Decroly, Ovide", "Ovide Decroly", D::suit, H::receding, B::pointed, T::none, 2, 0.96, 0.94, 1.02, 1.1, N::straight, 0.55, -0.28, 0.5, 0.6, 0.95, 0.9, 0.2, 0.5, false, true, M::laurel, K::sepia, 296},
-    {"Steiner, Rudolf", "Rudolf Steiner", D::lavalliere, H::swept, B::none, T::none, 0, 0.86, 0.84, 1.1, 1.1, N::straight, 0.5, 0.34, 0.7, 0.5, 0.85, 0.7, -0.3, 0.9, false, false, M::guilloche, K::violet, 304},
-    {"Nagy, László", "Nagy László", D::suit, H::side_part, B::walrus, T::none, 2, 1.02, 1.02, 1, 1.05, N::straight, 0.55, -0.34, 0.6, 0.4, 1, 0.9, 0, 0.4, false, false, M::beads, K::bistre, 300},
-    {"Makarenko, Anton", "Anton Makarenko", D::tunic, H::cropped, B::moustache, T::none, 1, 1.02, 1.06, 1, 1.05, N::straight, 0.45, 0.3, 0.6, 0.2, 1.05, 0.9, -0.2, 0.5, false, true, M::rope, K::green, 304},
+template <class E, size_t N>
+bool find_word(const word<E> (&table)[N], const std::string& w, E& out) {
+    for (const auto& e : table)
+        if (w == e.name) {
+            out = e.value;
+            return true;
+        }
+    return false;
+}
+
+template <class E, size_t N>
+std::string word_list(const word<E> (&table)[N]) {
+    std::string s;
+    for (const auto& e : table) s += (s.empty() ? "" : ", ") + std::string(e.name);
+    return s;
+}
+
+// A plain decimal: an optional minus, digits, an optional fraction; read
+// as digits over a power of ten, so that "0.6" is the same number as 0.6.
+bool parse_number(const std::string& s, double& v) {
+    size_t i = 0;
+    const bool minus = i < s.size() && s[i] == '-';
+    if (minus) ++i;
+    long long digits = 0, scale = 1;
+    int count = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 9) return false;
+        digits = digits * 10 + (c - '0');
+        if (point) scale *= 10;
+    }
+    if (count == 0) return false;
+    v = double(digits) / double(scale);
+    if (minus) v = -v;
+    return true;
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// A number a feature takes, and the range in which it still looks like a person.
+struct number_key {
+    const char* feature;
+    const char* key;
+    double features::*member;
+    double low, high;
+};
+
+const number_key numbers[] = {
+    {"pose", "turn", &features::yaw, -0.6, 0.6},
+    {"pose", "tilt", &features::tilt, -0.12, 0.12},
+    {"head", "width", &features::face_width, 0.85, 1.2},
+    {"head", "length", &features::face_length, 0.88, 1.12},
+    {"head", "jaw", &features::jaw, 0.8, 1.25},
+    {"head", "chin", &features::chin, 0.7, 1.35},
+    {"head", "forehead", &features::forehead, 0.85, 1.25},
+    {"head", "cheekbones", &features::cheekbones, 0, 1},
+    {"head", "cheeks", &features::cheeks, -1, 1},
+    {"head", "ears", &features::ears, 0.8, 1.3},
+    {"eyes", "size", &features::eye_size, 0.8, 1.25},
+    {"eyes", "spacing", &features::eye_spacing, 0.9, 1.12},
+    {"eyes", "open", &features::eye_open, 0.6, 1.35},
+    {"eyes", "slant", &features::eye_slant, -1, 1},
+    {"eyes", "lids", &features::lids, 0, 1},
+    {"eyes", "bags", &features::bags, 0, 1},
+    {"eyes", "deep", &features::deep, 0, 1},
+    {"eyes", "gaze", &features::gaze, -1, 1},
+    {"brows", "weight", &features::brow, 0, 1},
+    {"brows", "arch", &features::arch, 0, 1},
+    {"brows", "slope", &features::brow_slope, -1, 1},
+    {"brows", "height", &features::brow_height, 0.7, 1.3},
+    {"brows", "bushy", &features::bushy, 0, 1},
+    {"nose", "length", &features::nose, 0.8, 1.25},
+    {"nose", "width", &features::nose_width, 0.8, 1.4},
+    {"nose", "tip", &features::nose_tip, 0.8, 1.4},
+    {"mouth", "width", &features::mouth, 0.8, 1.25},
+    {"mouth", "upper", &features::upper_lip, 0.5, 1.5},
+    {"mouth", "lower", &features::lower_lip, 0.5, 1.6},
+    {"mouth", "set", &features::set, -1, 1},
 };
 
 uint32_t hash(const std::string& s) {
@@ -86,38 +179,197 @@ uint32_t hash(const std::string& s) {
     return h;
 }
 
-person from_row(const row& r) {
-    person p;
-    p.plate_name = r.name;
-    features& f = p.face;
-    f.dress_kind = r.d;
-    f.hair_kind = r.h;
-    f.beard_kind = r.b;
-    f.hat_kind = r.t;
-    f.hair_tone = r.hair_tone;
-    f.face_width = r.face_width;
-    f.jaw = r.jaw;
-    f.face_length = r.face_length;
-    f.nose = r.nose;
-    f.nose_kind = r.nk;
-    f.age = r.age;
-    f.yaw = r.yaw;
-    f.brow = r.brow;
-    f.arch = r.arch;
-    f.mouth = r.mouth;
-    f.lips = r.lips;
-    f.set = r.set;
-    f.cheekbones = r.cheekbones;
-    f.female = r.female;
-    f.glasses = r.glasses;
-    f.seed = hash(r.title);
-    p.border = r.m;
-    p.tone = r.k;
-    p.width = r.width;
-    return p;
+std::string trimmed(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    return s.substr(a, b - a);
 }
 
-// "Surname, Forenames" read as "Forenames Surname".
+class reader {
+public:
+    reader(const std::string& file, sitters& out) : file_(file), out_(out) {}
+
+    bool line(int number, const std::string& raw) {
+        at_ = file_ + ":" + std::to_string(number) + ": ";
+        const std::string text = trimmed(raw);
+        if (text.empty() || text[0] == '#') return true;
+        const std::vector<std::string> w = split(text);
+        const std::string& what = w[0];
+        if (what == "sitter") {
+            const std::string name = trimmed(text.substr(6));
+            if (name.empty()) return fault("\"sitter\" needs the name as the portrait's line gives it");
+            if (!seen_.insert(name).second) return fault(name + " is described twice");
+            out_.names.push_back(name);
+            out_.people.emplace_back();
+            person& p = out_.people.back();
+            p.known = true;
+            p.plate_name = reading_order(name);
+            p.face.seed = hash(name);
+            lines_.clear();
+            return true;
+        }
+        if (out_.people.empty()) return fault("\"" + what + "\" before the first \"sitter\"");
+        if (!lines_.insert(what).second) return fault("a second \"" + what + "\" line for " + out_.names.back());
+        person& p = out_.people.back();
+        features& f = p.face;
+        if (what == "lettered") {
+            p.plate_name = trimmed(text.substr(8));
+            if (p.plate_name.empty()) return fault("\"lettered\" needs the name as the plate shows it");
+            return true;
+        }
+        if (what == "woman") {
+            if (w.size() > 1) return fault("\"woman\" takes nothing after it");
+            f.female = true;
+            return true;
+        }
+        if (what == "age") {
+            double v = 0;
+            if (w.size() != 2 || !parse_number(w[1], v) || v < 0 || v > 1)
+                return fault("\"age\" takes one number from 0 (young) to 1 (old)");
+            f.age = v;
+            return true;
+        }
+        static const std::set<std::string> known = {"plate", "pose", "head",      "eyes", "brows", "nose",  "mouth",
+                                                    "hair",  "beard", "moustache", "hat", "dress", "glasses"};
+        if (!known.count(what))
+            return fault("\"" + what + "\" is not a feature (sitter, lettered, plate, pose, age, head, eyes, brows, "
+                         "nose, mouth, hair, beard, moustache, hat, dress, glasses, woman)");
+        bool form = false;  // the form word, where the feature has one
+        for (size_t k = 1; k < w.size(); ++k) {
+            const std::string& item = w[k];
+            const size_t eq = item.find('=');
+            if (eq == std::string::npos) {
+                if (!form_word(what, item, f, form)) return false;
+                continue;
+            }
+            const std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+            if (!pair(what, key, value, p)) return false;
+        }
+        static const std::set<std::string> needs_form = {"nose", "hair", "beard", "moustache", "hat", "dress", "glasses"};
+        if (needs_form.count(what) && !form) return fault("\"" + what + "\" needs its form (" + forms_of(what) + ")");
+        return true;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    bool fault(const std::string& why) {
+        error_ = at_ + why;
+        return false;
+    }
+
+    std::string forms_of(const std::string& what) const {
+        if (what == "head") return word_list(jaws) + ", cleft";
+        if (what == "nose") return word_list(noses);
+        if (what == "hair") return word_list(hairs);
+        if (what == "beard") return word_list(beards);
+        if (what == "moustache") return word_list(moustaches);
+        if (what == "hat") return word_list(hats);
+        if (what == "dress") return word_list(dresses);
+        if (what == "glasses") return word_list(glasses_kinds);
+        return "";
+    }
+
+    bool form_word(const std::string& what, const std::string& w, features& f, bool& form) {
+        if (what == "head" && w == "cleft") {
+            f.cleft = true;
+            return true;
+        }
+        if (form) return fault(what + ": one form only, not \"" + w + "\" too");
+        bool ok = false;
+        if (what == "head") ok = find_word(jaws, w, f.jaw_kind);
+        else if (what == "nose") ok = find_word(noses, w, f.nose_kind);
+        else if (what == "hair") ok = find_word(hairs, w, f.hair_kind);
+        else if (what == "beard") ok = find_word(beards, w, f.beard_kind);
+        else if (what == "moustache") ok = find_word(moustaches, w, f.moustache_kind);
+        else if (what == "hat") ok = find_word(hats, w, f.hat_kind);
+        else if (what == "dress") ok = find_word(dresses, w, f.dress_kind);
+        else if (what == "glasses") ok = find_word(glasses_kinds, w, f.glasses);
+        else return fault(what + " takes key=value pairs only, not \"" + w + "\"");
+        if (!ok) return fault(what + ": \"" + w + "\" is not one of " + forms_of(what));
+        form = true;
+        return true;
+    }
+
+    bool pair(const std::string& what, const std::string& key, const std::string& value, person& p) {
+        features& f = p.face;
+        if (key == "tone" && (what == "hair" || what == "beard" || what == "brows")) {
+            int t = 0;
+            if (!find_word(tones, value, t)) return fault(what + ": tone=" + value + " is not one of " + word_list(tones));
+            (what == "hair" ? f.hair_tone : what == "beard" ? f.beard_tone : f.brow_tone) = t;
+            return true;
+        }
+        if (what == "plate") {
+            if (key == "border") {
+                if (!find_word(motifs, value, p.border))
+                    return fault("plate: border=" + value + " is not one of " + word_list(motifs));
+                return true;
+            }
+            if (key == "ink") {
+                if (!find_word(inks, value, p.tone)) return fault("plate: ink=" + value + " is not one of " + word_list(inks));
+                return true;
+            }
+            if (key == "width") {
+                double v = 0;
+                if (!parse_number(value, v) || v != std::floor(v) || v < 280 || v > 320 || int(v) % 2)
+                    return fault("plate: width=" + value + " is not an even number of pixels from 280 to 320");
+                p.width = int(v);
+                return true;
+            }
+            return fault("plate takes border=, ink= and width=, not " + key + "=");
+        }
+        for (const number_key& n : numbers) {
+            if (what != n.feature || key != n.key) continue;
+            double v = 0;
+            if (!parse_number(value, v)) return fault(what + ": " + key + "=" + value + " is not a number");
+            if (v < n.low || v > n.high) {
+                char range[64];
+                std::snprintf(range, sizeof range, "%g..%g", n.low, n.high);
+                return fault(what + ": " + key + "=" + value + " is outside " + range);
+            }
+            f.*n.member = v;
+            return true;
+        }
+        std::string keys;
+        for (const number_key& n : numbers)
+            if (what == n.feature) keys += (keys.empty() ? "" : ", ") + std::string(n.key) + "=";
+        if (what == "hair" || what == "beard" || what == "brows") keys += (keys.empty() ? "" : ", ") + std::string("tone=");
+        return fault(what + " takes " + (keys.empty() ? std::string("no key=value pairs") : keys) + ", not " + key + "=");
+    }
+
+    std::string file_, at_, error_;
+    sitters& out_;
+    std::set<std::string> seen_, lines_;
+};
+
+}  // namespace
+
+const person* sitters::find(const std::string& name) const {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return &people[i];
+    return nullptr;
+}
+
+bool read_sitters(const std::string& file, const std::string& text, sitters& out, std::string& err) {
+    out = sitters();
+    reader r(file, out);
+    size_t start = 0;
+    int number = 1;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (!r.line(number, text.substr(start, end - start))) {
+            err = r.error();
+            out = sitters();
+            return false;
+        }
+        start = end + 1;
+        ++number;
+    }
+    return true;
+}
+
 std::string reading_order(const std::string& title) {
     const size_t comma = title.find(',');
     if (comma == std::string::npos) return title;
@@ -126,44 +378,54 @@ std::string reading_order(const std::string& title) {
     return title.substr(start) + " " + title.substr(0, comma);
 }
 
-}  // namespace
-
-person find_person(const std::string& title, int born) {
-    for (const row& r : people)
-        if (title == r.title) {
-            person p = from_row(r);
-            p.known = true;
-            return p;
-        }
-    // Someone new: the dress of the time, the rest chosen by the name.
+person find_person(const std::string& title, int born, const sitters* known) {
+    if (known)
+        if (const person* p = known->find(title)) return *p;
+    // Someone new: the dress of the time, the face chosen by the name.
     const uint32_t h = hash(title);
-    row r = people[h % (sizeof people / sizeof people[0])];
     struct era {
         int until;
         dress d;
-        hair h;
+        hair hr;
+        beard b;
         motif m;
     };
     static const era eras[] = {
-        {0, D::himation, H::curly, M::meander},        {500, D::toga, H::roman, M::laurel},
-        {1400, D::habit, H::tonsure, M::interlace},    {1550, D::fur_gown, H::bob, M::rope},
-        {1650, D::puritan, H::long_straight, M::beads}, {1720, D::coat_jabot, H::periwig, M::guilloche},
-        {1770, D::coat18, H::bag_wig, M::laurel},       {1820, D::regency, H::swept, M::egg_dart},
-        {1860, D::frock, H::side_part, M::beads},       {100000, D::suit, H::receding, M::rope},
+        {0, dress::himation, hair::curly, beard::full, motif::meander},
+        {500, dress::toga, hair::roman, beard::none, motif::laurel},
+        {1400, dress::habit, hair::tonsure, beard::none, motif::interlace},
+        {1550, dress::fur_gown, hair::bob, beard::none, motif::rope},
+        {1650, dress::puritan, hair::long_straight, beard::pointed, motif::beads},
+        {1720, dress::coat_jabot, hair::periwig, beard::none, motif::guilloche},
+        {1770, dress::coat18, hair::bag_wig, beard::none, motif::laurel},
+        {1820, dress::regency, hair::swept, beard::none, motif::egg_dart},
+        {1860, dress::frock, hair::side_part, beard::short_full, motif::beads},
+        {100000, dress::suit, hair::receding, beard::none, motif::rope},
     };
     const era* e = &eras[0];
     while (born >= e->until && e + 1 < eras + sizeof eras / sizeof eras[0]) ++e;
-    r.d = e->d;
-    r.h = e->h;
-    r.m = e->m;
-    r.t = T::none;
-    r.female = false;
-    if (r.d == D::habit || r.d == D::coat18 || r.d == D::coat_jabot) r.b = B::none;
-    r.yaw = (h >> 8) % 2 ? 0.3 : -0.3;
-    r.age = 0.4 + ((h >> 12) % 5) * 0.1;
-    person p = from_row(r);
+    person p;
     p.plate_name = reading_order(title);
-    p.face.seed = h;
+    p.border = e->m;
+    features& f = p.face;
+    f.dress_kind = e->d;
+    f.hair_kind = e->hr;
+    f.beard_kind = e->b;
+    if (f.beard_kind == beard::pointed || f.beard_kind == beard::full) f.moustache_kind = moustache::full;
+    f.seed = h;
+    // each choice from its own bits of the name's hash
+    auto pick = [&](int shift, double low, double high) { return low + (high - low) * double((h >> shift) % 16) / 15; };
+    f.yaw = (h >> 8) % 2 ? 0.32 : -0.32;
+    f.age = pick(12, 0.3, 0.8);
+    f.face_width = pick(2, 0.92, 1.1);
+    f.jaw = pick(6, 0.9, 1.12);
+    f.face_length = pick(10, 0.95, 1.06);
+    f.brow = pick(14, 0.3, 0.8);
+    f.arch = pick(18, 0.2, 0.7);
+    f.mouth = pick(22, 0.9, 1.1);
+    f.nose = pick(26, 0.92, 1.12);
+    f.nose_kind = static_cast<nose_form>((h >> 28) % 4);
+    f.hair_tone = int((h >> 4) % 4);
     return p;
 }
 

@@ -245,7 +245,7 @@ image draw_plate(const person& who, const year& born, const year& died) {
 
     // The sitter.
     const portrait::features& f = who.face;
-    const double unit = orx * 0.42;
+    const double unit = orx * 0.47;
     double crown = 1.25;
     if (f.hat_kind == portrait::hat::beret || f.hat_kind == portrait::hat::flat_cap || f.hat_kind == portrait::hat::fur_cap)
         crown = 1.5;
@@ -261,7 +261,7 @@ image draw_plate(const person& who, const year& born, const year& died) {
             if (!in_oval(x, y, 0)) continue;
             const size_t i = size_t(y) * w + x;
             if (bust.figure[i]) {
-                c.set(x, y, getenv("OWNERS") ? paper + int(bust.ink[i] * 31) : ink_index(bust.ink[i]));
+                c.set(x, y, ink_index(bust.ink[i]));
                 continue;
             }
             const double dx = (x + 0.5 - ocx) / orx, dy = (y + 0.5 - ocy) / ory;
@@ -367,8 +367,8 @@ bool letter_year(const std::string& text, std::string& lettered, int& value) {
     return true;
 }
 
-bool portrait_generator(const std::string& name, const params& p, const std::string& title, image& out,
-                        std::string& err, bool& ok) {
+bool portrait_generator(const std::string& name, const params& p, const std::string& title,
+                        const book_context& book, image& out, std::string& err, bool& ok) {
     if (name != "portrait") return false;
     ok = false;
     for (const auto& kv : p)
@@ -395,7 +395,7 @@ bool portrait_generator(const std::string& name, const params& p, const std::str
         err = "@portrait needs the person's name as its title";
         return true;
     }
-    out = draw_plate(portrait::find_person(title, born.value), born, died);
+    out = draw_plate(portrait::find_person(title, born.value, book.sitters), born, died);
     ok = true;
     return true;
 }

@@ -42,7 +42,7 @@ public:
         book_place place{-1, 0};
         address_status s = parse_address(script_.settings.open.c_str(), place);
         if (s != address_ok) {
-            diagnose("line " + std::to_string(script_.settings.open_line) + ": cannot open " + script_.settings.open +
+            diagnose("line " + std::to_string(script_.settings.open_line) + ": cannot open " + headless::quoted(script_.settings.open) +
                      ": " + address_reason(s) + "; the book starts as usual");
             return false;
         }
@@ -71,6 +71,8 @@ public:
     }
 
     void delay(uint16_t) override {}
+
+    bool output_failed() const { return output_failed_; }
 
     [[noreturn]] void exit(int status) override { throw program_ended{status}; }
 
@@ -103,8 +105,12 @@ private:
             const headless::event& e = script_.events[next_++];
             switch (e.type) {
             case headless::event_type::dump: {
-                std::string err = headless::write_dump(e.name, platform::screen(), platform::dac());
-                if (!err.empty()) diagnose("line " + std::to_string(e.line) + ": " + err);
+                std::string err = headless::write_dump(script_.name(e), platform::screen(), platform::dac());
+                if (!err.empty()) {
+                    // The run goes on: later dumps may still be written.
+                    diagnose("line " + std::to_string(e.line) + ": " + err);
+                    output_failed_ = true;
+                }
                 break;
             }
             case headless::event_type::move:
@@ -122,7 +128,7 @@ private:
                 release_pending_ = e.button;
                 return;
             case headless::event_type::keys:
-                platform::feed_keys(e.bytes.data(), e.bytes.size());
+                platform::feed_keys(script_.data(e), e.count);
                 return;
             }
         }
@@ -135,6 +141,7 @@ private:
     size_t next_ = 0;
     int release_pending_ = -1;
     std::string last_place_;
+    bool output_failed_ = false;
 };
 
 // Puts the previous backend back however the run ends.
@@ -152,15 +159,21 @@ private:
 }  // namespace
 
 headless_result headless_run(const std::string& script_text, void (*entry)(), const headless_sinks& sinks) {
-    headless_result result{0, "", "", ""};
     headless::script script;
     std::string error;
-    if (!entry) error = "no program to run";
-    else if (headless::parse_script(script_text, script, error)) error.clear();
-    if (!error.empty()) {
-        result.status = 2;
+    if (!headless::parse_script(script_text, script, error)) {
         if (sinks.diagnostic) sinks.diagnostic(error);
-        result.error = error;
+        return headless_result{2, "", error, ""};
+    }
+    return headless_run(script, entry, sinks);
+}
+
+headless_result headless_run(const headless::script& script, void (*entry)(), const headless_sinks& sinks) {
+    headless_result result{0, "", "", ""};
+    if (!entry) {
+        result.status = 2;
+        result.error = "no program to run";
+        if (sinks.diagnostic) sinks.diagnostic(result.error);
         return result;
     }
 
@@ -173,6 +186,7 @@ headless_result headless_run(const std::string& script_text, void (*entry)(), co
     } catch (const program_ended& e) {
         result.status = e.status;
     }
+    if (r.output_failed()) result.status = headless_output_failed;
     return result;
 }
 

@@ -8,6 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/headless/script.h"
+
+// The status of a run whose output could not all be written: a dump, or (in
+// lapozo-headless) the console bytes on standard output. It replaces the
+// status the run would have ended with.
+constexpr int headless_output_failed = 4;
+
 struct headless_result {
     int status;
     std::string console;  // the console bytes, raw
@@ -21,8 +28,10 @@ struct headless_result {
 // runs), then runs entry() under it in the current directory: dumps are
 // written there, console bytes collected in .console. exit_program ends
 // entry(); status 3 when the script is used up at rest; an entry that
-// returns ends with 0. The screen and DAC are left as the run ended, for
-// inspection through platform/surface.h.
+// returns ends with 0. A dump that cannot be written is named in .error with
+// its line and the run goes on, to end with headless_output_failed. The
+// screen and DAC are left as the run ended, for inspection through
+// platform/surface.h.
 headless_result headless_run(const std::string& script, void (*entry)());
 
 // The same with the console bytes and the diagnostics handed on as they come
@@ -32,5 +41,7 @@ struct headless_sinks {
     std::function<void(const std::string&)> diagnostic;
 };
 headless_result headless_run(const std::string& script, void (*entry)(), const headless_sinks& sinks);
+// The same on a script already read (see headless::script_reader).
+headless_result headless_run(const headless::script& script, void (*entry)(), const headless_sinks& sinks);
 
 #endif

@@ -16,6 +16,7 @@
 #include "builder/cli.h"
 #include "builder/common.h"
 #include "builder/contents.h"
+#include "builder/gallery.h"
 #include "builder/inspect.h"
 #include "builder/pcx.h"
 #include "builder/png_io.h"
@@ -86,6 +87,11 @@ class SmallBook : public ::testing::Test {
         lines[123] = "portrait portraits/bands.png | Sávos, Arckép";
         // Sources that are folders, not files: placeholders that say so.
         lines[126].replace(lines[126].find("@none"), 5, "portraits/folder.png");
+        // A sitter described, one who is not, and a description no line shows.
+        lines[127] = "portrait @portrait born=1800 died=1870 | Próba, Péter";
+        lines[128] = "portrait @portrait born=1700 died=1750 | Ismeretlen, Ibolya";
+        fixture::write(dir_->file("book/portraits.txt"),
+                       "sitter Próba, Péter\nnose snub\nbeard full\n\nsitter Senki, Sándor\nage 0.5\n");
         std::system(("mkdir -p " + dir_->file("book/portraits/folder.png") + " " + dir_->file("book/texts/a003.txt"))
                         .c_str());
         fixture::write(dir_->file("book/contents.txt"), fixture::join(lines));
@@ -156,11 +162,18 @@ TEST_F(SmallBook, ItemsLieAtTheReadersFixedOffsets) {
     }
     EXPECT_EQ(check_content(b.content, b.sizes), std::vector<std::string>{});
     EXPECT_EQ(b.text_placeholders, 104);
-    EXPECT_EQ(b.picture_placeholders, 77);
+    EXPECT_EQ(b.picture_placeholders, 75);
     EXPECT_NE(warnings_.str().find("texts/a002.txt: missing; a placeholder stands in"), std::string::npos);
     EXPECT_NE(warnings_.str().find("entry 125, @none: no picture generator named @none"), std::string::npos);
     EXPECT_NE(warnings_.str().find("texts/a003.txt: a folder, not a file; a placeholder stands in"), std::string::npos);
     EXPECT_NE(warnings_.str().find("portraits/folder.png: a folder, not a file; a placeholder stands in"),
+              std::string::npos);
+    EXPECT_NE(warnings_.str().find(":129: Ismeretlen, Ibolya is not described in " + dir("book/portraits.txt") +
+                                   "; a face of the period stands in"),
+              std::string::npos)
+        << warnings_.str();
+    EXPECT_EQ(warnings_.str().find("Próba, Péter is not described"), std::string::npos);
+    EXPECT_NE(warnings_.str().find("portraits.txt: Senki, Sándor has no @portrait line in contents.txt"),
               std::string::npos);
     // The placeholder of the small lexicon still has the pages its size needs.
     std::string lexicon = b.content.substr(item_offset(b.sizes, 118), b.sizes[118]);
@@ -176,6 +189,34 @@ TEST_F(SmallBook, StrictBuildRefusesPlaceholders) {
         ADD_FAILURE() << "built with placeholders";
     } catch (const error& e) {
         EXPECT_NE(std::string(e.what()).find("placeholders are refused with --strict"), std::string::npos) << e.what();
+    }
+}
+
+TEST(BookSources, AFaultyDescriptionOfTheSittersStopsTheBuild) {
+    const struct {
+        const char* portraits;  // nullptr: a folder of that name
+        const char* says;
+    } cases[] = {
+        {nullptr, "portraits.txt: a folder, not a file"},
+        {"sitter Próba, Péter\nnose flat\n", "portraits.txt:2: nose: \"flat\" is not one of"},
+    };
+    for (const auto& c : cases) {
+        fixture::temp_dir dir;
+        fixture::write(dir.file("book/contents.txt"), fixture::join(fixture::contents_lines()));
+        fixture::write(dir.file("book/extras.txt"), fixture::extras());
+        for (const char* f : {"help.txt", "info.txt", "exit.txt", "credits.txt", "title.txt"})
+            fixture::write(dir.file(std::string("book/fixed/") + f),
+                           read_file(std::string(LAPOZO_SOURCE_DIR) + "/book/fixed/" + f));
+        if (c.portraits)
+            fixture::write(dir.file("book/portraits.txt"), c.portraits);
+        else
+            std::system(("mkdir -p " + dir.file("book/portraits.txt")).c_str());
+        try {
+            build_book(dir.file("book"), build_options());
+            ADD_FAILURE() << "built with " << c.says;
+        } catch (const error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -298,15 +339,70 @@ TEST_F(SmallBook, WritesOnlyWhatChanged) {
               std::string::npos);
     EXPECT_NE(cpp.find("\" [1]  Cikk 1\","), std::string::npos);
     EXPECT_NE(cpp.find("const char title_line[] = \"Hajnalcsillag - Sz\\224veggy\\226jtem\\202ny\";"), std::string::npos);
+    std::string sheet = out.file("book/portraits-gallery.png");
+    EXPECT_EQ(read_file(sheet), encode_png(book().portrait_sheet));
     struct utimbuf old = {1000000000, 1000000000};
     utime(exe.c_str(), &old);
     utime(data.c_str(), &old);
+    utime(sheet.c_str(), &old);
     write_book(book(), out.file("book"), data);
-    struct stat a, b;
+    struct stat a, b, c;
     stat(exe.c_str(), &a);
     stat(data.c_str(), &b);
+    stat(sheet.c_str(), &c);
     EXPECT_EQ(a.st_mtime, 1000000000);
     EXPECT_EQ(b.st_mtime, 1000000000);
+    EXPECT_EQ(c.st_mtime, 1000000000);
+}
+
+uint32_t rgb_at(const art::image& img, int x, int y) {
+    const uint8_t* c = &img.palette[3 * img.pixels[static_cast<size_t>(y) * img.width + x]];
+    return (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2];
+}
+
+TEST_F(SmallBook, TheSheetShowsEveryPortraitInItsPlace) {
+    // eight plates a row, each under its entry's number, in the plates' own colours
+    const art::image& sheet = book().portrait_sheet;
+    ASSERT_EQ(sheet.width, 12 + 8 * (300 + 12));
+    ASSERT_EQ(sheet.height, 12 + 5 * (356 + 20 + 12));
+    const art::image first = bands();  // entry 124, the first of row one
+    for (int y = 0; y < first.height; y += 3)
+        for (int x = 0; x < first.width; x += 5) ASSERT_EQ(rgb_at(sheet, 12 + x, 32 + y), rgb_at(first, x, y)) << x << "," << y;
+    // entry 162, the seventh of row five, is a placeholder with a light edge
+    EXPECT_EQ(rgb_at(sheet, 12 + 6 * 312, 12 + 4 * 388 + 20), 0x969AAAu);
+    EXPECT_EQ(rgb_at(sheet, 12 + 6 * 312 + 5, 12 + 4 * 388 + 25), 0x484C5Cu);
+    // the number above it is lettered in the sheet's own light colour
+    bool lettered = false;
+    for (int y = 12 + 4 * 388; y < 12 + 4 * 388 + 16; y++)
+        for (int x = 12 + 6 * 312 + 130; x < 12 + 6 * 312 + 170; x++) lettered = lettered || rgb_at(sheet, x, y) == 0xC8C8BEu;
+    EXPECT_TRUE(lettered);
+}
+
+TEST(PortraitSheet, ColoursBeyondOnePaletteAreMergedNearBy) {
+    // three plates of 200 colours each: more than a palette holds
+    std::vector<art::image> plates(3);
+    std::vector<numbered_picture> numbered;
+    for (int k = 0; k < 3; k++) {
+        art::image& p = plates[k];
+        p.width = 40;
+        p.height = 200;
+        p.pixels.resize(40 * 200);
+        for (int i = 0; i < 40 * 200; i++) p.pixels[i] = static_cast<uint8_t>(7 + (i / 40) % 200);
+        for (int c = 7; c < 207; c++) {
+            p.palette[3 * c] = static_cast<uint8_t>(c + 40 * k);
+            p.palette[3 * c + 1] = static_cast<uint8_t>(255 - c);
+            p.palette[3 * c + 2] = static_cast<uint8_t>(60 * k + c / 4);
+        }
+        numbered.push_back({124 + k, &p});
+    }
+    const art::image sheet = portrait_sheet(numbered);
+    EXPECT_EQ(sheet.width, 12 + 3 * (40 + 12));
+    for (int k = 0; k < 3; k++)
+        for (int y = 0; y < 200; y++) {
+            const uint32_t want = rgb_at(plates[k], 0, y), got = rgb_at(sheet, 12 + k * 52, 32 + y);
+            for (int shift : {16, 8, 0})
+                EXPECT_LE(std::abs(int((want >> shift) & 0xFF) - int((got >> shift) & 0xFF)), 8) << k << " " << y;
+        }
 }
 
 TEST_F(SmallBook, CommandLine) {
@@ -459,4 +555,135 @@ TEST(BookTool, ChecksTheBuiltBook) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::string usage = std::string("'") + LAPOZO_BOOK_TOOL + "' 2> /dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(usage.c_str())), 2);
+    // A text that cannot be written out is a fault, not a success.
+    fixture::temp_dir out;
+    fixture::write(out.file("LM#031.txt"), std::string(100000, 'a') + "\r\n");
+    std::string full = std::string("'") + LAPOZO_BOOK_TOOL + "' text '" + out.file("LM#031.txt") + "' > /dev/full 2> '" +
+                       out.file("err") + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(full.c_str())), 1);
+    EXPECT_NE(read_file(out.file("err")).find("LM#031.txt: its text cannot be written out"), std::string::npos);
+}
+
+// A hostile folder of sources: a text, a picture, the contents or a fixed
+// text that is a link out of the folder, or lies in a folder that is one, is
+// refused with its place, strict or not, and nothing of what it leads to is
+// read. Links that stay inside the folder are followed as editors use them.
+TEST_F(SmallBook, SourcesThatLeadOutOfTheFolderAreRefused) {
+    fixture::temp_dir away;
+    const std::string secret = away.file("secret.txt");
+    fixture::write(secret, "Titok\n\nEz a sor titok marad.\n");
+    fixture::write(away.file("texts/intro.txt"), "Titok\n\nEz a sor titok marad.\n");
+    std::system(("cp '" + dir("book/portraits/bands.png") + "' '" + dir("book/contents.txt") + "' '" + away.path() +
+                 "/'").c_str());
+    struct row {
+        const char* name;
+        std::string link, to, says;
+        bool strict_too;  // else a placeholder before it stops the strict build
+    };
+    const row rows[] = {
+        {"a text", "texts/intro.txt", secret, "contents.txt:1: ", true},
+        {"an article", "texts/a005.txt", secret, "contents.txt:11: ", false},
+        {"a picture", "portraits/bands.png", away.file("bands.png"), "contents.txt:124: ", false},
+        {"the texts' folder", "texts", away.file("texts"), "contents.txt:1: ", true},
+        {"the contents", "contents.txt", away.file("contents.txt"), "", true},
+        {"a fixed text", "fixed/help.txt", secret, "", true},
+    };
+    for (const row& r : rows) {
+        for (bool strict : {false, true}) {
+            if (strict && !r.strict_too) continue;
+            fixture::temp_dir copy;
+            std::string folder = copy.file("book"), link = copy.file("book/" + r.link);
+            std::system(("cp -a '" + dir("book") + "' '" + folder + "' && rm -rf '" + link + "'").c_str());
+            ASSERT_EQ(::symlink(r.to.c_str(), link.c_str()), 0);
+            build_options o;
+            o.strict = strict;
+            std::ostringstream warnings;
+            o.warnings = &warnings;
+            try {
+                build_book(folder, o);
+                ADD_FAILURE() << r.name << " was read";
+            } catch (const error& e) {
+                std::string m = e.what();
+                std::string said = link + (r.link == "texts" ? "/intro.txt" : "") + " leads out of the book's folder, to ";
+                EXPECT_EQ(m.rfind(r.says.empty() ? said : folder + "/" + r.says + said, 0), 0u) << r.name << ": " << m;
+                EXPECT_NE(m.find("; a source must lie inside the folder"), std::string::npos) << m;
+                EXPECT_EQ(m.find("titok"), std::string::npos) << m;
+            }
+            EXPECT_EQ(warnings.str().find("titok"), std::string::npos) << warnings.str();
+        }
+    }
+
+    // Inside: a relative link, an absolute one, and the folder itself named
+    // through a link; the book comes out the same.
+    fixture::temp_dir copy;
+    std::string folder = copy.file("book");
+    std::system(("cp -a '" + dir("book") + "' '" + folder + "' && mkdir '" + folder + "/shared' && mv '" + folder +
+                 "/texts/a001.txt' '" + folder + "/portraits/bands.png' '" + folder + "/shared/'")
+                    .c_str());
+    ASSERT_EQ(::symlink("../shared/a001.txt", (folder + "/texts/a001.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((folder + "/shared/bands.png").c_str(), (folder + "/portraits/bands.png").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.c_str(), copy.file("named").c_str()), 0);
+    build_options o;
+    std::ostringstream warnings;
+    o.warnings = &warnings;
+    EXPECT_EQ(build_book(copy.file("named"), o).content, book().content);
+}
+
+// text and unpack read their file a piece at a time and give what the whole
+// file read at once gives, across the pieces' seams; text says when its
+// output cannot be written.
+TEST_F(SmallBook, TextAndUnpackReadTheirFileAPieceAtATime) {
+    fixture::temp_dir out;
+    std::string article = book().content.substr(item_offset(book().sizes, 10), book().sizes[10]);
+    std::string saved;
+    while (saved.size() < 300000) saved += article;
+    // A CR LF, an inline picture and its index, and a highlight on the
+    // seams of 64 KiB pieces; a line of spaces longer than a piece.
+    saved.replace(65535, 2, "\r\n");
+    saved.replace(131071, 2, "\xF6\x01");
+    saved.replace(196607, 2, "\xF4" "a");
+    saved.insert(saved.find("\r\n", 200000) + 2, std::string(150000, ' ') + "x" + std::string(70000, ' ') + "\r\n");
+    saved += "\xF6";  // a picture byte with no index at the very end
+    std::string path = out.file("LM#031.txt");
+    fixture::write(path, saved);
+    std::vector<const char*> argv{"lapozo-book", "text", path.c_str()};
+    std::ostringstream so, se;
+    EXPECT_EQ(run_tool(3, argv.data(), nullptr, so, se), 0) << se.str();
+    EXPECT_EQ(so.str(), export_to_utf8(saved));
+    EXPECT_NE(so.str().find("\n" + std::string(150000, ' ') + "x\n"), std::string::npos);
+
+    // An output that takes no more than 1000 bytes.
+    struct full_after : std::streambuf {
+        size_t room = 1000;
+        std::streamsize xsputn(const char*, std::streamsize n) override {
+            if (static_cast<size_t>(n) > room) return 0;
+            room -= static_cast<size_t>(n);
+            return n;
+        }
+        int overflow(int c) override { return room ? (room--, c) : traits_type::eof(); }
+    } full;
+    std::ostream to_full(&full);
+    std::ostringstream e2;
+    EXPECT_EQ(run_tool(3, argv.data(), nullptr, to_full, e2), 1);
+    EXPECT_NE(e2.str().find(path + ": its text cannot be written out"), std::string::npos) << e2.str();
+
+    // unpack from the file and from memory write the same items.
+    std::string exe = out.file("lumen#3.exe");
+    fixture::write(exe, book().content);
+    fixture::temp_dir a, b;
+    std::ostringstream ra, rb;
+    EXPECT_EQ(unpack_file(exe, book().sizes, a.path(), ra), 0) << ra.str();
+    EXPECT_EQ(unpack_content(book().content, book().sizes, b.path(), rb), 0) << rb.str();
+    for (const char* name : {"text-000.txt", "text-010.txt", "picture-124.png", "picture-205.png"})
+        EXPECT_EQ(read_file(a.file(name)), read_file(b.file(name))) << name;
+    // A file cut short: the items past its end are named, the rest written.
+    fixture::write(exe, book().content.substr(0, item_offset(book().sizes, 130)));
+    fixture::temp_dir c;
+    std::ostringstream rc;
+    EXPECT_GT(unpack_file(exe, book().sizes, c.path(), rc), 70);
+    EXPECT_NE(rc.str().find("entry 130, offset " + std::to_string(item_offset(book().sizes, 130)) +
+                            ": the item runs past the end of the file"),
+              std::string::npos)
+        << rc.str();
+    EXPECT_EQ(read_file(c.file("picture-129.png")), read_file(b.file("picture-129.png")));
 }

@@ -140,3 +140,42 @@ TEST(ContentsMenu, ExtrasNameEntries199To205Once) {
         }
     }
 }
+
+// A source is named by its path inside the book's folder: an absolute path
+// or a ".." part would reach files outside it, and is refused with the line.
+TEST(ContentsMenu, SourcesNamedOutsideTheBooksFolderAreRefused) {
+    struct row {
+        int line;  // menu line to replace
+        std::string with;
+        const char* message;  // "" when the name is sound
+    };
+    const row rows[] = {
+        {6, "article  ../../etc/passwd | Cikk",
+         "contents.txt:9: \"../../etc/passwd\" goes up out of its folder with \"..\""},
+        {6, "article  /etc/passwd | Cikk", "contents.txt:9: \"/etc/passwd\" is an absolute path"},
+        {0, "text     texts/../../outside.txt | Bevezetés", "contents.txt:3: \"texts/../../outside.txt\" goes up"},
+        {1, "text     texts/.. | Használat", "contents.txt:4: \"texts/..\" goes up"},
+        {123, "portrait ../portraits/x.png | Arckép", "contents.txt:126: \"../portraits/x.png\" goes up"},
+        {166, "picture  /usr/share/pixmaps/x.png | Kép", "contents.txt:169: \"/usr/share/pixmaps/x.png\" is an absolute"},
+        {6, "article  texts/..a.txt | Cikk", ""},
+        {6, "article  ./texts/a..b.txt | Cikk", ""},
+        {123, "portrait portraits/...png | Arckép", ""},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> l = fixture::contents_lines();
+        l[r.line] = r.with;
+        std::string m = message_of(l);
+        if (!*r.message) EXPECT_EQ(m, "(no error)") << r.with;
+        else EXPECT_NE(m.find(r.message), std::string::npos) << r.with << ": " << m;
+    }
+    const std::string others = "200 @a\n201 @a\n202 @a\n203 @a\n204 @a\n205 @a\n";
+    for (const char* bad : {"199 ../frame.png\n", "199 /tmp/frame.png\n"}) {
+        try {
+            parse_extras("extras.txt", bad + others);
+            ADD_FAILURE() << bad;
+        } catch (const error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("extras.txt:1: \"", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find("inside the book's folder"), std::string::npos) << e.what();
+        }
+    }
+}

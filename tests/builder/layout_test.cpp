@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -362,7 +364,9 @@ TEST(LineBreaking, WhatBelongsTogetherIsNeverPartedOrStretched) {
         {"Kr. e. 384-ben", "Kr. e."}, {"Kr. u. 96-ban", "Kr. u."},     {"i. e. 387 körül", "i. e."},
         {"i. sz. 80-ban", "i. sz."},   {"a XVIII. század", "XVIII. sz"}, {"II. József", "II. J"},
         {"VII. törvénycikk", "VII. t"}, {"1868. évi", "1868. évi"},      {"15 éves", "15 éves"},
-        {"egyik - másik", "egyik -"},
+        {"egyik - másik", "egyik -"},   {"X-XII. századra", "X-XII. századra"},
+        {"a XIX-XX. században", "XIX-XX. sz"}, {"Kr. e. 79-77-ben", "Kr. e. 79-77-ben"},
+        {"1848-49. évi", "1848-49. évi"}, {"i. sz. 80 körül", "i. sz. 80 körül"},
     };
     const std::vector<std::string> filler = words_of(prose);
     for (const row& r : rows)
@@ -379,6 +383,31 @@ TEST(LineBreaking, WhatBelongsTogetherIsNeverPartedOrStretched) {
             }
             EXPECT_TRUE(found) << r.phrase << " at " << at << ":\n" << rejoined(lines);
         }
+}
+
+TEST(LineBreaking, NamesAreNotBrokenAtTheirHyphensButOtherWordsAre) {
+    struct row {
+        const char* word;
+        bool may_break;  // at some place in the paragraph the line ends after its hyphen
+    };
+    const row rows[] = {
+        {"Jean-Baptiste", false}, {"Közép-Európa-szerte", false}, {"Waldorf-iskolák", false},
+        {"(Notre-Dame", false},   {"tizennégy-tizenöt", true},
+    };
+    const std::vector<std::string> filler = words_of(prose);
+    for (const row& r : rows) {
+        bool broke = false;
+        for (size_t at = 0; at < filler.size(); at++) {
+            std::string para;
+            for (size_t k = 0; k < filler.size(); k++) para += (k == at ? std::string(r.word) + " " : "") + filler[k] + " ";
+            std::vector<std::string> lines = body_lines(lay("Cím\n\n" + para + "\n"));
+            bool whole = false;
+            for (const std::string& l : lines) whole = whole || l.find(enc(r.word)) != std::string::npos;
+            broke = broke || !whole;
+            if (!r.may_break) EXPECT_TRUE(whole) << r.word << " at " << at << ":\n" << rejoined(lines);
+        }
+        if (r.may_break) EXPECT_TRUE(broke) << r.word;
+    }
 }
 
 TEST(LineBreaking, LooseLinesAreMendedByHyphenationOrNamed) {
@@ -466,4 +495,107 @@ TEST(BookTexts, NoLooseLineAndNoShortLastPage) {
         texts++;
     }
     EXPECT_EQ(texts, 106);
+}
+
+namespace {
+
+// A prose paragraph of `lines` lines whose every word names its paragraph
+// and line ("Pa01xxxxx"): seven such words fill a justified line.
+std::string para(char id, int lines, const char* last = "") {
+    std::string s;
+    for (int l = 1; l <= lines; l++)
+        for (int w = 0; w < 7; w++) {
+            char word[16];
+            std::snprintf(word, sizeof word, "P%c%02dxxxxx ", id, l);
+            s += word;
+        }
+    s.pop_back();
+    return s + last + "\n";
+}
+
+// Kept lines "Ka01" ... whose sentences end after the lines in `ends`
+// (every line when `ends` is empty).
+std::string kept(char id, int lines, std::vector<int> ends = {}) {
+    std::string s;
+    for (int l = 1; l <= lines; l++) {
+        bool end = ends.empty() || std::find(ends.begin(), ends.end(), l) != ends.end();
+        char line[32];
+        std::snprintf(line, sizeof line, "| K%c%02d sor%c\n", id, l, end ? '.' : ',');
+        s += line;
+    }
+    return s;
+}
+
+// The first word of each page after the first.
+std::vector<std::string> page_starts(const laid_text& t) {
+    std::vector<std::string> out;
+    auto pages = pages_of(render_text(t));
+    for (size_t p = 1; p < pages.size(); p++) out.push_back(words_of(visible(pages[p][0]))[0]);
+    return out;
+}
+
+}  // namespace
+
+TEST(PageMakeUp, EachRuleAndWhichGivesWayWhereTheyClash) {
+    const std::string lead = "Pl01xxxxx így szól:\n";  // a lead-in: ends in ':' right before kept lines
+    struct row {
+        const char* name;
+        std::string body;
+        std::vector<std::string> starts;    // first word of pages 2..
+        std::vector<std::string> warnings;  // of makeup_warnings, in order
+    };
+    const std::vector<int> none_end{30};
+    const row rows[] = {
+        {"a paragraph's first line is not left alone at a page foot", para('a', 20) + "\n" + para('b', 5),
+         {"Pb01xxxxx"}, {}},
+        {"nor its last line alone at a page top", para('a', 23) + "\n" + para('b', 3), {"Pa22xxxxx"}, {}},
+        {"a lead-in goes over with its passage", para('a', 19) + "\n" + lead + "\n" + kept('a', 4),
+         {"Pl01xxxxx"}, {}},
+        {"so does a caption of a line or two", para('a', 19) + "\n" + para('c', 2) + "\n" + kept('a', 4),
+         {"Pc01xxxxx"}, {}},
+        {"a paragraph ending in ':' before prose is no lead-in",
+         para('a', 19) + "\n" + para('x', 1, ":") + "\n" + para('b', 5), {"Pb01xxxxx"}, {}},
+        {"a passage that fits on a page is not split",
+         para('a', 18) + "\n" + lead + "\n" + kept('a', 5), {"Pl01xxxxx"}, {}},
+        {"a longer passage turns between sentences", kept('a', 30, {10, 20}), {"Ka21"}, {}},
+        {"an empty kept line parts stanzas", kept('a', 12, {99}) + "|\n" + kept('b', 18, {99}), {"Kb01"}, {}},
+        {"every last page keeps four lines", para('a', 22) + "\n" + para('b', 2), {"Pa21xxxxx"}, {}},
+        // Where they clash, the higher rule wins and --strict says so.
+        {"no sentence end in a long passage: it is cut where the page is full", kept('a', 30, none_end),
+         {"Ka23"}, {"page 1 ends inside a passage in mid-sentence"}},
+        {"a lead-in outranks a passage kept whole", lead + "\n" + kept('a', 23), {"Ka20"},
+         {"page 1 ends inside a passage that would fit on one page"}},
+        {"a line alone outranks a sentence cut", kept('a', 25, {1, 24}), {"Ka22"},
+         {"page 1 ends inside a passage in mid-sentence"}},
+        {"a passage kept whole outranks a full last page", kept('a', 22) + "\n" + para('b', 2), {"Pb01xxxxx"},
+         {"page 2 is the last and holds fewer than 4 lines"}},
+        {"the title never stands alone", kept('a', 24), {"Ka21"},
+         {"page 1 ends inside a passage that would fit on one page"}},
+    };
+    for (const row& r : rows) {
+        std::string src = "Cím\n\n" + r.body;
+        laid_text t = lay_out_text("t.txt", src);
+        std::string item = render_text(t);
+        expect_sound(item);
+        EXPECT_EQ(page_starts(t), r.starts) << r.name;
+        std::vector<std::string> w = makeup_warnings(t);
+        ASSERT_EQ(w.size(), r.warnings.size()) << r.name << ": " << ::testing::PrintToString(w);
+        for (size_t k = 0; k < w.size(); k++)
+            EXPECT_EQ(w[k].find("t.txt: " + r.warnings[k] + ": the make-up rules ranked above"), 0u)
+                << r.name << ": " << w[k];
+        // Only the page turns move: every word in its place, no page over 24
+        // lines, none opening or closing with an empty line.
+        std::vector<std::string> shown;
+        for (const auto& page : pages_of(item)) {
+            EXPECT_LE(page.size(), 24u) << r.name;
+            EXPECT_FALSE(page.front().empty()) << r.name;
+            EXPECT_FALSE(page.back().empty()) << r.name;
+            for (const std::string& l : page) shown.push_back(visible(l));
+        }
+        std::string plain = "CÍM ";
+        std::istringstream lines(r.body);
+        for (std::string l; std::getline(lines, l);) plain += (l.rfind("| ", 0) == 0 ? l.substr(2) : l == "|" ? "" : l) + " ";
+        EXPECT_EQ(words_of(rejoined(shown)), words_of(enc(plain))) << r.name;
+        EXPECT_TRUE(layout_warnings(t).empty()) << r.name;
+    }
 }

@@ -85,24 +85,33 @@ TEST(ModelText, IsTheAuthorsParagraphsWithTheBuildersHyphensUndone) {
 }
 
 TEST(ModelText, AWordBrokenAcrossAPageTurnBelongsToItsFirstPage) {
-    // The title and 22 kept lines fill the first page but for its last line,
-    // where the paragraph begins and its third word is broken.
-    std::string kept;
-    for (int k = 0; k < 22; ++k) kept += "| Megtartott sor  " + std::to_string(k + 1) + ".   \n";
+    // Kept lines fill the first page but for a paragraph's lines at its
+    // end, the last of them broken in its third word; how many kept lines
+    // and whole lines before it are tried until the page make-up leaves the
+    // break at the page's end.
+    const std::string full_line = "Bbbbbbbbbb Cccccccccc Dddddddddd Eeeeeeeeee Ffffffffff Gggggggggg Hhhhhhhhhh";
     const std::string rest =
         "szóval ér véget az első oldal, a második pedig a szó második felével kezdődik, és a bekezdés "
-        "ott még néhány soron át folytatódik, hogy a második oldal se maradjon rövid: a tanítók, a "
-        "diákok és a szülők mind szerepelnek benne, a falusi iskola és a városi kollégium is, egészen "
-        "a bekezdés végéig, amely itt van.";
-    broken_case c = break_at_line_end("Cím\n" + kept, "hosszúságukkal", "hosz", rest);
-    ASSERT_EQ(c.text.pages.size(), 2u);
-    ASSERT_TRUE(ends_with(shown_lines(c.text.pages[0]).back(), "hosz-"));
-    std::string first = page_plain_text(c.text.pages[0]), second = page_plain_text(c.text.pages[1]);
-    std::string kept_plain;
-    for (int k = 0; k < 22; ++k) kept_plain += "Megtartott sor  " + std::to_string(k + 1) + ".\n";
-    size_t cut = c.paragraph.find("hosszúságukkal") + std::string("hosszúságukkal").size();
-    EXPECT_EQ(first, "Cím\n" + kept_plain + c.paragraph.substr(0, cut));
-    EXPECT_EQ(second, c.paragraph.substr(cut + 1));
+        "ott még néhány soron át folytatódik, hogy a második oldal se maradjon rövid. A tanítók, a "
+        "diákok és a szülők mind szerepelnek benne, a falusi iskola és a városi kollégium is. Egészen "
+        "a bekezdés végéig tart, amely itt van, és még egy mondatot hoz.";
+    for (int kept_lines = 22; kept_lines >= 14; --kept_lines)
+        for (int leads = 0; leads <= 3; ++leads) {
+            std::string kept, kept_plain, lead;
+            for (int k = 0; k < kept_lines; ++k) {
+                kept += "| Megtartott sor  " + std::to_string(k + 1) + ".   \n";
+                kept_plain += "Megtartott sor  " + std::to_string(k + 1) + ".\n";
+            }
+            for (int k = 0; k < leads; ++k) lead += full_line + " ";
+            broken_case c = break_at_line_end("Cím\n" + kept + lead, "hosszúságukkal", "hosz", rest);
+            if (c.text.pages.size() != 2 || !ends_with(shown_lines(c.text.pages[0]).back(), "hosz-")) continue;
+            std::string paragraph = lead + c.paragraph;
+            size_t cut = paragraph.find("hosszúságukkal") + std::string("hosszúságukkal").size();
+            EXPECT_EQ(page_plain_text(c.text.pages[0]), "Cím\n" + kept_plain + paragraph.substr(0, cut));
+            EXPECT_EQ(page_plain_text(c.text.pages[1]), paragraph.substr(cut + 1));
+            return;
+        }
+    FAIL() << "no layout left the broken word at the first page's end";
 }
 
 TEST(ModelNames, AreShortReadableAndChecked) {

@@ -9,6 +9,7 @@
 // small inputs reach every check a real 8.8 MB file would.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -43,7 +44,14 @@ void raw(const uint8_t* d, size_t n) {
     builder::check_text_item(d, n, sizes);
     std::string s(reinterpret_cast<const char*>(d), n);
     builder::text_item_to_source(s);
-    builder::export_to_utf8(s);
+    // A saved article read a piece at a time gives what it gives whole.
+    std::string whole = builder::export_to_utf8(s);
+    std::ostringstream pieces;
+    builder::export_writer w(pieces);
+    size_t step = n ? d[0] % 7 + 1 : 1;
+    for (size_t at = 0; at < n; at += step) w.feed(reinterpret_cast<const char*>(d) + at, std::min(step, n - at));
+    w.finish();
+    if (pieces.str() != whole) std::abort();
     builder::pcx_picture p;
     std::string why;
     size_t at = 0;

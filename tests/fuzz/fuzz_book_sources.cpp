@@ -1,5 +1,5 @@
 // The builder on arbitrary sources: a text source laid out, rendered and
-// padded; contents.txt, extras.txt and the fixed texts parsed. A source may
+// padded; contents.txt, extras.txt, portraits.txt and the fixed texts parsed. A source may
 // be refused with the builder's error; anything else that escapes, and any
 // text the builder accepts but its own checker faults, is a bug.
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/art/portrait_people.h"
 #include "builder/common.h"
 #include "builder/contents.h"
 #include "builder/fixed_texts.h"
@@ -89,8 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             builder::make_exit_text("exit.txt", bytes);
             break;
         case 8:
-            if (data[1] & 1) builder::make_credits_text("credits.txt", bytes);
-            else builder::make_title_line("title.txt", bytes);
+            if (data[1] & 1) {
+                builder::make_credits_text("credits.txt", bytes);
+            } else if (data[1] & 2) {
+                // refused with a message, or read whole: nothing else
+                art::portrait::sitters people;
+                std::string err;
+                if (!art::portrait::read_sitters("portraits.txt", bytes, people, err) && err.empty())
+                    disagree("portraits.txt refused without a reason", bytes);
+            } else {
+                builder::make_title_line("title.txt", bytes);
+            }
             break;
         }
     } catch (const builder::error&) {

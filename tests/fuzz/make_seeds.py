@@ -116,6 +116,7 @@ write("book_sources", "info", bytes([6, 0]) + source("fixed/info.txt"))
 write("book_sources", "exit", bytes([7, 0]) + source("fixed/exit.txt"))
 write("book_sources", "credits", bytes([8, 1]) + source("fixed/credits.txt"))
 write("book_sources", "title", bytes([8, 0]) + source("fixed/title.txt"))
+write("book_sources", "portraits", bytes([8, 2]) + source("portraits.txt"))
 
 # ---- book_files: raw items (odd first byte) and content-file recipes ---------
 write("book_files", "raw-text", bytes([1]) + item(8))

@@ -1,8 +1,9 @@
 // The book on a real static host: what nginx with the shipped configuration
-// answers, the page on hosts without ranges or compression, every way the
-// content file can fail to arrive (each with its message, and the book never
-// running on a damaged file), the offline visit after one complete visit,
-// and two tabs saving at once.
+// answers, the page on hosts without ranges or compression, the ways the
+// content file or the program can be missing or wrong for good (each with
+// its message, and the book never running on such a file), the offline
+// visit after one complete visit, and two tabs saving at once. The network's
+// passing troubles and damaged files: network.test.js.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -73,9 +74,25 @@ test('nginx serves the site with the types, ranges, compression and cache times 
   const plain = await get(server.url + content_url);
   assert.equal(plain.headers['content-encoding'], undefined);
   assert.equal(plain.body.length, whole.length);
+  // Its twin as it is, by ranges (the page unpacks it itself), cached a year.
+  const twin = fs.readFileSync(path.join(lib.config.site(), files.content + '.gz'));
+  const twin_part = await get(server.url + content_url + '.gz', { Range: 'bytes=100-4195', 'Accept-Encoding': 'gzip' });
+  assert.equal(twin_part.status, 206);
+  assert.equal(twin_part.headers['content-encoding'], undefined);
+  assert.equal(twin_part.headers['content-type'], 'application/octet-stream');
+  assert.equal(twin_part.headers['content-range'], `bytes 100-4195/${twin.length}`);
+  assert.match(twin_part.headers['cache-control'], year);
+  assert.ok(twin_part.body.equals(twin.subarray(100, 4196)));
+  // The first screen's bytes: a file of their own, compressed for the page.
+  const first = await get(server.url + files.first, { 'Accept-Encoding': 'gzip' });
+  assert.equal(first.headers['content-encoding'], 'gzip');
+  assert.match(first.headers['cache-control'], year);
+  const first_bytes = zlib.gunzipSync(first.body);
+  const at = whole.indexOf(first_bytes.subarray(0, 4096));
+  assert.ok(at > 0 && at % 4096 === 0 && whole.subarray(at, at + first_bytes.length).equals(first_bytes));
 
   // Nothing else: no listings, no stray names.
-  for (const p of ['nginx.conf', 'lumen%233.exe', 'index.html.gz/', 'icons/'])
+  for (const p of ['nginx.conf', 'lumen%233.exe', 'index.html.gz/', 'index.html.gz', files.js + '.gz', 'icons/'])
     assert.equal((await get(server.url + p)).status, 404, p);
 });
 
@@ -96,8 +113,13 @@ test('the book opens on hosts without ranges or without compression, only slower
   const without_gzip = lib.site_copy((dir) => {
     for (const f of fs.readdirSync(dir)) if (f.endsWith('.gz')) fs.unlinkSync(path.join(dir, f));
   });
+  const without_first = lib.site_copy((dir, f) => {
+    fs.unlinkSync(path.join(dir, f.first));
+    fs.unlinkSync(path.join(dir, f.first + '.gz'));
+  });
   const hosts = [
     { name: 'nginx', start: () => lib.nginx(lib.config.site()), ranges: true, compressed: true },
+    { name: 'nginx without the first screen\'s own file', start: () => lib.nginx(without_first), ranges: true, compressed: true },
     { name: 'nginx without gzip twins', start: () => lib.nginx(without_gzip), ranges: true, compressed: false },
     { name: 'scripts/web\'s server (no ranges)', start: () => lib.serve(lib.config.site()), ranges: false, compressed: false },
   ];
@@ -112,11 +134,13 @@ test('the book opens on hosts without ranges or without compression, only slower
       const requests = await page.evaluate(() => window.lapozo.requests);
       assert.equal(requests.some((r) => r.status === 206), h.ranges, `${h.name}: ${JSON.stringify(requests)}`);
       if (host.log) {
-        // What nginx sent for the whole file: compressed where there is a twin.
+        // What nginx sent for the whole file (its twin as it is, or the file
+        // compressed where there is a twin): one answer, of the size it should be.
         const sent = fs.readFileSync(host.log, 'utf8').split('\n')
-          .map((l) => /"GET \/([^ ?]+)[^ ]* HTTP\/[\d.]+" 200 (\d+)/.exec(l)).filter((m) => m && m[1] === content_url)
+          .map((l) => /"GET \/([^ ]+) HTTP\/[\d.]+" 20[06] (\d+)/.exec(l))
+          .filter((m) => m && (m[1] === content_url + '?whole' || m[1] === content_url + '.gz'))
           .map((m) => Number(m[2]));
-        assert.equal(sent.length, 1, `${h.name}: the whole file asked for once`);
+        assert.equal(sent.length, 1, `${h.name}: the whole file asked for once: ${sent}`);
         assert.equal(sent[0] < 8830544 / 4, h.compressed, `${h.name}: ${sent[0]} bytes on the wire`);
       }
       assert.deepEqual(problems, [], h.name);
@@ -127,26 +151,36 @@ test('the book opens on hosts without ranges or without compression, only slower
   }
 });
 
-test('a content file that cannot be had, or comes damaged, gets a clear message in both languages', async () => {
+test('a content file or program that cannot be had gets a message over the book in both languages, with the advice that fits', async () => {
   const whole_length = 8830544;
   const is_content = (req) => req.url.split('?')[0] === '/' + content_url;
   const cases = [
     { name: 'missing', site: (dir, f) => fs.unlinkSync(path.join(dir, f.content)),
-      message: [/could not be loaded \(HTTP 404/, /nem tölthető le \(HTTP 404\)/] },
+      message: [/tartalomfájlja \(lumen#3\.exe\) nincs a szerveren \(HTTP 404\)\..*frissült.*a webhely hiányos/,
+                /content file \(lumen#3\.exe\) is not on the server \(HTTP 404\)\..*updated.*the site is incomplete/] },
+    { name: 'refused',
+      fault: (req, res, pass) => {
+        if (!is_content(req)) return pass();
+        res.writeHead(403, { 'Content-Type': 'text/plain' });
+        res.end('no');
+      },
+      message: [/nem tölthető le \(HTTP 403\)\. A szerver nem adja ki/, /could not be loaded \(HTTP 403 Forbidden\)\. The server refuses it/] },
     { name: 'cut short, with a length to match',
       site: (dir, f) => {
         fs.unlinkSync(path.join(dir, f.content));
         fs.unlinkSync(path.join(dir, f.content + '.gz'));
         fs.writeFileSync(path.join(dir, f.content), book().subarray(0, 5000000));
       },
-      message: [/is 5,000,000 bytes long instead of 8,830,544/, /5 000 000 bájt hosszú 8 830 544 helyett/] },
+      message: [/5 000 000 bájt hosszú 8 830 544 helyett: sérült, vagy nem ehhez a könyvhöz tartozik\. Töltse be újra az oldalt/,
+                /is 5,000,000 bytes long instead of 8,830,544: it is damaged or belongs to another book\. Reload the page/] },
     { name: 'a web page instead',
       fault: (req, res, pass) => {
         if (!is_content(req)) return pass();
         res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
         res.end('<!doctype html><title>Not here</title><p>Try the home page.');
       },
-      message: [/the server sent a web page instead/, /a szerver egy weboldalt küldött helyette/] },
+      message: [/a szerver egy weboldalt küldött\. .*be kell jelentkeznie a hálózatba/,
+                /the server sent a web page instead\. .*sign in to the network/] },
     { name: 'a range other than asked for',
       fault: (req, res, pass) => {
         if (!is_content(req) || !req.headers.range) return pass();
@@ -156,48 +190,46 @@ test('a content file that cannot be had, or comes damaged, gets a clear message 
                              'Content-Range': `bytes ${a + 512}-${b + 512}/${whole_length}` });
         res.end(body);
       },
-      message: [/came in a part other than the one asked for/, /nem a kért része érkezett meg/] },
-    { name: 'the connection cut in a range',
-      fault: (req, res, pass) => {
-        if (!is_content(req) || !req.headers.range) return pass();
-        const [, a, b] = /bytes=(\d+)-(\d+)/.exec(req.headers.range).map(Number);
-        res.writeHead(206, { 'Content-Type': 'application/octet-stream', 'Content-Length': b - a + 1,
-                             'Content-Range': `bytes ${a}-${b}/${whole_length}` });
-        res.write(book().subarray(a, a + Math.floor((b - a + 1) / 2)), () => res.destroy());
-      },
-      message: [/the connection broke off/, /megszakadt a kapcsolat/] },
-    { name: 'the connection cut in the whole file',
-      fault: (req, res, pass) => {
-        if (!is_content(req) || req.headers.range) return pass();
-        res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': whole_length });
-        res.write(book().subarray(0, 1 << 20), () => setTimeout(() => res.destroy(), 50));
-      },
-      started: true,  // the first screen came by ranges; the book stops when the rest fails
-      message: [/the connection broke off/, /megszakadt a kapcsolat/] },
+      message: [/nem a kért része érkezett meg.*proxy/, /came in a part other than the one asked for.*proxy/] },
     { name: 'the program missing', site: (dir, f) => fs.unlinkSync(path.join(dir, f.wasm)),
-      message: [/its program \(lapozo\.wasm\) could not be loaded/, /a program \(lapozo\.wasm\) nem tölthető be/] },
+      message: [/a programja \(lapozo\.wasm\) nem tölthető le \(HTTP 404\)\..*a webhely hiányos/,
+                /its program \(lapozo\.wasm\) could not be loaded \(HTTP 404\)\..*the site is incomplete/] },
+    { name: 'the program\'s script missing', site: (dir, f) => fs.unlinkSync(path.join(dir, f.js)),
+      message: [/a programja \(lapozo\.js\) nem tölthető le \(HTTP 404\)\..*a webhely hiányos/,
+                /its program \(lapozo\.js\) could not be loaded \(HTTP 404\)\..*the site is incomplete/] },
   ];
   for (const c of cases) {
     const upstream = await lib.nginx(c.site ? lib.site_copy(c.site) : lib.config.site());
     const proxy = c.fault ? await lib.faulty_proxy(upstream.url, c.fault) : null;
     try {
       // Narrow, so the message has to wrap to be read.
-      const { context, page } = await open_at((proxy || upstream).url, { width: 360, height: 640 });
-      await page.waitForFunction(() => window.lapozo.state === 'failed', null, { timeout: 30000 });
+      const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+      const page = await context.newPage();
+      await page.goto((proxy || upstream).url);
+      await page.waitForFunction(() => document.getElementById('status').className === 'failed', null, { timeout: 30000 });
       const shown = await page.evaluate(() => {
-        const box = document.getElementById('status'), m = document.getElementById('message');
-        const r = box.getBoundingClientRect(), t = m.getBoundingClientRect();
-        return { message: m.textContent, visible: !box.hidden, progress: !document.getElementById('progress').hidden,
+        const box = document.getElementById('status'), r = box.getBoundingClientRect();
+        return { parts: [...document.querySelectorAll('#message p')].map((p) => [p.lang, p.textContent]),
                  inside: r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight &&
-                         t.right <= innerWidth && m.scrollWidth <= m.clientWidth && box.scrollHeight <= box.clientHeight,
-                 frames: window.lapozo.frames, title: document.title };
+                         box.scrollHeight <= box.clientHeight && box.scrollWidth <= box.clientWidth,
+                 centred: Math.abs((r.left + r.right) / 2 - innerWidth / 2) < 2 && Math.abs((r.top + r.bottom) / 2 - innerHeight / 2) < 2,
+                 live: box.getAttribute('aria-live'),
+                 progress: !document.getElementById('progress').hidden,
+                 frames: window.lapozo ? window.lapozo.frames : 0, title: document.title };
       });
-      assert.ok(shown.visible && shown.inside, `${c.name}: the message is not all in sight`);
+      assert.ok(shown.inside && shown.centred, `${c.name}: the message is not all in sight over the middle`);
       assert.ok(!shown.progress, `${c.name}: the progress bar stays`);
-      for (const m of c.message) assert.match(shown.message, m, c.name);
-      assert.match(shown.title, /^Hiba/, c.name);
-      // Never running on a damaged file: no screen was ever shown.
-      if (!c.started) assert.equal(shown.frames, 0, c.name);
+      // Hungarian first, English after, each marked with its language.
+      assert.deepEqual(shown.parts.map((p) => p[0]), ['hu', 'en'], c.name);
+      assert.match(shown.parts[0][1], /^A könyv nem nyitható meg: /, c.name);
+      assert.match(shown.parts[1][1], /^The book cannot be opened: /, c.name);
+      for (const [i, m] of c.message.entries()) assert.match(shown.parts[i][1], m, c.name);
+      if (c.name !== 'the program\'s script missing') {
+        assert.match(shown.title, /^Hiba/, c.name);
+        assert.equal(shown.live, 'assertive', c.name);
+      }
+      // Never running on such a file: no screen was ever shown.
+      assert.equal(shown.frames, 0, c.name);
       await context.close();
     } finally {
       if (proxy) proxy.stop();

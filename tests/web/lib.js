@@ -54,6 +54,7 @@ function site_files(dir = config.site()) {
     let m;
     if ((m = /^lapozo\.[0-9a-f]{12}\.(js|wasm)$/.exec(f))) out[m[1]] = f;
     else if (/^lumen#3\.[0-9a-f]{12}\.exe$/.test(f)) out.content = f;
+    else if (/^first\.[0-9a-f]{12}\.bin$/.test(f)) out.first = f;
   }
   return out;
 }
@@ -128,15 +129,20 @@ http {
 // answer a request itself; pass() forwards it unchanged. Resolves to {url, stop}.
 async function faulty_proxy(upstream, fault) {
   const target = new URL(upstream);
-  const sockets = new Set();
+  const sockets = new Set(), outs = new Set();
   const server = http.createServer((req, res) => {
     const pass = () => {
+      if (res.destroyed) return;
       const out = http.request({ host: target.hostname, port: target.port, path: req.url, method: req.method,
                                  headers: req.headers }, (answer) => {
         res.writeHead(answer.statusCode, answer.headers);
         answer.pipe(res);
       });
+      outs.add(out);
       out.on('error', () => res.destroy());
+      out.on('close', () => outs.delete(out));
+      // A browser that leaves an answer leaves the host's too.
+      res.on('close', () => out.destroy());
       req.pipe(out);
     };
     fault(req, res, pass);
@@ -145,8 +151,47 @@ async function faulty_proxy(upstream, fault) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    stop: () => { for (const s of sockets) s.destroy(); server.close(); },
+    stop: () => { for (const o of outs) o.destroy(); for (const s of sockets) s.destroy(); server.close(); },
   };
+}
+
+// A link as Chromium emulates it for `page`: latency in ms, rate in bits
+// per second each way. Resolves to the page's DevTools session, which also
+// records what each request brought over the link (traffic()).
+async function throttle(context, page, { latency, rate }) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency, downloadThroughput: rate / 8, uploadThroughput: rate / 8 });
+  return cdp;
+}
+
+// Every request the page makes, with the bytes that reached it over the
+// link (headers and body as sent, for aborted requests too): a list of
+// {name (the last part of the path, with its query), range, status, bytes,
+// failed, started, ended (ms since 1970, as performance.timeOrigin counts)}.
+function traffic(cdp) {
+  const seen = new Map(), list = [];
+  let wall = null;  // seconds from the session's monotonic clock to the wall clock
+  const ms = (t) => (t + wall) * 1000;
+  cdp.on('Network.requestWillBeSent', (e) => {
+    if (wall === null) wall = e.wallTime - e.timestamp;
+    const url = new URL(e.request.url);
+    const r = { name: decodeURIComponent(url.pathname.split('/').pop() + url.search), range: e.request.headers.Range || null,
+                status: 0, bytes: 0, failed: null, started: ms(e.timestamp), ended: null };
+    seen.set(e.requestId, r);
+    list.push(r);
+  });
+  cdp.on('Network.responseReceived', (e) => { const r = seen.get(e.requestId); if (r) r.status = e.response.status; });
+  cdp.on('Network.dataReceived', (e) => { const r = seen.get(e.requestId); if (r) r.bytes += e.encodedDataLength; });
+  cdp.on('Network.loadingFinished', (e) => {
+    const r = seen.get(e.requestId);
+    if (r) { r.bytes = Math.max(r.bytes, e.encodedDataLength); r.ended = ms(e.timestamp); }
+  });
+  cdp.on('Network.loadingFailed', (e) => {
+    const r = seen.get(e.requestId);
+    if (r) { r.failed = e.errorText; r.ended = ms(e.timestamp); }
+  });
+  return list;
 }
 
 // Starts web/serve.py on a free port of 127.0.0.1; resolves to {url, stop}.
@@ -397,6 +442,7 @@ function serve_site_to_browser({ before, after }, take) {
 }
 
 module.exports = {
-  config, content_name, temp_dir, serve, nginx, faulty_proxy, site_files, site_copy, launch, open_page, idle, run_headless, replay, page_point,
+  config, content_name, temp_dir, serve, nginx, faulty_proxy, throttle, traffic, site_files, site_copy, launch, open_page, idle,
+  run_headless, replay, page_point,
   canvas_pixels, rgba_of_dump, assert_same_pixels, text_screen_rgba, serve_site_to_browser,
 };
