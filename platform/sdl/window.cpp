@@ -9,12 +9,15 @@
 #include <cstring>
 #include <string>
 
+#include "content/address.h"
+#include "content/model.h"
 #include "platform/backend.h"
 #include "platform/file_news.h"
 #include "platform/fit.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/pointer.h"
+#include "platform/sdl/reading_places.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window_icon.h"
@@ -25,7 +28,6 @@
 namespace sdl_backend {
 namespace {
 
-constexpr const char* window_title = "Hajnalcsillag - Szöveggyűjtemény";
 // The keyboard buffer of a PC holds about 15 keys; beyond that typed keys
 // (a held key's repeat) are lost rather than piling up.
 constexpr size_t key_buffer_limit = 32;
@@ -125,6 +127,7 @@ public:
             pointer_.at_rest();
             if (!platform::at_rest()) break;
             show_now();
+            remember_place();
             wait_for_event();
         }
     }
@@ -149,6 +152,25 @@ public:
     void file_news(const char* name, int16_t news, uint32_t detail) override {
         note("%s", platform::file_news_sentence(name, current_folder(), news, detail).c_str());
     }
+
+    bool start_place(int16_t& line, int16_t& page) override {
+        if (start_.line < 0) return false;
+        line = start_.line;
+        page = start_.page;
+        return true;
+    }
+
+    // The last page read is remembered under the edition the reader was
+    // built with, so no page turn waits on hashing the content file; which
+    // file is really in the folder matters only to --continue. It is written
+    // once the page is shown and the book waits (or ends).
+    void reading_place(int16_t line, int16_t page) override {
+        char address[address_size];
+        if (line < 0 || !format_address({line, page}, false, address, sizeof address)) return;
+        if (remembered_ != address) unwritten_ = address;
+    }
+
+    void open_at(const book_place& place) { start_ = place; }
 
     void console(const uint8_t* bytes, size_t count) override {
         std::string text = console_to_utf8(bytes, count);
@@ -181,6 +203,7 @@ public:
     void use_pause(bool (*step)()) { pause_work_ = step; }
 
     [[noreturn]] void exit(int status) override {
+        remember_place();
         terminal_.restore();
         if (window_) {
             remember_window();
@@ -261,7 +284,7 @@ private:
         w = std::max(w, platform::screen_width);
         h = std::max(h, platform::screen_height);
         // Shown only once it has its icon, so no desktop ever lists it without.
-        window_ = SDL_CreateWindow(window_title, x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow(edition.title, x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!window_) return;
         SDL_SetWindowMinimumSize(window_, platform::screen_width, platform::screen_height);
         set_icon();
@@ -313,6 +336,19 @@ private:
         SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
         normal_.x -= left;
         normal_.y -= top;
+    }
+
+    void remember_place() {
+        if (unwritten_.empty()) return;
+        remembered_ = unwritten_;
+        unwritten_.clear();
+        if (places_path_.empty()) places_path_ = reading_places_path();
+        std::string why;
+        if (!places_path_.empty() && !remember_reading_place(places_path_, edition.hash, remembered_, why) &&
+            !place_unwritable_) {
+            note("cannot remember the page read in %s: %s", places_path_.c_str(), why.c_str());
+            place_unwritable_ = true;
+        }
     }
 
     void remember_window() {
@@ -536,6 +572,9 @@ private:
     pointer_queue pointer_;
     terminal terminal_;
     bool (*pause_work_)() = nullptr;
+    book_place start_{-1, 0};
+    std::string places_path_, remembered_, unwritten_;
+    bool place_unwritable_ = false;
 };
 
 window& the_window() {
@@ -548,5 +587,7 @@ window& the_window() {
 platform::backend& window_backend() { return the_window(); }
 
 void use_the_pause(bool (*step)()) { the_window().use_pause(step); }
+
+void open_at(const book_place& place) { the_window().open_at(place); }
 
 }  // namespace sdl_backend

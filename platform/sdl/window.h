@@ -2,6 +2,8 @@
 #ifndef LAPOZO_PLATFORM_SDL_WINDOW_H
 #define LAPOZO_PLATFORM_SDL_WINDOW_H
 
+struct book_place;
+
 namespace platform {
 class backend;
 }
@@ -15,6 +17,10 @@ platform::backend& window_backend();
 // makes): step() is called until it returns false or the pause is over, and
 // the pause lasts no longer for it.
 void use_the_pause(bool (*step)());
+
+// The book opens on that page instead of at its start (start_place in
+// platform/kit.h).
+void open_at(const book_place& place);
 
 }  // namespace sdl_backend
 
