@@ -37,7 +37,8 @@ std::vector<uint8_t> run_result::file(const std::string& name) const {
 bool run_result::exists(const std::string& name) const { return std::ifstream(dir + "/" + name).good(); }
 
 run_result run_in_folder(const std::string& script, void (*entry)(), bool with_book,
-                         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+                         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                         const headless_sinks& sinks) {
     run_result r;
     r.dir = new_folder();
     if (with_book) {
@@ -47,12 +48,14 @@ run_result run_in_folder(const std::string& script, void (*entry)(), bool with_b
     for (const auto& f : files) write_file(r.dir + "/" + f.first, f.second);
     char old[4096];
     if (!getcwd(old, sizeof old) || chdir(r.dir.c_str()) != 0) std::abort();
-    r.result = headless_run(script, entry);
+    r.result = headless_run(script, entry, sinks);
     if (chdir(old) != 0) std::abort();
     return r;
 }
 
-run_result run_book(const std::string& script) { return run_in_folder(script, [] { lapozo_main(); }); }
+run_result run_book(const std::string& script, const headless_sinks& sinks) {
+    return run_in_folder(script, [] { lapozo_main(); }, true, {}, sinks);
+}
 
 const std::vector<uint8_t>& book_file() {
     static const std::vector<uint8_t> bytes = [] {

@@ -23,9 +23,10 @@ struct run_result {
 // The folder is new and empty but for a link to the book's content file
 // (unless with_book is false). `files` are (name, bytes) to put there first.
 run_result run_in_folder(const std::string& script, void (*entry)(), bool with_book = true,
-                         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files = {});
+                         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files = {},
+                         const headless_sinks& sinks = {});
 // The whole program.
-run_result run_book(const std::string& script);
+run_result run_book(const std::string& script, const headless_sinks& sinks = {});
 
 // The built content file, read once.
 const std::vector<uint8_t>& book_file();

@@ -6,6 +6,7 @@
 
 #include "content/address.h"
 #include "platform/backend.h"
+#include "platform/describe.h"
 #include "platform/file_news.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/script.h"
@@ -22,7 +23,9 @@ struct program_ended {
 class runner final : public platform::backend {
 public:
     runner(const headless::script& s, const headless_sinks& sinks, headless_result& result)
-        : script_(s), sinks_(sinks), result_(result) {}
+        : script_(s), sinks_(sinks), result_(result) {
+        result_.description = platform::description_text(platform::kept_description().get());
+    }
 
     int16_t identify_adapter() override { return static_cast<int16_t>(script_.settings.adapter); }
     bool mouse_driver() override { return script_.settings.mouse; }
@@ -60,6 +63,19 @@ public:
         last_place_ = place;
     }
 
+    bool wants_descriptions() override { return sinks_.descriptions; }
+    void describe(const screen_description& d) override {
+        result_.description = platform::description_text(d);
+        if (sinks_.described) sinks_.described(d);
+    }
+
+    // The program has ended: the `describe` lines right after the line it
+    // ended on still say what it left on the screen (the closing text).
+    void describe_the_end() {
+        while (next_ < script_.events.size() && script_.events[next_].type == headless::event_type::describe)
+            write_description(script_.events[next_++]);
+    }
+
     void rest() override { carry_on(); }
 
     bool wait_for_key() override {
@@ -86,6 +102,14 @@ public:
     [[noreturn]] void exit(int status) override { throw program_ended{status}; }
 
 private:
+    void write_description(const headless::event& e) {
+        std::string err = headless::write_description(script_.name(e), result_.description);
+        if (!err.empty()) {
+            diagnose("line " + std::to_string(e.line) + ": " + err);
+            output_failed_ = true;
+        }
+    }
+
     void deliver_release() {
         int b = release_pending_;
         release_pending_ = -1;
@@ -122,6 +146,9 @@ private:
                 }
                 break;
             }
+            case headless::event_type::describe:
+                write_description(e);
+                break;
             case headless::event_type::move:
                 if (platform::feed_mouse_move(e.x, e.y)) return;
                 break;
@@ -172,13 +199,13 @@ headless_result headless_run(const std::string& script_text, void (*entry)(), co
     std::string error;
     if (!headless::parse_script(script_text, script, error)) {
         if (sinks.diagnostic) sinks.diagnostic(error);
-        return headless_result{2, "", error, ""};
+        return headless_result{2, "", error, "", ""};
     }
     return headless_run(script, entry, sinks);
 }
 
 headless_result headless_run(const headless::script& script, void (*entry)(), const headless_sinks& sinks) {
-    headless_result result{0, "", "", ""};
+    headless_result result{0, "", "", "", ""};
     if (!entry) {
         result.status = 2;
         result.error = "no program to run";
@@ -194,6 +221,7 @@ headless_result headless_run(const headless::script& script, void (*entry)(), co
         result.status = 0;
     } catch (const program_ended& e) {
         result.status = e.status;
+        r.describe_the_end();
     }
     if (r.output_failed()) result.status = headless_output_failed;
     return result;
