@@ -237,6 +237,7 @@ std::vector<std::string> description_speech(const screen_description& d) {
 }
 
 std::string description_announcement(const screen_description& d) {
+    if (d.view == view_console) return "";  // nothing of the book's to say
     bool listed = d.lines && d.selected >= 0 && d.selected < d.line_count;
     std::string line = listed && d.lines[d.selected].words ? d.lines[d.selected].words : "";
     if (d.change == change_selection) return line;

@@ -36,7 +36,28 @@ std::string description_heading(const screen_description& d);
 // A part the screen does not have is left out with its empty line.
 std::string description_text(const screen_description& d);
 
-// The description as one JSON object (docs/automation.md gives its fields).
+// The description as one JSON object, for the web page:
+//
+//   view      "console" "credits" "contents" "text" "portrait" "picture"
+//             "help" "info" "exit"
+//   change    "screen", or "selection" when only the highlight moved (the
+//             rest is as the description before had it)
+//   heading   the text form's first line: "Tartalomjegyzék, 1. oldal, összesen 9"
+//   title     "" where none
+//   body      the page's words, a paragraph a line ("" where none; in the
+//             web page's build a text's page has "": its words are in
+//             book.json at lines[line].pages[page - 1].text)
+//   lines     [{"words": "...", "heading": true|false}], the list in order
+//   selected  the highlighted one of lines, -1 for none
+//   buttons   [{"label": "Lapozás jobbra", "key": "pgdn", "say": "Page Down"}]:
+//             the frame's buttons that act here, left to right; key is a
+//             key name of the runner's scripts, say how a reader says it
+//   page, pages   the page (from 1) and how many; 0 and 0 for none
+//   line      the contents line whose text or picture is shown, -1 for none
+//   text      the whole text form (description_text)
+//   speech    what reading the screen aloud says, an utterance a string
+//             (description_speech); both, like body, without a text page's
+//             words in the web page's build, whose web_sentences cuts those
 std::string description_json(const screen_description& d);
 
 // Words cut into sentences for speech: each paragraph (a line) on its own,

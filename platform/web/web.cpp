@@ -58,8 +58,8 @@ EM_JS(void, js_address_refused, (const char* address, int status, const char* re
 });
 // What the screen says, for the page's mirror of it for assistive
 // technology and its speech: Web.describe(json), one object a description
-// (platform/describe.h's description_json; docs/automation.md gives its
-// fields). Called only where the page defines it.
+// (platform/describe.h's description_json gives its fields). Called only
+// where the page defines it.
 EM_JS(void, js_describe, (const char* json), {
     if (typeof Web !== 'undefined' && Web.describe) Web.describe(UTF8ToString(json));
 });
