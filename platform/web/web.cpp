@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "content/address.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
 #include "platform/describe.h"
 #include "platform/dos_keys.h"
 #include "platform/fit.h"
@@ -335,6 +336,16 @@ EMSCRIPTEN_KEEPALIVE const char* web_sentences(const char* words) {
     for (const std::string& s : platform::speech_sentences(words ? words : "")) out += (out.size() > 1 ? "," : "") + json_string(s);
     out += "]";
     return out.c_str();
+}
+
+// The colours to show the screen in, 8-bit red, green, blue for each of the
+// 256 entries of the DAC as it is now: its own, or (1) in high contrast as
+// the window's --high-contrast shows them, for prefers-contrast: more. The
+// DAC itself is not changed.
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_shown_colours(int high_contrast) {
+    static uint8_t rgb[768];
+    platform::shown_colours(platform::dac(), high_contrast != 0, rgb);
+    return rgb;
 }
 
 // A horizontal swipe: 1 the finger moved left, 0 right.
