@@ -106,3 +106,18 @@ std::string page_counter(const std::vector<uint8_t>& screen) {
     std::string total = glyphs_at(screen, 324, 454, 2, 3);
     return number + slash + total;
 }
+
+std::string single_spaced(const std::string& words) {
+    std::string out;
+    bool gap = false;
+    for (char c : words) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            gap = !out.empty();
+            continue;
+        }
+        if (gap) out += ' ';
+        gap = false;
+        out += c;
+    }
+    return out;
+}

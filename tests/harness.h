@@ -48,4 +48,8 @@ inline uint8_t pixel(const std::vector<uint8_t>& screen, int x, int y) { return 
 
 // The page counter as drawn: "current/total", e.g. "10/21"; "" when blank.
 std::string page_counter(const std::vector<uint8_t>& screen);
+
+// Words with each run of white space as one space, trimmed: how speech's
+// sentences, joined by spaces, read them back.
+std::string single_spaced(const std::string& words);
 #endif

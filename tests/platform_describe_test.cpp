@@ -8,6 +8,7 @@
 
 #include "content/model.h"
 #include "platform/describe.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -17,22 +18,6 @@ using strings = std::vector<std::string>;
 std::string joined(const strings& pieces) {
     std::string out;
     for (const std::string& p : pieces) out += (out.empty() ? "" : " ") + p;
-    return out;
-}
-
-// Runs of white space as one space, trimmed.
-std::string closed_up(const std::string& words) {
-    std::string out;
-    bool gap = false;
-    for (char c : words) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            gap = !out.empty();
-            continue;
-        }
-        if (gap) out += ' ';
-        gap = false;
-        out += c;
-    }
     return out;
 }
 
@@ -73,14 +58,14 @@ TEST(DescribeSpeech, SentencesEndWhereASentenceEndsAndNowhereElse) {
 TEST(DescribeSpeech, EveryPageOfTheBookReadsBackAsItsWords) {
     for (int k = 0; k < model_page_count; ++k) {
         strings pieces = speech_sentences(page_texts[k]);
-        EXPECT_EQ(joined(pieces), closed_up(page_texts[k])) << "page " << k;
+        EXPECT_EQ(joined(pieces), single_spaced(page_texts[k])) << "page " << k;
         for (const std::string& p : pieces) {
             EXPECT_LE(p.size(), 400u) << p;
             EXPECT_FALSE(p.empty());
         }
     }
     for (const char* words : {help_words, credits_words, exit_words})
-        EXPECT_EQ(joined(speech_sentences(words)), closed_up(words));
+        EXPECT_EQ(joined(speech_sentences(words)), single_spaced(words));
 }
 
 // A small screen with every part.

@@ -50,21 +50,6 @@ private:
     int next_ = 1;
 };
 
-std::string closed_up(const std::string& words) {
-    std::string out;
-    bool gap = false;
-    for (char c : words) {
-        if (c == ' ' || c == '\n') {
-            gap = !out.empty();
-            continue;
-        }
-        if (gap) out += ' ';
-        gap = false;
-        out += c;
-    }
-    return out;
-}
-
 TEST(ReadAloud, ATextIsReadPageAfterPageInHungarianAndEachTurnComesAfterItsPage) {
     const int16_t line = 9;  // article [4], four pages
     const catalogue_line& text = catalogue[line];
@@ -109,7 +94,7 @@ TEST(ReadAloud, ATextIsReadPageAfterPageInHungarianAndEachTurnComesAfterItsPage)
     std::string joined;
     for (const std::string& s : v.log)
         if (s != "turn" && s != "silence") joined += (joined.empty() ? "" : " ") + s;
-    EXPECT_EQ(joined, closed_up(all));
+    EXPECT_EQ(joined, single_spaced(all));
     ASSERT_FALSE(v.languages.empty());
     for (const std::string& l : v.languages) EXPECT_EQ(l, "hu");
 }
