@@ -333,8 +333,8 @@ var Search = (function () {
     return cells;
   }
 
-  // Lines up the page's words with its cells: which cell shows each
-  // character. The cells hold the words with the layout's spaces, line ends
+  // Lines up the page's words (folded) with its cells: which cell shows
+  // each character. The cells hold the words with the layout's spaces, line ends
   // and hyphens added, and a word broken over the page turn in part; the
   // words hold a broken word whole and a written-out double consonant
   // undone. The fewest characters left unpaired win; the layout's blanks
@@ -395,7 +395,7 @@ var Search = (function () {
   // last pixel.
   var most_marks = 100;
   function rectangles(text, cells, words) {
-    var folded = fold(text), cell_of = line_up(text, cells), out = [];
+    var folded = fold(text), cell_of = line_up(folded, cells), out = [];
     words.forEach(function (word) {
       for (var at = folded.indexOf(word); at >= 0 && out.length < most_marks; at = folded.indexOf(word, at + 1)) {
         var row = null;
@@ -520,7 +520,7 @@ var Search = (function () {
   window.addEventListener('pointerdown', function (e) {
     if (!running() || (e.target && e.target.closest && e.target.closest('.page-control'))) return;
     unmark();
-    if (!panel.hidden && e.pointerType !== 'touch') close_panel();
+    if (!panel.hidden) close_panel();
     if (help_open) {
       help_open = false;
       return;
@@ -567,7 +567,16 @@ var Search = (function () {
   };
 
   // For tests and benchmarks: the search itself, once the model is here.
-  hooks.search = { load: function () { return load_model().then(function () { return true; }); }, find: find };
+  hooks.search = {
+    load: function () { return load_model().then(function () { return true; }); },
+    find: find,
+    fold: fold,
+    // The cells a page's bytes fill: [{x, y, glyph}] (line ends and tabs
+    // too, without glyph).
+    cells: function (bytes, start, length) {
+      return lay_out(bytes, start, length).map(function (c) { return { x: c.x, y: c.y, glyph: !!c.glyph }; });
+    },
+  };
 
   return { open: open_panel, close: close_panel };
 })();

@@ -27,6 +27,8 @@ const config = {
   font: () => need('LAPOZO_FONT_TABLE'),          // the generated font_table.cpp
   serve: () => need('LAPOZO_WEB_SERVE'),          // web/serve.py
   nginx_conf: () => need('LAPOZO_NGINX_CONF'),    // web/nginx/lapozo.conf
+  book_tool: () => need('LAPOZO_BOOK_TOOL'),      // lapozo-book
+  search_cases: () => need('LAPOZO_SEARCH_CASES'),  // tests/search_cases.txt
 };
 
 const content_name = 'lumen#3.exe';
@@ -444,5 +446,5 @@ function serve_site_to_browser({ before, after }, take) {
 module.exports = {
   config, content_name, temp_dir, serve, nginx, faulty_proxy, throttle, traffic, site_files, site_copy, launch, open_page, idle,
   run_headless, replay, page_point,
-  canvas_pixels, rgba_of_dump, assert_same_pixels, text_screen_rgba, serve_site_to_browser,
+  canvas_pixels, rgba_of_dump, assert_same_pixels, font, text_screen_rgba, serve_site_to_browser,
 };
