@@ -60,17 +60,22 @@ var Places = (function () {
   // null before the book showed a place in this document.
   var depth = null;
   var on_return = null;   // runs when the Back that the page itself took arrives
+  var queued = [];        // what the book showed meanwhile, for the history once it has arrived
   var known = location.href;
 
+  // Whether the entry was written.
   function set_entry(state, url, push) {
+    var written = true;
     try {
       if (push) history.pushState(state, '', url);
       else history.replaceState(state, '', url);
     } catch (e) {
       // A browser that limits how often a page writes its history: the
       // address bar lags behind, the book does not.
+      written = false;
     }
     known = location.href;
+    return written;
   }
 
   function contents_entry() { set_entry({ lapozo: 'contents' }, base, false); }
@@ -88,8 +93,8 @@ var Places = (function () {
     // The entry below is always this document's contents, whatever the tab
     // held before (a reload keeps the older entries, but not their page).
     if (depth === null) contents_entry();
-    set_entry({ lapozo: 'place', address: address }, base + '#' + address, true);
-    depth = 1;
+    if (set_entry({ lapozo: 'place', address: address }, base + '#' + address, true)) depth = 1;
+    else depth = 0;
   }
 
   function at_contents() {
@@ -103,6 +108,10 @@ var Places = (function () {
   // Opens the book on an address: a fresh start of the program, which reads
   // it, in the contents' entry (so that Back from the page comes back there).
   function open(address) {
+    if (on_return) {
+      queued.push(function () { open(address); });
+      return;
+    }
     if (depth > 0) {
       go_back(depth, function () { open(address); });
       return;
@@ -142,10 +151,12 @@ var Places = (function () {
     if (location.href === known && !on_return) return;  // the other of popstate and hashchange
     known = location.href;
     if (on_return) {
-      var then = on_return;
+      var then = on_return, meanwhile = queued;
       on_return = null;
+      queued = [];
       depth = 0;
       then();
+      meanwhile.forEach(function (f) { f(); });
       return;
     }
     var state = history.state;
@@ -227,8 +238,10 @@ var Places = (function () {
 
   // ---- the offer to go on -----------------------------------------------------------
 
+  var refused = false;  // the link's address named no page of this edition
+
   function offer() {
-    if (start_address) return;  // the link opens a page of its own
+    if (start_address && !refused) return;  // the link opens a page of its own
     var p = remembered_places()[edition];
     if (!sound(p)) return;
     hooks.offered = { address: p.address, title: p.title, number: p.number, kind: p.kind, page: p.page };
@@ -311,7 +324,10 @@ var Places = (function () {
       copy(url);
     }
   }
-  share_button.addEventListener('click', share);
+  share_button.addEventListener('click', function (e) {
+    share();
+    if (e.detail > 0) e.currentTarget.blur();  // clicked or tapped: the keys are the book's again
+  });
 
   // ---- keys on the page's own controls -------------------------------------------------
 
@@ -337,6 +353,8 @@ var Places = (function () {
     var a = quoted(address);
     Web.say({ hu: 'A hivatkozás (' + a + ') nem nyitható meg: ' + reason_hu + '. A könyv az elejéről indul.',
               en: 'The link (' + a + ') cannot be opened: ' + reason + '. The book starts from its beginning.' }, 'notice');
+    refused = true;
+    offer();
     var shown = hooks.message, at = hooks.lastInputAt;
     // It goes with the reader's first key or touch, or after a while.
     var gone = function () { if (hooks.message === shown) Web.say(null); };
@@ -355,10 +373,16 @@ var Places = (function () {
       remember(p);
       withdraw();
     }
-    // While the page gives the book its Esc for Back, the history is where it should be.
+    // While the page gives the book its Esc for Back, the history is where
+    // it should be; while a Back of the page's own is on its way, the
+    // history waits for it.
     if (!returning) {
-      if (line >= 0) showing(address);
-      else at_contents();
+      var write = function () {
+        if (line >= 0) showing(address);
+        else at_contents();
+      };
+      if (on_return) queued.push(write);
+      else write();
     }
     watchers.forEach(function (f) { f(p); });
   };

@@ -498,6 +498,10 @@ var Search = (function () {
       } else if (e.key === 'Enter' && e.target === field) {
         e.preventDefault();
         if (hits.length) choose(hits[0]);
+      } else if ((e.key === 'f' || e.key === 'F') && (e.ctrlKey || e.metaKey) && !e.altKey) {
+        e.preventDefault();  // the book's search, not the browser's
+        field.focus();
+        field.select();
       }
       return;
     }

@@ -8,8 +8,6 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
 const { test, before, after } = require('node:test');
 const lib = require('./lib');
 
@@ -20,14 +18,8 @@ lib.serve_site_to_browser({ before, after }, (s, b) => {
   browser = b;
 });
 
-const model = () => JSON.parse(fs.readFileSync(path.join(path.dirname(lib.config.book()), 'book.json'), 'utf8'));
-const hash = () => model().edition.hash;
+const hash = () => lib.edition_model().edition.hash;
 
-// The runner's screen after a script: its one dump.
-function runner_screen(script) {
-  const r = lib.run_headless(`${script}\ndump screen\n`);
-  return lib.rgba_of_dump(r.dir, 'screen');
-}
 
 async function desktop() { return browser.newContext({ viewport: { width: 1300, height: 1000 } }); }
 
@@ -39,13 +31,6 @@ async function phone() {
 const where = (page) => page.evaluate(() => ({ place: window.lapozo.place, hash: decodeURIComponent(location.hash),
                                                length: history.length, state: history.state }));
 
-// Resolves once the page has started afresh (after opening an address) and
-// stands at rest on a place.
-async function started_on_place(page) {
-  await page.waitForFunction(() => window.lapozo && window.lapozo.state === 'running' && window.lapozo.place &&
-                                   window.lapozo.place.line >= 0, null, { timeout: 30000 });
-  await lib.idle(page);
-}
 
 test('a link opens its page exactly as the runner\'s open does', async () => {
   const h = hash();
@@ -58,8 +43,8 @@ test('a link opens its page exactly as the runner\'s open does', async () => {
     const problems = [];
     page.on('pageerror', (e) => problems.push(e.message));
     await page.goto(`${server.url}#${address}`);
-    await started_on_place(page);
-    lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen(`open ${address}`), address);
+    await lib.on_a_place(page);
+    lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen(`open ${address}`), address);
     const w = await where(page);
     assert.equal(w.hash, `#${w.place.address}`, address);
     assert.match(w.place.address, new RegExp(`@${h}$`), address);
@@ -71,7 +56,7 @@ test('a link opens its page exactly as the runner\'s open does', async () => {
 });
 
 test('an address of another edition or of no page gets its note in both languages, and the book starts as usual', async () => {
-  const start = runner_screen('');
+  const start = lib.runner_screen('');
   const cases = [
     ['4/99', /nincs ilyen oldala/, /has no such page/],
     ['nincs-ilyen', /nincs ilyen számú vagy nevű/, /no text or picture/],
@@ -156,10 +141,9 @@ test('Back from a text goes to the contents with its line chosen, as Esc does, a
     await lib.replay(page, `${c.keys}\n`);
     const escapes = await page.evaluate(() => window.lapozo.escapes);
     await page.goBack();
-    await page.waitForFunction(() => window.lapozo.place && window.lapozo.place.line === -1, null, { timeout: 10000 });
-    await lib.idle(page);
+    await lib.at_contents(page);
     const script = `${c.open ? `open ${c.open}\n` : ''}${c.keys}\n${c.esc}`;
-    lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen(script), what);
+    lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen(script), what);
     assert.equal(await page.evaluate(() => window.lapozo.escapes) - escapes, c.esc.split('\n').length, what);
     assert.equal((await where(page)).hash, '', what);
     // From the contents, Back leaves the book.
@@ -176,22 +160,20 @@ test('Forward opens the page left again, and a fragment typed opens its page', a
   const { page, problems } = await lib.open_page(browser, server.url, { context });
   await lib.replay(page, 'key space\nkey space\nkey enter\nkey down\n');
   await page.goBack();
-  await page.waitForFunction(() => window.lapozo.place && window.lapozo.place.line === -1, null, { timeout: 10000 });
-  await lib.idle(page);
+  await lib.at_contents(page);
   // Forward: the book opens on that page afresh.
   await page.goForward();
-  await started_on_place(page);
-  lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen('open bevezetes/2'), 'forward');
+  await lib.on_a_place(page);
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen('open bevezetes/2'), 'forward');
   assert.equal((await where(page)).hash, `#bevezetes/2@${h}`);
   // A fragment typed over it: its page, with Back to the contents.
   await page.evaluate(() => { location.hash = '#platon'; });
-  await started_on_place(page);
-  lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen('open platon'), 'typed');
+  await lib.on_a_place(page);
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen('open platon'), 'typed');
   assert.equal((await where(page)).hash, `#platon@${h}`);
   await page.goBack();
-  await page.waitForFunction(() => window.lapozo.place && window.lapozo.place.line === -1, null, { timeout: 10000 });
-  await lib.idle(page);
-  lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen('open platon\nkey esc'), 'back from the typed one');
+  await lib.at_contents(page);
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen('open platon\nkey esc'), 'back from the typed one');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -221,11 +203,11 @@ test('the last page read is offered at the next start, opens where it was, and i
     const named = `${left_at.number ? `[${left_at.number}] ` : ''}${left_at.title}`;
     assert.deepEqual(o.words, [['hu', `Folytatás: ${named}, 2. oldal`], ['en', `Continue: ${named}, page 2`]], kind);
     assert.ok(o.top <= o.screen_top + 0.5, `${kind}: the offer covers the screen`);
-    lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen(''), `${kind}: the start`);
+    lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen(''), `${kind}: the start`);
     if (kind === 'phone') await page.tap('#continue');
     else await page.click('#continue');
-    await started_on_place(page);
-    lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen(`open ${left_at.address}`), `${kind}: continued`);
+    await lib.on_a_place(page);
+    lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen(`open ${left_at.address}`), `${kind}: continued`);
     assert.equal(await offered(page), null, `${kind}: still offered`);
     assert.deepEqual(problems, [], kind);
     await page.close();
@@ -270,7 +252,7 @@ test('the share button shares the page\'s link where the browser can, and copies
     navigator.share = (data) => { window.shared_with.push(data); return Promise.resolve(); };
   });
   const { page, problems } = await lib.open_page(browser, `${server.url}#4/2`, { context });
-  await started_on_place(page);
+  await lib.on_a_place(page);
   const button = await page.evaluate(() => {
     const b = document.getElementById('share'), r = b.getBoundingClientRect();
     return { label: b.getAttribute('aria-label'), lang: b.closest('[lang]').lang, width: r.width, height: r.height,

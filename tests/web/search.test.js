@@ -9,7 +9,6 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 const { test, before, after } = require('node:test');
 const lib = require('./lib');
@@ -40,13 +39,7 @@ function tool_search(query) {
   return r.stdout.split('\n').filter(Boolean).map((l) => { const [address, title] = l.split('\t'); return { address, title }; });
 }
 
-const runner_screen = (script) => lib.rgba_of_dump(lib.run_headless(`${script}\ndump screen\n`).dir, 'screen');
 
-async function started_on_place(page) {
-  await page.waitForFunction(() => window.lapozo && window.lapozo.state === 'running' && window.lapozo.place &&
-                                   window.lapozo.place.line >= 0, null, { timeout: 30000 });
-  await lib.idle(page);
-}
 
 const panel_open = (page) => page.evaluate(() => !document.getElementById('search').hidden);
 
@@ -69,7 +62,7 @@ test('the page folds as the book does, and finds exactly the pages lapozo-book s
   await page.evaluate(() => window.lapozo.search.load());
   const found = await page.evaluate((rows) => rows.map((r) => window.lapozo.search.find(r[0]).map((h) => ({
     address: h.address, title: h.title }))), queries);
-  const hash = JSON.parse(fs.readFileSync(path.join(path.dirname(lib.config.book()), 'book.json'), 'utf8')).edition.hash;
+  const hash = lib.edition_model().edition.hash;
   queries.forEach(([query, some], i) => {
     const want = tool_search(query).map((h) => ({ address: `${h.address}@${hash}`, title: h.title }));
     assert.deepEqual(found[i], want, query);
@@ -116,7 +109,7 @@ test('a hit opens its page as the runner shows it, with the words outlined aroun
     const links = await hits_shown(page);
     assert.ok(links.length > 0, query);
     await page.click('#search-results a');
-    await started_on_place(page);
+    await lib.on_a_place(page);
     await page.waitForFunction(() => window.lapozo.marks.length > 0, null, { timeout: 10000 });
     const got = await page.evaluate(() => ({ place: window.lapozo.place, marks: window.lapozo.marks,
                                              hash: decodeURIComponent(location.hash) }));
@@ -183,7 +176,7 @@ test('"/" and Ctrl+F open the search where the book waits for neither; its keys 
   await page.keyboard.press('/');
   await lib.idle(page);
   assert.equal(await panel_open(page), false, 'opened over the credits');
-  lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen('key /'), 'the credits\' key');
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen('key /'), 'the credits\' key');
   await lib.replay(page, 'key space\n');
   // The contents do not: the search opens, and what is typed stays there,
   // Esc too (the contents' Esc would close the book).
@@ -205,7 +198,7 @@ test('"/" and Ctrl+F open the search where the book waits for neither; its keys 
   await page.keyboard.press('/');
   await lib.idle(page);
   assert.equal(await panel_open(page), false, 'opened over the help');
-  lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen('key space\nkey space\nkey f1\nkey /'), 'the help\'s key');
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen('key space\nkey space\nkey f1\nkey /'), 'the help\'s key');
   // A text does not: "/", then the keys of the list, open a hit.
   await lib.replay(page, 'key enter\n');
   await page.keyboard.press('/');
@@ -217,7 +210,7 @@ test('"/" and Ctrl+F open the search where the book waits for neither; its keys 
   const chosen = await page.evaluate(() => document.activeElement.getAttribute('href'));
   assert.equal(chosen, await page.evaluate(() => document.querySelectorAll('#search-results a')[1].getAttribute('href')));
   await page.keyboard.press('Enter');
-  await started_on_place(page);
+  await lib.on_a_place(page);
   assert.equal(await page.evaluate(() => decodeURIComponent(location.hash)), decodeURIComponent(chosen));
   assert.deepEqual(problems, []);
   await page.close();
@@ -256,7 +249,7 @@ test('on a phone the search opens, takes the words and opens a hit by touch', as
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
                                              hasTouch: true });
   const { page, problems } = await lib.open_page(browser, `${server.url}#4/2`, { context });
-  await started_on_place(page);
+  await lib.on_a_place(page);
   const before = await lib.canvas_pixels(page);
   await page.tap('#search-open');
   assert.equal(await panel_open(page), true);
@@ -270,10 +263,10 @@ test('on a phone the search opens, takes the words and opens a hit by touch', as
   await lib.idle(page);
   assert.ok((await lib.canvas_pixels(page)).rgba.equals(before.rgba), 'a tap or a key reached the book');
   await page.tap('#search-results li:nth-child(2) a');
-  await started_on_place(page);
+  await lib.on_a_place(page);
   await page.waitForFunction(() => window.lapozo.marks.length > 0, null, { timeout: 10000 });
   const address = await page.evaluate(() => window.lapozo.place.address);
-  lib.assert_same_pixels(await lib.canvas_pixels(page), runner_screen(`open ${address}`), 'the hit');
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen(`open ${address}`), 'the hit');
   assert.deepEqual(problems, []);
   await context.close();
 });
