@@ -43,5 +43,7 @@ int main(int argc, char** argv) {
     // checksums are read in the pause the book makes anyway.
     check_content_file();
     sdl_backend::use_the_pause(check_content_items_step);
-    lapozo_main();
+    int status = platform::run_program(lapozo_main);
+    sdl_backend::close_window();
+    return status;
 }

@@ -15,6 +15,9 @@ platform::backend& window_backend();
 // makes): step() is called until it returns false or the pause is over, and
 // the pause lasts no longer for it.
 void use_the_pause(bool (*step)());
+// Closes what the backend holds once the program has ended (run_program has
+// returned): the terminal put back, the window remembered and closed.
+void close_window();
 
 }  // namespace sdl_backend
 
