@@ -140,6 +140,13 @@ test('a content file that cannot be had, or comes damaged, gets a clear message 
         fs.writeFileSync(path.join(dir, f.content), book().subarray(0, 5000000));
       },
       message: [/is 5,000,000 bytes long instead of 8,830,544/, /5 000 000 bájt hosszú 8 830 544 helyett/] },
+    { name: 'one byte too long, with every first read answered',
+      site: (dir, f) => {
+        fs.unlinkSync(path.join(dir, f.content));
+        fs.unlinkSync(path.join(dir, f.content + '.gz'));
+        fs.writeFileSync(path.join(dir, f.content), Buffer.concat([book(), Buffer.from([0])]));
+      },
+      message: [/is 8,830,545 bytes long instead of 8,830,544/, /8 830 545 bájt hosszú 8 830 544 helyett/] },
     { name: 'a web page instead',
       fault: (req, res, pass) => {
         if (!is_content(req)) return pass();
