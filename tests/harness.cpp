@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app/app.h"
+#include "platform/backend.h"
 #include "screen/text.h"
 
 namespace {
@@ -27,7 +28,49 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Passes everything on to the backend it stands in front of.
+class watching_backend final : public platform::backend {
+  public:
+    platform::backend* inner = nullptr;
+    run_watch watch;
+
+    int16_t identify_adapter() override { return inner->identify_adapter(); }
+    bool mouse_driver() override { return inner->mouse_driver(); }
+    bool enter_graphics() override { return inner->enter_graphics(); }
+    void enter_text() override { inner->enter_text(); }
+    void palette_loaded() override {
+        inner->palette_loaded();
+        if (watch.palette_loaded) watch.palette_loaded();
+    }
+    void after_poll(platform::poll_kind kind) override { inner->after_poll(kind); }
+    void rest() override {
+        if (watch.rest) watch.rest();
+        inner->rest();
+    }
+    bool wait_for_key() override {
+        if (watch.rest) watch.rest();
+        return inner->wait_for_key();
+    }
+    void console(const uint8_t* bytes, size_t count) override {
+        if (watch.console) watch.console(bytes, count);
+        inner->console(bytes, count);
+    }
+    void delay(uint16_t ms) override { inner->delay(ms); }
+    [[noreturn]] void exit(int status) override {
+        inner->exit(status);
+        std::abort();  // the runner unwinds the program; never reached
+    }
+};
+
+watching_backend g_watcher;
+
 }  // namespace
+
+void watch_run(const run_watch& watch) {
+    if (&platform::current_backend() != &g_watcher) g_watcher.inner = &platform::current_backend();
+    g_watcher.watch = watch;
+    platform::set_backend(&g_watcher);
+}
 
 std::vector<uint8_t> run_result::file(const std::string& name) const {
     std::ifstream in(dir + "/" + name, std::ios::binary);

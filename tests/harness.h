@@ -27,6 +27,16 @@ run_result run_in_folder(const std::string& script, void (*entry)(), bool with_b
 // The whole program.
 run_result run_book(const std::string& script);
 
+// A look into a run from between the program and the runner, for what no
+// dump shows: the entry function calls watch_run first (the runner has put
+// its backend in place by then), and every call passes on to the runner.
+struct run_watch {
+    void (*palette_loaded)() = nullptr;                        // the DAC was just written
+    void (*console)(const uint8_t*, size_t) = nullptr;         // before the bytes go out
+    void (*rest)() = nullptr;                                  // the program waits for input
+};
+void watch_run(const run_watch& watch);
+
 // The built content file, read once.
 const std::vector<uint8_t>& book_file();
 uint32_t le32_at(const std::vector<uint8_t>& bytes, size_t offset);
