@@ -11,17 +11,9 @@
 #include "app/app.h"
 #include "platform/backend.h"
 #include "screen/text.h"
+#include "tests/scratch_folder.h"
 
 namespace {
-
-std::string new_folder() {
-    static std::atomic<int> serial{0};
-    std::string base = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/lapozo-test-" +
-                       std::to_string(getpid()) + "-" + std::to_string(serial++);
-    std::string cmd = "rm -rf '" + base + "' && mkdir -p '" + base + "'";
-    if (std::system(cmd.c_str()) != 0) std::abort();
-    return base;
-}
 
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -77,12 +69,18 @@ std::vector<uint8_t> run_result::file(const std::string& name) const {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+void run_result::keep() const {
+    if (folder) folder->keep();
+}
+
 bool run_result::exists(const std::string& name) const { return std::ifstream(dir + "/" + name).good(); }
 
 run_result run_in_folder(const std::string& script, void (*entry)(), bool with_book,
                          const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
     run_result r;
-    r.dir = new_folder();
+    r.folder = std::make_shared<scratch_folder>("test");
+    if (!r.folder->made()) std::abort();
+    r.dir = r.folder->path();
     if (with_book) {
         std::string target = std::string(LAPOZO_BOOK_DIR) + "/lumen#3.exe";
         if (symlink(target.c_str(), (r.dir + "/lumen#3.exe").c_str()) != 0) std::abort();

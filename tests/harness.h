@@ -4,14 +4,21 @@
 #define LAPOZO_TESTS_HARNESS_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
 
+class scratch_folder;
+
 struct run_result {
-    std::string dir;  // the folder the run used; kept for inspection
+    std::string dir;  // the folder the run used, there while a copy of the result lives
     headless_result result;
+    // Removes the folder when the last copy goes: thousands of runs must not
+    // leave thousands of folders behind. keep() leaves it for a look.
+    std::shared_ptr<scratch_folder> folder;
+    void keep() const;
 
     std::vector<uint8_t> file(const std::string& name) const;
     bool exists(const std::string& name) const;
