@@ -61,10 +61,17 @@ void lapozo_main() {
     set_mode_640x480();  // nothing to say if it fails: the book has no message for it
     black_palette();
     set_ui_palette();
-    show_title_sequence();
+    book_place start{-1, 0};
+    if (!start_place(&start.line, &start.page) || !place_exists(start)) start = {-1, 0};
+    if (start.line < 0) {
+        show_title_sequence();
+    } else {
+        show_frame();
+        pass_credits();
+    }
 
     mouse_present = mouse_reset();
     mouse_set_x_range(0, 630);
     mouse_set_y_range(0, 460);
-    run_main_loop();
+    run_main_loop(start);
 }

@@ -16,8 +16,18 @@ void wait_key_press() {
 }  // namespace
 
 void show_title_sequence() {
-    show_picture_or_end(content_file_name, frame_offset, 0, 0, 1, 0, 0, frame_entry - first_picture_entry, 0);
+    show_frame();
     show_credits();
+}
+
+void show_frame() {
+    show_picture_or_end(content_file_name, frame_offset, 0, 0, 1, 0, 0, frame_entry - first_picture_entry, 0);
+}
+
+void pass_credits() {
+    black_picture_palette();
+    clear_work_area();
+    set_ui_palette();
 }
 
 void show_credits() {

@@ -355,6 +355,7 @@ def main():
     row("builder: a complete book build (lapozo-bookgen build --strict)", book_ms / 1e3, "s",
         "zlib level 6 over the 8.8 MB content file", median_run(3, deflate) / 1e3, "under 3 s", book_ms < 3000)
     big_input_rows(row)
+    search_rows(row)
     return rows
 
 
@@ -399,6 +400,28 @@ def big_input_rows(row):
         parsed.maxrss_kb / 1024, "MB", "the same refusing a one-line script", refused.maxrss_kb / 1024,
         "24 bytes a line or less over it", per_line <= 24 and parsed.status == 2,
         "%.1f bytes a line (an event is 16 bytes, its vector grows by doubling)" % per_line)
+
+
+def search_rows(row):
+    """Search: in memory over the compiled-in model, then the command end to
+    end as a user runs it, on the content file (whose every byte is hashed
+    to know the edition) and on book.json."""
+    _, smed, _ = gbench(os.path.join(bench, "lapozo_bench_search"), pin=True)
+    for q, words in enumerate(["neveles", "sarospatak", "comenius kollegium"]):
+        found, plain = smed["BM_search_book/query:%d" % q], smed["BM_plain_scan/query:%d" % q]
+        row("search '%s': every page of the book's words, folded (match_query)" % words, found, "ms",
+            "memmem of the same words over the same bytes, no folding", plain, "under 5 ms", found < 5)
+    model_json = os.path.join(build, "book", "book.json")
+    work = folder()
+    tool = os.path.join(build, "lapozo-book")
+    on_content = statistics.median(run_once([tool, "search", content, "comenius"], work).wall_ms for _ in range(9))
+    hashing = statistics.median(run_once([shutil.which("sha256sum"), content], work).wall_ms for _ in range(9))
+    row("lapozo-book search FILE comenius, exec to exit, FILE the content file", on_content, "ms",
+        "sha256sum of the content file (the edition is its hash)", hashing, "under 100 ms", on_content < 100)
+    on_json = statistics.median(run_once([tool, "search", model_json, "comenius"], work).wall_ms for _ in range(9))
+    grep = statistics.median(run_once([shutil.which("grep"), "-c", "-F", "comenius", model_json], work).wall_ms for _ in range(9))
+    row("lapozo-book search FILE comenius, exec to exit, FILE book.json", on_json, "ms",
+        "grep -c -F comenius over the same book.json", grep, "under 100 ms", on_json < 100)
     shutil.rmtree(work)
 
 

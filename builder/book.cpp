@@ -17,6 +17,7 @@
 #include "builder/distribute.h"
 #include "builder/gallery.h"
 #include "builder/layout.h"
+#include "builder/model.h"
 #include "builder/pcx.h"
 #include "builder/png_io.h"
 #include "content/content.h"
@@ -473,6 +474,8 @@ built_book book_maker::make() {
         if (has_picture[k]) areas += encoders[encoder_of[k]].encode(book.sizes[k]);
     if (areas.size() != content_file_size - text_area_base)
         fail("internal: the content is " + std::to_string(areas.size()) + " bytes");
+    book.menu = menu;
+    for (int n = 0; n < first_picture_entry; n++) book.texts.push_back(texts[n].text);
     uint32_t crc = crc32(reinterpret_cast<const uint8_t*>(areas.data()), areas.size());
     book.content = make_header(book.sizes, crc);
     book.content.resize(text_area_base, '\0');
@@ -480,14 +483,14 @@ built_book book_maker::make() {
     return book;
 }
 
+}  // namespace
+
 // ---- C++ ----------------------------------------------------------------------
 
-// A string literal whose bytes from 0x80 up (and anything not plain) are
-// three-digit octal escapes, which never run into the next character.
-std::string c_string(const std::string& bytes) {
+std::string c_string(const std::string& bytes, bool utf8) {
     std::string out = "\"";
     for (unsigned char b : bytes) {
-        if (b == '"' || b == '\\' || b == '?' || b < 0x20 || b >= 0x7F) {
+        if (b == '"' || b == '\\' || b == '?' || b < 0x20 || b == 0x7F || (b > 0x7F && !utf8)) {
             char esc[8];
             std::snprintf(esc, sizeof esc, "\\%03o", b);
             out += esc;
@@ -497,6 +500,8 @@ std::string c_string(const std::string& bytes) {
     }
     return out + "\"";
 }
+
+namespace {
 
 // A comment showing a block's line as text; nothing in it may end the
 // comment line early or join the next line to it.
@@ -564,6 +569,7 @@ std::string make_book_data(const built_book& book) {
 }
 
 void write_book(const built_book& book, const std::string& out_dir, const std::string& data_cpp) {
+    edition_model model = make_model(book);
     struct stat st;
     if (::stat(out_dir.c_str(), &st) != 0 && ::mkdir(out_dir.c_str(), 0777) != 0)
         fail(out_dir + ": the output folder cannot be made");
@@ -571,6 +577,7 @@ void write_book(const built_book& book, const std::string& out_dir, const std::s
     write_file_if_changed(data_cpp, make_book_data(book));
     if (!book.portrait_sheet.pixels.empty())
         write_file_if_changed(join_path(out_dir, portrait_sheet_name), encode_png(book.portrait_sheet));
+    write_model(model, out_dir, data_cpp);
 }
 
 }  // namespace builder

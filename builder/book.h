@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "builder/contents.h"
 #include "builder/art/art.h"
 #include "builder/fixed_texts.h"
+#include "builder/layout.h"
 #include "content/layout.h"
 
 namespace builder {
@@ -47,6 +49,8 @@ struct built_book {
     std::string content;                  // the content file
     std::vector<uint32_t> sizes;          // 206 entries
     std::vector<std::string> menu_lines;  // 216, in the book's encoding
+    std::vector<menu_entry> menu;         // the same lines as the sources give them
+    std::vector<laid_text> texts;         // lines 0..119: the texts as laid out and padded
     fixed_texts fixed;
     int text_placeholders = 0;
     int picture_placeholders = 0;
@@ -58,11 +62,16 @@ constexpr char portrait_sheet_name[] = "portraits-gallery.png";
 
 built_book build_book(const std::string& book_dir, const build_options& options);
 
+// A C++ string literal of the bytes: quotes, backslashes, question marks,
+// control bytes and, unless `utf8`, every byte from 0x80 up as three-digit
+// octal escapes, which never run into the next character.
+std::string c_string(const std::string& bytes, bool utf8 = false);
+
 // The C++ definitions of everything content/book_data.h declares.
 std::string make_book_data(const built_book& book);
 
-// Writes OUTDIR/lumen#3.exe, the portraits' sheet and the C++ file, each
-// only when it changed.
+// Writes OUTDIR/lumen#3.exe, the portraits' sheet and the C++ file, and the
+// edition's model beside them (builder/model.h), each only when it changed.
 void write_book(const built_book& book, const std::string& out_dir, const std::string& data_cpp);
 
 }  // namespace builder

@@ -10,6 +10,7 @@
 #include "builder/inspect.h"
 #include "builder/pcx.h"
 #include "builder/png_io.h"
+#include "builder/search.h"
 
 namespace builder {
 
@@ -21,15 +22,19 @@ int usage(const std::string& me, bool tables, std::ostream& err) {
         err << "       " << me << " check FILE\n";
         err << "       " << me << " unpack FILE DIR\n";
     }
+    err << "       " << me << " search FILE WORD...\n";
     err << "       " << me << " text FILE\n";
     err << "       " << me << " picture FILE OUT.png\n";
     err << "\n"
-           "build    makes BOOKDIR's content file OUTDIR/lumen#3.exe and the book data DATA.cpp\n"
+           "build    makes BOOKDIR's content file OUTDIR/lumen#3.exe and the book data DATA.cpp,\n"
+           "         the edition's model beside it (book_model.cpp, book_text.cpp) and OUTDIR/book.json\n"
            "         (--strict: refuse placeholders for missing texts and pictures)\n";
     if (tables) {
         err << "check    verifies a content file against the reader's size table\n"
                "unpack   writes a content file's texts (UTF-8) and pictures (PNG) into DIR\n";
     }
+    err << "search   prints the pages that hold all the words: address, title, the words around\n"
+           "         (FILE: a content file, or the edition's book.json)\n";
     err << "text     prints a saved article (LM#03N.txt) as UTF-8\n"
            "picture  turns a saved picture (LM#03N.pcx) into a new PNG file\n";
     return 2;
@@ -109,6 +114,8 @@ int run_tool(int argc, const char* const* argv, const uint32_t* sizes, std::ostr
             return 0;
         }
         if (cmd == "picture" && a.size() == 2) return picture(a[0], a[1]);
+        if (cmd == "search" && a.size() >= 2)
+            return run_search(a[0], std::vector<std::string>(a.begin() + 1, a.end()), out, err);
     } catch (const error& x) {
         err << me << ": " << x.what() << "\n";
         return 1;

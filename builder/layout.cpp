@@ -233,9 +233,26 @@ std::vector<split_word> breaks_of(const word& w) {
         }
         a = b;
     }
+    // The model's plain text keeps the word whole on the line where it begins.
+    for (split_word& s : out) {
+        s.before.whole = text_of(c);
+        s.after.whole.clear();
+        s.after.remainder = true;
+    }
     std::stable_sort(out.begin(), out.end(),
                      [](const split_word& x, const split_word& y) { return x.before.width() < y.before.width(); });
     return out;
+}
+
+// A wrapped line's words as the author wrote them.
+std::string plain_words(const std::vector<word>& row) {
+    std::u32string t;
+    for (const word& w : row) {
+        if (w.remainder) continue;
+        if (!t.empty()) t += U' ';
+        t += w.whole.empty() ? text_of(w.cells) : w.whole;
+    }
+    return utf8(t);
 }
 
 // The widest gap of a justified line of `words` words `slack` columns short.
@@ -322,6 +339,8 @@ std::vector<text_line> wrap_paragraph(const std::vector<word>& words, int width,
         if (justified && options.loose && gap_of(row.size(), width - natural) > widest_gap)
             options.loose->push_back({row[0].where, gaps > 0 ? gap_of(row.size(), width - natural) : 0});
         text_line line;
+        line.role = r == 0 ? line_role::begins : line_role::continues;
+        line.plain = plain_words(row);
         add_spaces(line, lead, false);
         for (size_t k = 0; k < row.size(); k++) {
             if (k) {
@@ -621,6 +640,8 @@ laid_text lay_out_text(const std::string& file, const std::string& bytes) {
             fail(place{file, tl.number, static_cast<int>(lead) + text_columns + 1},
                  "the title is longer than " + std::to_string(text_columns) + " columns");
         text_line line;
+        line.role = line_role::begins;
+        line.plain = utf8(title);
         add_spaces(line, (text_columns - static_cast<int>(title.size())) / 2, false);
         for (size_t k = 0; k < title.size(); k++) {
             cell c;
@@ -666,6 +687,8 @@ laid_text lay_out_text(const std::string& file, const std::string& bytes) {
             }
             text_line line;
             line.cells = cells;
+            line.role = line_role::begins;
+            line.plain = utf8(text_of(cells));
             int w = 0;
             for (size_t k = 0; k < cells.size(); k++) {
                 if (cells[k].picture) continue;

@@ -30,12 +30,24 @@ struct cell {
     bool picture = false;
 };
 
+// What a laid-out line holds of the author's words, for the edition's
+// model (builder/model.cpp): a line the layout added (a separator, padding)
+// holds none; the title, a kept line and a paragraph's first line begin a
+// line of the plain text; a paragraph's later lines go on the one before.
+enum class line_role { spacing, begins, continues };
+
 struct text_line {
     std::vector<cell> cells;
     // An empty line that only separates paragraphs; dropped at the top of a
     // page and before a page break.
     bool separator = false;
     int width() const;  // visible columns
+    line_role role = line_role::spacing;
+    // Its words as the author wrote them (UTF-8): single-spaced, without
+    // highlights or pictures; a word the builder broke at the line's end
+    // stands here whole (and not on the next line), its hyphen and written
+    // out double consonant undone. The title as its source line has it.
+    std::string plain;
 };
 
 using text_page = std::vector<text_line>;
@@ -59,6 +71,10 @@ struct word {
     place where;
     bool highlighted_gap = false;  // the space before it lies inside a highlight
     int width() const;
+    // A part of a word that the builder broke at a line end: the first part
+    // knows the whole word, the rest is the whole word's already.
+    std::u32string whole;
+    bool remainder = false;
 };
 
 // Splits cells into words at spaces.

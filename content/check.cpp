@@ -59,23 +59,24 @@ int16_t fault_of(int16_t f, uint32_t& detail) {
 
 }  // namespace
 
-void check_content_file() {
+bool check_content_file() {
     items_pending = false;
     int16_t f = file_open(content_file_name);
     if (f == no_file) {
         announce_file(content_file_name, news_book_missing);
-        return;
+        return false;
     }
     uint32_t detail = 0;
     int16_t news = fault_of(f, detail);
     file_close(f);
     if (news >= 0) {
         announce_file(content_file_name, news, detail);
-        return;
+        return true;
     }
     items_pending = true;
     items_crc = 0;
     items_next = text_area_base;
+    return true;
 }
 
 bool check_content_items_step() {

@@ -8,8 +8,9 @@
 // At start, cheaply: the file is there, has the book's length, and its
 // header is whole and made for this reader's size table. The first fault
 // found is told (news_book_missing, _short, _long, _foreign, _damaged with
-// detail 0, _other); nothing when all is well.
-void check_content_file();
+// detail 0, _other); nothing when all is well. False when there is no such
+// file at all.
+bool check_content_file();
 
 // The fuller look, a step at a time: the checksum of both item areas
 // against the header's, about a megabyte a step. Only after a

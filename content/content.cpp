@@ -11,3 +11,9 @@ uint32_t picture_item_offset(int16_t k) {
     for (int16_t i = first_picture_entry; i < k && i < size_entries; ++i) offset += size_table[i];
     return offset;
 }
+
+int16_t inline_picture_entry(uint8_t index_byte) {
+    int16_t item = static_cast<int16_t>(first_inline_picture_entry + 32 + static_cast<int8_t>(index_byte));
+    if (item < first_inline_picture_entry || item >= size_entries || size_table[item] == 0) return -1;
+    return item;
+}

@@ -43,33 +43,54 @@ function(lapozo_from_bin out dir)
 endfunction()
 lapozo_from_bin(READER_FROM_BIN ${LAPOZO_READER_DIR}/lapozo)
 lapozo_from_bin(DATA_FROM_BIN ${LAPOZO_DATA_DIR})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/lapozo.in ${CMAKE_BINARY_DIR}/packaging/lapozo-launcher @ONLY)
+
+# The files that name the edition (the launcher, the desktop entry, the
+# metainfo, the manual pages) are made from its model once the book is built.
+set(LAPOZO_PACKAGING ${CMAKE_BINARY_DIR}/packaging)
+set(edition_templates lapozo.in lapozo.desktop.in lapozo.metainfo.xml.in lapozo.1.in lapozo-book.1.in)
+list(TRANSFORM edition_templates PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+set(edition_files ${LAPOZO_PACKAGING}/lapozo-launcher ${LAPOZO_PACKAGING}/lapozo.desktop
+  ${LAPOZO_PACKAGING}/lapozo.metainfo.xml ${LAPOZO_PACKAGING}/lapozo.1 ${LAPOZO_PACKAGING}/lapozo-book.1)
+add_custom_command(OUTPUT ${edition_files}
+  COMMAND ${CMAKE_COMMAND} -DMODEL=${BOOK_OUT}/book.json -DSRC=${CMAKE_CURRENT_LIST_DIR} -DOUT=${LAPOZO_PACKAGING}
+          -DREADER_FROM_BIN=${READER_FROM_BIN} -DDATA_FROM_BIN=${DATA_FROM_BIN}
+          -P ${CMAKE_CURRENT_LIST_DIR}/edition.cmake
+  DEPENDS ${BOOK_OUT}/book.json ${edition_templates} ${CMAKE_CURRENT_LIST_DIR}/edition.cmake
+  COMMENT "Naming the edition in the packaging"
+  VERBATIM)
+add_custom_target(lapozo_edition_files ALL DEPENDS ${edition_files})
+add_dependencies(lapozo_edition_files book)
 
 # Manual pages and the changelog, compressed as Debian wants them: best
 # compression and no time stamp, so the same sources give the same bytes.
 set(LAPOZO_DOCS ${CMAKE_BINARY_DIR}/packaging/docs)
 set(doc_files)
-foreach(f lapozo.1 lapozo-book.1 changelog)
-  add_custom_command(OUTPUT ${LAPOZO_DOCS}/${f}.gz
+foreach(f ${LAPOZO_PACKAGING}/lapozo.1 ${LAPOZO_PACKAGING}/lapozo-book.1 ${CMAKE_CURRENT_LIST_DIR}/changelog)
+  get_filename_component(name ${f} NAME)
+  add_custom_command(OUTPUT ${LAPOZO_DOCS}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${LAPOZO_DOCS}
-    COMMAND gzip -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/${f} > ${LAPOZO_DOCS}/${f}.gz
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${f}
+    COMMAND gzip -9 -n -c ${f} > ${LAPOZO_DOCS}/${name}.gz
+    DEPENDS ${f}
     VERBATIM)
-  list(APPEND doc_files ${LAPOZO_DOCS}/${f}.gz)
+  list(APPEND doc_files ${LAPOZO_DOCS}/${name}.gz)
 endforeach()
 add_custom_target(lapozo_docs ALL DEPENDS ${doc_files})
+add_dependencies(lapozo_docs lapozo_edition_files)
 
 install(TARGETS lapozo-book RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${LAPOZO_DOCS}/lapozo-book.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${LAPOZO_DOCS}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lapozo)
-install(FILES "${BOOK_OUT}/lumen#3.exe" DESTINATION ${LAPOZO_DATA_DIR})
+# The content file's name, as the reader has it.
+file(STRINGS ${CMAKE_SOURCE_DIR}/content/layout.h name_line REGEX "content_file_name\\[\\] = \"")
+string(REGEX REPLACE ".*= \"([^\"]+)\".*" "\\1" LAPOZO_CONTENT_NAME "${name_line}")
+install(FILES "${BOOK_OUT}/${LAPOZO_CONTENT_NAME}" DESTINATION ${LAPOZO_DATA_DIR})
 if(TARGET lapozo)
   install(TARGETS lapozo RUNTIME DESTINATION ${LAPOZO_READER_DIR})
-  install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/lapozo-launcher
+  install(PROGRAMS ${LAPOZO_PACKAGING}/lapozo-launcher
     DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME lapozo)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/lapozo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/lapozo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+  install(FILES ${LAPOZO_PACKAGING}/lapozo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${LAPOZO_PACKAGING}/lapozo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
     RENAME org.example.lapozo.metainfo.xml)
   install(FILES ${LAPOZO_DOCS}/lapozo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   foreach(s ${LAPOZO_ICON_SIZES})
@@ -87,8 +108,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lapozo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "lapozo makers <lapozo@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "Hajnalcsillag - Szöveggyűjtemény, an electronic book on the history of education")
+# The summary names the edition, which the model knows once the book is
+# built: cpack reads it from there.
+set(summary "an electronic book on the history of education")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${summary}")
+file(WRITE ${LAPOZO_PACKAGING}/cpack_edition.cmake
+  "file(READ \"${BOOK_OUT}/book.json\" model)\n"
+  "string(JSON title GET \"\${model}\" edition title)\n"
+  "set(CPACK_PACKAGE_DESCRIPTION_SUMMARY \"\${title}, ${summary}\")\n")
+set(CPACK_PROJECT_CONFIG_FILE ${LAPOZO_PACKAGING}/cpack_edition.cmake)
 set(CPACK_PACKAGE_DESCRIPTION "An anthology of texts on the history of education, in Hungarian, as an
 electronic book for a 640x480 screen with 256 colours: a paged contents
 menu, an article reader, portraits and illustrations, help and info pages,

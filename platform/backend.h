@@ -44,6 +44,19 @@ public:
     // again), or false when none will ever come (read_key then gives 0).
     virtual bool wait_for_key() = 0;
 
+    // Where the book should open instead of its own start (start_place in
+    // kit.h): false for none.
+    virtual bool start_place(int16_t& line, int16_t& page) {
+        (void)line;
+        (void)page;
+        return false;
+    }
+    // Where the reader is now (reading_place in kit.h).
+    virtual void reading_place(int16_t line, int16_t page) {
+        (void)line;
+        (void)page;
+    }
+
     virtual void console(const uint8_t* bytes, size_t count) = 0;
     // News of a file (announce_file in kit.h): a save made or not, the
     // content file found wrong. Nothing by default.

@@ -460,6 +460,18 @@ void input_rest() {
     g_inputs_seen = g_inputs;  // what came during the rest, the next pass reads
 }
 
+// ---- the reader's place -----------------------------------------------------
+
+int16_t start_place(int16_t* line, int16_t* page) {
+    int16_t l = -1, p = 0;
+    if (!g_backend->start_place(l, p)) return 0;
+    if (line) *line = l;
+    if (page) *page = p;
+    return 1;
+}
+
+void reading_place(int16_t line, int16_t page) { g_backend->reading_place(line, page); }
+
 // ---- console, time, exit ----------------------------------------------------
 
 void console_write(const uint8_t* bytes, size_t count) {

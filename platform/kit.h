@@ -79,6 +79,19 @@ uint8_t read_key();
 // and does so when input came in while the pass was under way.
 void input_rest();
 
+// ---- the reader's place --------------------------------------------------------
+
+// Not the kit's own: the place a front end was asked to open the book at
+// (an address on its command line, in a link, in a script), as a contents
+// line and a page from 1. 0 for the book's own start (the credits, then
+// the contents).
+int16_t start_place(int16_t* line, int16_t* page);
+// Not the kit's own either: where the reader is, told whenever the view
+// changes page or view. line -1 is the contents (no place in a text); a
+// text's line comes with its page from 1, a picture's with page 1. The help
+// and info pages are no places: the place stays the page beneath them.
+void reading_place(int16_t line, int16_t page);
+
 // ---- console (text mode) ----------------------------------------------------
 
 // Bytes in the book's encoding; a line feed starts a new line.

@@ -66,29 +66,37 @@ void finish_search(uint32_t& p) {
 
 // The picture that an inline index byte names; false when it names none.
 bool inline_picture(uint8_t index_byte, uint32_t& offset, uint16_t& entry_index) {
-    int16_t n = static_cast<int16_t>(static_cast<int8_t>(index_byte) + 32);
-    int16_t item = static_cast<int16_t>(first_inline_picture_entry + n);
-    if (n < 0 || item >= size_entries || size_table[item] == 0) return false;
+    int16_t item = inline_picture_entry(index_byte);
+    if (item < 0) return false;
     offset = picture_item_offset(item);
-    entry_index = static_cast<uint16_t>(n + 1);
+    entry_index = static_cast<uint16_t>(item - first_picture_entry);
     return true;
 }
 
 }  // namespace
 
 void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
+    read_article_at(text, L, left, top, -1, 1);
+}
+
+void read_article_at(const uint8_t* text, uint16_t L, int16_t left, int16_t top, int16_t line, int16_t start_page) {
     if (L == 0) return;  // nothing to show, not even the byte that is only counted
+    // Down, pressed that many times before the first input: the page comes
+    // up exactly as walking there shows it.
+    int32_t walk = start_page > 1 ? start_page - 1 : 0;
     int32_t x = left, y = top;
     int16_t colour = colour_article;
     clear_work_area();
     int16_t total = 1;
-    for (uint32_t i = 0; i < L; ++i)
+    // Byte L-1 is never shown, so a page break there (a damaged file) starts no page.
+    for (uint32_t i = 0; i + 1 < L; ++i)
         if (text[i] == byte_page) ++total;
     draw_page_total(total);
     int16_t page = 0;
     uint32_t p = 0;
     uint32_t page_start = 0;  // of the page on the screen
     bool redraw = true;
+    bool shown = false;  // a page drawn that the platform has not heard of
 
     for (;;) {
         if (redraw) {
@@ -135,15 +143,23 @@ void read_article(const uint8_t* text, uint16_t L, int16_t left, int16_t top) {
             }
             set_ui_colours(colour_article, colour_article_mark);
             ++p;
+            shown = true;
         }
         redraw = false;
 
         uint8_t e;
-        do {
-            e = static_cast<uint8_t>(wait_input());
-            if (click_x != 0 || click_y != 0)
-                e = apply_hot_spots(e, reader_hot_spots, sizeof reader_hot_spots / sizeof reader_hot_spots[0]);
-        } while (!accepted(e));
+        if (walk > 0) {
+            --walk;
+            e = scan_down;
+        } else {
+            if (shown && line >= 0) reading_place(line, static_cast<int16_t>(page + 1));
+            shown = false;
+            do {
+                e = static_cast<uint8_t>(wait_input());
+                if (click_x != 0 || click_y != 0)
+                    e = apply_hot_spots(e, reader_hot_spots, sizeof reader_hot_spots / sizeof reader_hot_spots[0]);
+            } while (!accepted(e));
+        }
         x = left;
         y = top;
 

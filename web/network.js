@@ -12,9 +12,9 @@ var Network = (function () {
 
   var site = window.lapozo_site || {};
   var words = site.words || {};
-  var content_name = 'lumen#3.exe';                // the name the program opens
+  var content_name = site.file;                    // the name the program opens
   var content_url = site.content || encodeURIComponent(content_name);  // '#' would start a fragment
-  var content_size = 8830544;
+  var content_size = site.size;
   // The first 12 hex digits of the file's SHA-256, which its name carries.
   var name_hash = (/\.([0-9a-f]{12})\.exe$/.exec(content_url) || [])[1] || null;
 

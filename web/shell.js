@@ -10,7 +10,7 @@ var Web = (function () {
   'use strict';
 
   var site = window.lapozo_site || {};
-  var content_name = 'lumen#3.exe';                // the name the program opens
+  var content_name = site.file;                    // the name the program opens
   var content_url = site.content || encodeURIComponent(content_name);  // '#' would start a fragment
   var export_pattern = /^LM#03(\d+)\.(pcx|txt)$/i;
   var storage_key = 'lapozo.export-numbers';

@@ -4,6 +4,7 @@
 // input.
 #include "platform/headless/headless.h"
 
+#include "content/address.h"
 #include "platform/backend.h"
 #include "platform/file_news.h"
 #include "platform/headless/dump.h"
@@ -25,6 +26,29 @@ public:
     void enter_text() override {}
 
     void after_poll(platform::poll_kind) override {}
+
+    // The script's `open` line; an address that names no page of the book
+    // is noted, and the book starts as usual.
+    bool start_place(int16_t& line, int16_t& page) override {
+        if (script_.settings.open.empty()) return false;
+        book_place place{-1, 0};
+        address_status s = parse_address(script_.settings.open.c_str(), place);
+        if (s != address_ok) {
+            diagnose("line " + std::to_string(script_.settings.open_line) + ": cannot open " + headless::quoted(script_.settings.open) +
+                     ": " + address_reason(s) + "; the book starts as usual");
+            return false;
+        }
+        line = place.line;
+        page = place.page;
+        return true;
+    }
+
+    void reading_place(int16_t line, int16_t page) override {
+        char address[address_size];
+        std::string place = line < 0 ? "-" : format_address({line, page}, false, address, sizeof address) ? address : "?";
+        if (place != last_place_) result_.places += place + "\n";
+        last_place_ = place;
+    }
 
     void rest() override { carry_on(); }
 
@@ -108,6 +132,7 @@ private:
     const headless_sinks& sinks_;
     headless_result& result_;
     size_t next_ = 0;
+    std::string last_place_;
     bool output_failed_ = false;
 };
 
@@ -130,13 +155,13 @@ headless_result headless_run(const std::string& script_text, void (*entry)(), co
     std::string error;
     if (!headless::parse_script(script_text, script, error)) {
         if (sinks.diagnostic) sinks.diagnostic(error);
-        return headless_result{2, "", error};
+        return headless_result{2, "", error, ""};
     }
     return headless_run(script, entry, sinks);
 }
 
 headless_result headless_run(const headless::script& script, void (*entry)(), const headless_sinks& sinks) {
-    headless_result result{0, "", ""};
+    headless_result result{0, "", "", ""};
     if (!entry) {
         result.status = 2;
         result.error = "no program to run";

@@ -19,6 +19,9 @@ struct headless_result {
     int status;
     std::string console;  // the console bytes, raw
     std::string error;    // the runner's own diagnostics
+    // Where the program said the reader was (reading_place in kit.h), one
+    // address a line as it changed: "42/3", "-" for the contents.
+    std::string places;
 };
 
 // Parses the script (status 2 and the message on a bad line, before anything

@@ -152,9 +152,14 @@ bool script_reader::take_line() {
     const std::string& cmd = w[0];
     size_t args = w.size() - 1;
 
-    if (cmd == "adapter" || cmd == "mouse") {
+    if (cmd == "adapter" || cmd == "mouse" || cmd == "open") {
         if (!out_.events.empty()) return fail("'" + cmd + "' is a setting and must come before the first event");
-        if (cmd == "adapter") {
+        if (cmd == "open") {
+            // Whether it names a page is the program's to say, when it starts.
+            if (args != 1) return fail("'open' takes one address, such as 42/3");
+            out_.settings.open = w[1];
+            out_.settings.open_line = line_no_;
+        } else if (cmd == "adapter") {
             if (args != 1 || !parse_int(w[1], 0, 255, out_.settings.adapter))
                 return fail("'adapter' takes one number 0..255");
         } else {

@@ -20,6 +20,8 @@ constexpr size_t max_quoted_bytes = 64;
 struct settings {
     int adapter = 16;
     bool mouse = true;
+    std::string open;  // an address to open the book at; empty: its own start
+    int open_line = 0;  // the script line that gave it
 };
 
 enum class event_type : uint8_t { keys, move, press, release, click, dump };

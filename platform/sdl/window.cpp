@@ -9,12 +9,15 @@
 #include <cstring>
 #include <string>
 
+#include "content/address.h"
+#include "content/model.h"
 #include "platform/backend.h"
 #include "platform/file_news.h"
 #include "platform/fit.h"
 #include "platform/input_queue.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/reading_places.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window_icon.h"
@@ -25,7 +28,6 @@
 namespace sdl_backend {
 namespace {
 
-constexpr const char* window_title = "Hajnalcsillag - Szöveggyűjtemény";
 // Without a terminal a text-mode key wait ends at once, as if Enter.
 constexpr uint8_t no_terminal_key = 13;
 // How long a busy program's drawing may wait for the screen before it is
@@ -119,6 +121,7 @@ public:
             handle_pending_events();
             if (!platform::at_rest()) break;
             show_now();
+            remember_place();
             wait_for_event();
         }
     }
@@ -143,6 +146,25 @@ public:
     void file_news(const char* name, int16_t news, uint32_t detail) override {
         note("%s", platform::file_news_sentence(name, current_folder(), news, detail).c_str());
     }
+
+    bool start_place(int16_t& line, int16_t& page) override {
+        if (start_.line < 0) return false;
+        line = start_.line;
+        page = start_.page;
+        return true;
+    }
+
+    // The last page read is remembered under the edition the reader was
+    // built with, so no page turn waits on hashing the content file; which
+    // file is really in the folder matters only to --continue. It is written
+    // once the page is shown and the book waits (or ends).
+    void reading_place(int16_t line, int16_t page) override {
+        char address[address_size];
+        if (line < 0 || !format_address({line, page}, false, address, sizeof address)) return;
+        if (remembered_ != address) unwritten_ = address;
+    }
+
+    void open_at(const book_place& place) { start_ = place; }
 
     void console(const uint8_t* bytes, size_t count) override {
         std::string text = console_to_utf8(bytes, count);
@@ -174,9 +196,10 @@ public:
 
     void use_pause(bool (*step)()) { pause_work_ = step; }
 
-    // After the program's end: the terminal as it was, the window
-    // remembered and closed, SDL shut down.
+    // After the program's end: the place remembered, the terminal as it
+    // was, the window remembered and closed, SDL shut down.
     void close() {
+        remember_place();
         terminal_.restore();
         if (window_) {
             remember_window();
@@ -260,7 +283,7 @@ private:
         w = std::max(w, platform::screen_width);
         h = std::max(h, platform::screen_height);
         // Shown only once it has its icon, so no desktop ever lists it without.
-        window_ = SDL_CreateWindow(window_title, x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow(edition.title, x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!window_) return;
         SDL_SetWindowMinimumSize(window_, platform::screen_width, platform::screen_height);
         set_icon();
@@ -312,6 +335,19 @@ private:
         SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
         normal_.x -= left;
         normal_.y -= top;
+    }
+
+    void remember_place() {
+        if (unwritten_.empty()) return;
+        remembered_ = unwritten_;
+        unwritten_.clear();
+        if (places_path_.empty()) places_path_ = reading_places_path();
+        std::string why;
+        if (!places_path_.empty() && !remember_reading_place(places_path_, edition.hash, remembered_, why) &&
+            !place_unwritable_) {
+            note("cannot remember the page read in %s: %s", places_path_.c_str(), why.c_str());
+            place_unwritable_ = true;
+        }
     }
 
     void remember_window() {
@@ -530,6 +566,9 @@ private:
     bool drop_text_ = false;
     terminal terminal_;
     bool (*pause_work_)() = nullptr;
+    book_place start_{-1, 0};
+    std::string places_path_, remembered_, unwritten_;
+    bool place_unwritable_ = false;
 };
 
 window& the_window() {
@@ -542,6 +581,8 @@ window& the_window() {
 platform::backend& window_backend() { return the_window(); }
 
 void use_the_pause(bool (*step)()) { the_window().use_pause(step); }
+
+void open_at(const book_place& place) { the_window().open_at(place); }
 
 void close_window() { the_window().close(); }
 

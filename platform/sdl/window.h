@@ -2,6 +2,8 @@
 #ifndef LAPOZO_PLATFORM_SDL_WINDOW_H
 #define LAPOZO_PLATFORM_SDL_WINDOW_H
 
+struct book_place;
+
 namespace platform {
 class backend;
 }
@@ -16,8 +18,13 @@ platform::backend& window_backend();
 // the pause lasts no longer for it.
 void use_the_pause(bool (*step)());
 // Closes what the backend holds once the program has ended (run_program has
-// returned): the terminal put back, the window remembered and closed.
+// returned): the page read remembered, the terminal put back, the window
+// remembered and closed.
 void close_window();
+
+// The book opens on that page instead of at its start (start_place in
+// platform/kit.h).
+void open_at(const book_place& place);
 
 }  // namespace sdl_backend
 

@@ -30,6 +30,23 @@ bool whole_number(const std::string& word, int lo, int hi, int& out) {
     return true;
 }
 
+}  // namespace
+
+std::vector<line_of_words> words_by_line(const std::string& text) {
+    std::vector<line_of_words> out;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        line_of_words l{number, {}};
+        for (std::string w; in >> w;) l.words.push_back(w);
+        if (!l.words.empty()) out.push_back(l);
+    }
+    return out;
+}
+
 bool make_folders(const std::string& dir) {
     for (size_t i = 1; i <= dir.size(); ++i) {
         if (i < dir.size() && dir[i] != '/') continue;
@@ -40,8 +57,6 @@ bool make_folders(const std::string& dir) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
-
 std::string window_state_path() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') return std::string(config) + "/lapozo/window";
@@ -50,7 +65,7 @@ std::string window_state_path() {
     return "";
 }
 
-read_status read_window_state(const std::string& path, window_state& s, std::string& why) {
+read_status read_small_file(const std::string& path, size_t largest, std::string& text, std::string& why) {
     // Not blocking on a planted pipe, and only a plain file is read.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -59,34 +74,33 @@ read_status read_window_state(const std::string& path, window_state& s, std::str
         return read_status::damaged;
     }
     struct stat st;
-    std::string text;
-    bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) <= largest_file;
+    bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) <= largest;
     if (plain) {
-        char buf[largest_file + 1];
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 || size_t(n) > largest_file) plain = false;
-        else text.assign(buf, size_t(n));
+        std::string buf(largest + 1, '\0');
+        ssize_t n = ::read(fd, &buf[0], buf.size());
+        if (n < 0 || size_t(n) > largest) plain = false;
+        else text.assign(buf, 0, size_t(n));
     }
     ::close(fd);
     if (!plain) {
         why = "not a small plain file";
         return read_status::damaged;
     }
+    return read_status::read;
+}
+
+read_status read_window_state(const std::string& path, window_state& s, std::string& why) {
+    std::string text;
+    read_status r = read_small_file(path, largest_file, text, why);
+    if (r != read_status::read) return r;
 
     window_state got;
     bool have_size = false, have_place = false, have_fullscreen = false;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string key, a, b, extra;
-        if (!(words >> key)) continue;
-        words >> a >> b >> extra;
-        bool ok = extra.empty();
+    for (const line_of_words& l : words_by_line(text)) {
+        const std::vector<std::string>& w = l.words;
+        const std::string& key = w[0];
+        std::string a = w.size() > 1 ? w[1] : "", b = w.size() > 2 ? w[2] : "";
+        bool ok = w.size() <= 3;
         if (key == "size") {
             ok = ok && whole_number(a, 1, largest_side, got.width) && whole_number(b, 1, largest_side, got.height);
             have_size = true;
@@ -102,7 +116,7 @@ read_status read_window_state(const std::string& path, window_state& s, std::str
             ok = false;
         }
         if (!ok) {
-            why = "line " + std::to_string(number) + " is not understood";
+            why = "line " + std::to_string(l.number) + " is not understood";
             return read_status::damaged;
         }
     }

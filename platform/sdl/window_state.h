@@ -5,6 +5,7 @@
 #define LAPOZO_PLATFORM_SDL_WINDOW_STATE_H
 
 #include <string>
+#include <vector>
 
 namespace sdl_backend {
 
@@ -19,9 +20,24 @@ struct window_state {
 std::string window_state_path();
 
 enum class read_status { missing, read, damaged };
+// The whole of a plain file of at most `largest` bytes; `damaged` (with the
+// reason) for anything else, a folder, a pipe or a larger file among them.
+read_status read_small_file(const std::string& path, size_t largest, std::string& text, std::string& why);
 // `damaged` (with the reason in `why`) for anything but a complete file
 // of sensible values; `s` is then left alone.
 read_status read_window_state(const std::string& path, window_state& s, std::string& why);
+
+// The words of each line of such a file that has any, a '#' and what
+// follows it left out, with the line's number from 1.
+struct line_of_words {
+    int number;
+    std::vector<std::string> words;
+};
+std::vector<line_of_words> words_by_line(const std::string& text);
+
+// Makes the folder and those above it that are missing (0700); whether
+// it is a folder now.
+bool make_folders(const std::string& dir);
 
 // Writes the file whole or not at all (a new file renamed over the old
 // one), making its folders as needed.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "content/model.h"
 #include "platform/file_source.h"
 #include "platform/web/content_source.h"
 
@@ -26,7 +27,7 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 // The content file, wherever in the current folder it is asked for, in any case.
 bool is_content(const char* name) {
-    const char* content = "lumen#3.exe";
+    const char* content = edition.content_file;
     if (name[0] == '.' && name[1] == '/') name += 2;
     for (; *name && *content; ++name, ++content)
         if (upper(*name) != upper(*content)) return false;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "app/app.h"
+#include "content/address.h"
 #include "platform/backend.h"
 #include "platform/fit.h"
 #include "platform/input_queue.h"
@@ -33,6 +34,25 @@ EM_JS(void, js_file_news, (const char* name, int news, uint32_t detail), {
     Web.fileNews(UTF8ToString(name), news, detail >>> 0);
 });
 EM_ASYNC_JS(void, js_wait_input, (int timeout_ms), { await Web.waitInput(timeout_ms); });
+// The reader's place, for the page's address and what it remembers:
+// Web.place(line, page, address), with line -1 for the contents (address
+// ""). Web.startAddress() gives the address the page was opened with ("" for
+// the book's own start); one that names no page of this edition comes back
+// through Web.addressRefused(address, status, reason in English, in
+// Hungarian). Each is called only where the page defines it.
+EM_JS(void, js_place, (int line, int page, const char* address), {
+    if (typeof Web !== 'undefined' && Web.place) Web.place(line, page, UTF8ToString(address));
+});
+EM_JS(int, js_start_address, (char* out, int size), {
+    var a = typeof Web !== 'undefined' && Web.startAddress ? String(Web.startAddress() || "") : "";
+    if (lengthBytesUTF8(a) >= size) a = "";
+    stringToUTF8(a, out, size);
+    return a.length;
+});
+EM_JS(void, js_address_refused, (const char* address, int status, const char* reason, const char* reason_hu), {
+    if (typeof Web !== 'undefined' && Web.addressRefused)
+        Web.addressRefused(UTF8ToString(address), status, UTF8ToString(reason), UTF8ToString(reason_hu));
+});
 
 namespace {
 
@@ -78,6 +98,30 @@ public:
         show_changes();
         js_wait_input(wait_timeout_ms);
         return true;
+    }
+
+    bool start_place(int16_t& line, int16_t& page) override {
+        char address[256];
+        if (js_start_address(address, sizeof address) <= 0) return false;
+        book_place place{-1, 0};
+        address_status s = parse_address(address, place);
+        if (s != address_ok) {
+            js_address_refused(address, s, address_reason(s), address_reason_hu(s));
+            return false;
+        }
+        line = place.line;
+        page = place.page;
+        return true;
+    }
+
+    void reading_place(int16_t line, int16_t page) override {
+        char address[address_size];
+        if (line < 0 || !format_address({line, page}, false, address, sizeof address)) {
+            line = -1;
+            page = 0;
+            address[0] = '\0';
+        }
+        js_place(line, page, address);
     }
 
     void console(const uint8_t* bytes, size_t count) override {

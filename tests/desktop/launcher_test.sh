@@ -35,7 +35,7 @@ launcher_to_run=$launcher launcher_args=
 launcher_args=--help
 [ "$(run HOME="$work/home" XDG_DATA_HOME="$work/data")" = 0 ] || fail "--help: $(cat "$work/err")"
 for want in "Alt+Enter" "F12" "the book       $installed" "your folder    $work/data/lapozo" "LM#03N.txt" \
-    "lapozo-book text FILE"; do
+    "lapozo-book text FILE" "--open ADDRESS" "--continue"; do
     grep -qF -- "$want" "$work/out" || fail "--help does not say '$want':"$'\n'"$(cat "$work/out")"
 done
 [ ! -e "$work/data" ] || fail "--help made the folder"
@@ -65,6 +65,22 @@ grep -q "a file of your own" "$work/err" || fail "no word about the user's own f
 cp "$installed" "$work/data/lapozo/lumen#3.exe"
 [ "$(run HOME="$work/home" XDG_DATA_HOME="$work/data")" = 0 ] || fail "own copy: $(cat "$work/err")"
 ! grep -q "of your own" "$work/err" || fail "a warning for an exact copy"
+
+# The reader's own arguments reach it: a bad address gets its sentence from
+# the reader itself; wrong forms are refused by the launcher.
+launcher_args="--open 999"
+[ "$(run HOME="$work/home" XDG_DATA_HOME="$work/data")" = 0 ] || fail "--open: $(cat "$work/err")"
+grep -q "^lapozo: cannot open 999: " "$work/err" || fail "--open did not reach the reader: $(cat "$work/err")"
+launcher_args="--continue"
+[ "$(run HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state")" = 0 ] ||
+    fail "--continue: $(cat "$work/err")"
+grep -q "^lapozo: nothing to continue: no page of the book has been read here yet" "$work/err" ||
+    fail "--continue did not reach the reader: $(cat "$work/err")"
+for wrong in "--open" "--open 1 2" "--continue 1"; do
+    launcher_args=$wrong
+    [ "$(run HOME="$work/home" XDG_DATA_HOME="$work/data")" = 2 ] || fail "'$wrong' was not refused"
+done
+launcher_args=
 
 # Without XDG_DATA_HOME, or with a relative one, the folder is under HOME;
 # through a link to the launcher (a ~/bin entry) everything is still found.

@@ -135,3 +135,16 @@ write("book_files", "two-items", recipe(1 | 32, [(8, sizes[8]), (203, sizes[203]
 write("book_files", "two-items-truncated", recipe(1 | 2 | 32, [(8, sizes[8]), (203, sizes[203])], item(8) + item(203)[:3000]))
 write("book_files", "no-header", recipe(32, [(6, sizes[6]), (201, 18299 // 4)], item(6) + item(201)[:4000]))
 write("book_files", "short-table", recipe(1 | 8, [(1, sizes[1])], bytes([150]) + item(1)))
+
+# ---- book_model: a query line, then a book.json ---------------------------------
+import json
+
+model = json.load(open(os.path.join(os.path.dirname(os.path.abspath(content_path)), "book.json"), encoding="utf-8"))
+for line in model["lines"]:
+    if "pages" in line:  # short pages, few of them: the forms, not the bulk
+        line["pages"] = [dict(p, text=p["text"][:80]) for p in line["pages"][:2]]
+small = json.dumps(model, ensure_ascii=False)
+write("book_model", "query", b"comenius sarospatak\n" + small.encode())
+write("book_model", "address", b"kislexikon/2@" + model["edition"]["hash"].encode() + b"\n" + small.encode())
+write("book_model", "escapes", "NEVELÉS \u0151\n".encode() + json.dumps(model, ensure_ascii=True).encode())
+write("book_model", "cut", b"x\n" + small.encode()[:2000])
