@@ -16,9 +16,9 @@
 //    up everything behind it until the program has read its button's release
 //    count and then looked at the keyboard, which is how the input wait ends
 //    a click: a key typed after the click must not overtake it.
-// 2. Moves, keys and taps hold up nothing once in. Moves in a row collapse to
-//    the newest; a move behind a press waits, so a click reports the position
-//    where it was made.
+// 2. Moves and keys hold up nothing once in; a tap, until it is decided, holds
+//    up what came after it (rule 4). Moves in a row collapse to the newest; a
+//    move behind a press waits, so a click reports where it was made.
 // 3. When the program waits with nothing to do (its input wait rests, or a
 //    key read finds the buffer empty), whatever it has not read by then it
 //    will not read in this wait (a press where it reads only keys, a release

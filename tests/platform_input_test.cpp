@@ -1,7 +1,6 @@
 // The mouse driver's state and the keyboard buffer as the program reads them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "platform/backend.h"
 #include "platform/kit.h"
