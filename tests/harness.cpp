@@ -47,10 +47,6 @@ class watching_backend final : public platform::backend {
         inner->console(bytes, count);
     }
     void delay(uint16_t ms) override { inner->delay(ms); }
-    [[noreturn]] void exit(int status) override {
-        inner->exit(status);
-        std::abort();  // the runner unwinds the program; never reached
-    }
 };
 
 watching_backend g_watcher;
