@@ -14,9 +14,9 @@
 #include "platform/backend.h"
 #include "platform/file_news.h"
 #include "platform/fit.h"
+#include "platform/input_queue.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
-#include "platform/sdl/pointer.h"
 #include "platform/sdl/reading_places.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/terminal.h"
@@ -28,9 +28,6 @@
 namespace sdl_backend {
 namespace {
 
-// The keyboard buffer of a PC holds about 15 keys; beyond that typed keys
-// (a held key's repeat) are lost rather than piling up.
-constexpr size_t key_buffer_limit = 32;
 // Without a terminal a text-mode key wait ends at once, as if Enter.
 constexpr uint8_t no_terminal_key = 13;
 // How long a busy program's drawing may wait for the screen before it is
@@ -104,7 +101,6 @@ public:
 
     void after_poll(platform::poll_kind kind) override {
         if (!window_) return;
-        pointer_.after_poll(kind);
         if (kind == platform::poll_kind::key_read) return;
         handle_pending_events();
         // A loop that polls without ever resting still gets its screen shown.
@@ -124,23 +120,21 @@ public:
         while (platform::at_rest()) {
             handle_pending_events();
             if (!platform::at_rest()) break;
-            pointer_.at_rest();
-            if (!platform::at_rest()) break;
             show_now();
             remember_place();
             wait_for_event();
         }
     }
 
+    // Returns after any event: the kit lets the pointer's reports through
+    // while only keys are read, and asks again.
     bool wait_for_key() override {
         if (!window_) {
             text_mode_key();
             return true;
         }
-        while (platform::keys_buffered() == 0) {
-            handle_pending_events();
-            if (platform::keys_buffered() != 0) break;
-            pointer_.at_rest();
+        handle_pending_events();
+        if (platform::keys_buffered() == 0 && platform::reports_waiting() == 0) {
             show_now();
             wait_for_event();
         }
@@ -202,7 +196,9 @@ public:
 
     void use_pause(bool (*step)()) { pause_work_ = step; }
 
-    [[noreturn]] void exit(int status) override {
+    // After the program's end: the place remembered, the terminal as it
+    // was, the window remembered and closed, SDL shut down.
+    void close() {
         remember_place();
         terminal_.restore();
         if (window_) {
@@ -210,10 +206,13 @@ public:
             SDL_DestroyWindow(window_);
         }
         window_ = nullptr;
+        surface_ = nullptr;
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = nullptr;
         new_line_on_terminal();
         std::fflush(stdout);
         if (video_ > 0) SDL_Quit();
-        std::exit(status);
+        video_ = 0;
     }
 
 private:
@@ -365,7 +364,7 @@ private:
         if (platform::keys_buffered() != 0) return;
         int c = terminal_.interactive() ? terminal_.read_byte(-1) : -1;
         uint8_t b = c < 0 ? no_terminal_key : static_cast<uint8_t>(c);
-        platform::feed_keys(&b, 1);
+        platform::report_keys(&b, 1);
     }
 
     void wait_for_event() {
@@ -386,9 +385,9 @@ private:
     void handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
-            exit(0);
+            platform::end_program(0);
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) platform::end_program(0);
             if (first_fit_until_ && !fullscreen_) {
                 if (fit_first_window() || static_cast<int32_t>(SDL_GetTicks() - first_fit_until_) > 0)
                     first_fit_until_ = 0;
@@ -402,7 +401,8 @@ private:
                 !fullscreen_)
                 note_normal_place();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) must_present_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.let_go_of_all();
+            // Buttons let go in another window are never reported.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) platform::report_let_go();
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode key = e.key.keysym.sym;
@@ -420,7 +420,7 @@ private:
             }
             key_press k = key_to_dos(key, mod);
             drop_text_ = k.consumed;
-            if (k.key.count > 0) feed(k.key.bytes, static_cast<size_t>(k.key.count));
+            if (k.key.count > 0) platform::report_keys(k.key.bytes, static_cast<size_t>(k.key.count));
             break;
         }
         case SDL_KEYUP:
@@ -433,11 +433,11 @@ private:
             }
             uint8_t bytes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
             size_t n = text_to_dos(e.text.text, bytes, sizeof bytes);
-            if (n > 0) feed(bytes, n);
+            if (n > 0) platform::report_keys(bytes, n);
             break;
         }
         case SDL_MOUSEMOTION:
-            pointer_.move(screen_x(e.motion.x), screen_y(e.motion.y));
+            platform::report_move(screen_x(e.motion.x), screen_y(e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -446,17 +446,12 @@ private:
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
             if (button < 0) break;
-            pointer_.button(button, e.type == SDL_MOUSEBUTTONDOWN, screen_x(e.button.x), screen_y(e.button.y));
+            platform::report_button(button, e.type == SDL_MOUSEBUTTONDOWN, screen_x(e.button.x), screen_y(e.button.y));
             break;
         }
         default:
             break;
         }
-    }
-
-    void feed(const uint8_t* bytes, size_t n) {
-        if (platform::keys_buffered() + n > key_buffer_limit) return;
-        platform::feed_keys(bytes, n);
     }
 
     // The screen pixel under a window pixel; the driver clamps it to its range.
@@ -569,7 +564,6 @@ private:
     bool must_present_ = false;
     uint32_t pending_since_ = 0;
     bool drop_text_ = false;
-    pointer_queue pointer_;
     terminal terminal_;
     bool (*pause_work_)() = nullptr;
     book_place start_{-1, 0};
@@ -589,5 +583,7 @@ platform::backend& window_backend() { return the_window(); }
 void use_the_pause(bool (*step)()) { the_window().use_pause(step); }
 
 void open_at(const book_place& place) { the_window().open_at(place); }
+
+void close_window() { the_window().close(); }
 
 }  // namespace sdl_backend
