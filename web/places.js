@@ -355,15 +355,18 @@ var Places = (function () {
               en: 'The link (' + a + ') cannot be opened: ' + reason + '. The book starts from its beginning.' }, 'notice');
     refused = true;
     offer();
-    var shown = hooks.message, at = hooks.lastInputAt;
+    var shown = hooks.message;
     // It goes with the reader's first key or touch, or after a while.
-    var gone = function () { if (hooks.message === shown) Web.say(null); };
-    var timer = setTimeout(gone, 15000);
-    (function watch() {
-      if (hooks.message !== shown) return clearTimeout(timer);
-      if (hooks.lastInputAt !== at) { clearTimeout(timer); return gone(); }
-      setTimeout(watch, 250);
-    })();
+    var timer = 0;
+    var gone = function () {
+      clearTimeout(timer);
+      window.removeEventListener('keydown', gone, true);
+      window.removeEventListener('pointerdown', gone, true);
+      if (hooks.message === shown) Web.say(null);
+    };
+    timer = setTimeout(gone, 15000);
+    window.addEventListener('keydown', gone, true);
+    window.addEventListener('pointerdown', gone, true);
   };
 
   Web.place = function (line, page, address, title, number, kind) {
