@@ -35,13 +35,17 @@ EM_JS(void, js_file_news, (const char* name, int news, uint32_t detail), {
 });
 EM_ASYNC_JS(void, js_wait_input, (int timeout_ms), { await Web.waitInput(timeout_ms); });
 // The reader's place, for the page's address and what it remembers:
-// Web.place(line, page, address), with line -1 for the contents (address
-// ""). Web.startAddress() gives the address the page was opened with ("" for
-// the book's own start); one that names no page of this edition comes back
-// through Web.addressRefused(address, status, reason in English, in
-// Hungarian). Each is called only where the page defines it.
-EM_JS(void, js_place, (int line, int page, const char* address), {
-    if (typeof Web !== 'undefined' && Web.place) Web.place(line, page, UTF8ToString(address));
+// Web.place(line, page, address, title, number, kind), with line -1 for the
+// contents (address "", title "", number and kind 0); the address is
+// qualified by the edition's hash, the title, number and kind are the
+// catalogue's (content/model.h). Web.startAddress() gives the address the
+// page was opened with ("" for the book's own start); one that names no page
+// of this edition comes back through Web.addressRefused(address, status,
+// reason in English, in Hungarian). Each is called only where the page
+// defines it.
+EM_JS(void, js_place, (int line, int page, const char* address, const char* title, int number, int kind), {
+    if (typeof Web !== 'undefined' && Web.place)
+        Web.place(line, page, UTF8ToString(address), UTF8ToString(title), number, kind);
 });
 EM_JS(int, js_start_address, (char* out, int size), {
     var a = typeof Web !== 'undefined' && Web.startAddress ? String(Web.startAddress() || "") : "";
@@ -116,12 +120,13 @@ public:
 
     void reading_place(int16_t line, int16_t page) override {
         char address[address_size];
-        if (line < 0 || !format_address({line, page}, false, address, sizeof address)) {
-            line = -1;
-            page = 0;
-            address[0] = '\0';
+        // A link copied from the address bar carries its edition.
+        if (line < 0 || line >= menu_line_count || !format_address({line, page}, true, address, sizeof address)) {
+            js_place(-1, 0, "", "", 0, 0);
+            return;
         }
-        js_place(line, page, address);
+        const catalogue_line& l = catalogue[line];
+        js_place(line, page, address, l.title, l.number, l.kind);
     }
 
     void console(const uint8_t* bytes, size_t count) override {
