@@ -293,7 +293,6 @@ BENCHMARK(BM_show_picture_beside_limits)->Arg(0)->Arg(1)->ArgName("illustration"
 // A backend that, whenever the reader waits, gives it a next-page key and
 // notes the time, and takes the time again at the palette load that brings
 // back the text colours: the moment the whole new page shows.
-struct program_ended {};
 
 class pager final : public platform::backend {
 public:
@@ -326,13 +325,12 @@ public:
     }
     void console(const uint8_t*, size_t) override {}
     void delay(uint16_t) override {}
-    [[noreturn]] void exit(int) override { throw program_ended{}; }
 
 private:
     void give() {
         if (timed_) to_rest.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count());
         timed_ = false;
-        if (keys_left_ == 0) exit(0);
+        if (keys_left_ == 0) platform::end_program(0);
         // Down through the lexicon's pages, Home (not timed) at its end.
         static const uint8_t down[2] = {0, 80}, home[2] = {0, 71};
         bool last = page_ == last_page_;
@@ -372,10 +370,7 @@ void page_lexicon(pager& p) {
     lexicon.assign(t, t + size_table[118] + 1);
     platform::reset_state();
     platform::set_backend(&p);
-    try {
-        read_lexicon();
-    } catch (const program_ended&) {
-    }
+    platform::run_program(read_lexicon);
     platform::set_backend(nullptr);
 }
 

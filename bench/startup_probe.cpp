@@ -7,7 +7,6 @@
 #include <time.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/app.h"
 #include "content/check.h"
@@ -48,10 +47,6 @@ public:
         inner_.delay(ms);
         paused_ += now() - t0;
     }
-    [[noreturn]] void exit(int status) override {
-        inner_.exit(status);
-        std::abort();
-    }
 
 private:
     static double now() {
@@ -64,8 +59,7 @@ private:
         clock_gettime(CLOCK_MONOTONIC, &t);
         std::fprintf(stderr, "rest %ld.%09ld\npaused %.6f\npalettes %d %.6f\n", static_cast<long>(t.tv_sec), t.tv_nsec,
                      paused_, palettes_, palette_time_);
-        inner_.exit(0);
-        std::abort();
+        platform::end_program(0);
     }
     platform::backend& inner_;
     double paused_ = 0, palette_time_ = 0;
@@ -80,5 +74,7 @@ int main() {
     // As the reader's main does.
     check_content_file();
     sdl_backend::use_the_pause(check_content_items_step);
-    lapozo_main();
+    int status = platform::run_program(lapozo_main);
+    sdl_backend::close_window();
+    return status;
 }

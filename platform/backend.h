@@ -1,5 +1,7 @@
 // What the common platform code asks of the backend an executable runs on
-// (the window, the scripted runner). Never included by program code.
+// (the window, the web page, the scripted runner), and how its main runs the
+// program. Its input goes in through platform/input_queue.h. Never included
+// by program code.
 #ifndef LAPOZO_PLATFORM_BACKEND_H
 #define LAPOZO_PLATFORM_BACKEND_H
 
@@ -29,16 +31,19 @@ public:
     // window shows the newest state at its next refresh.
     virtual void palette_loaded() {}
 
-    // After every input poll has its answer. Events may be taken in here,
-    // so what they feed shows from the next poll on.
+    // After every input poll has its answer (and the input queue has taken
+    // note of it). Events may be taken in here, so what they feed shows from
+    // the next poll on.
     virtual void after_poll(poll_kind kind) = 0;
     // The program's input wait went through a pass that changed nothing
-    // (at_rest() is now true): nothing happens until input comes. A backend
-    // may hold the program here until it feeds some; returning at once
-    // without input makes the wait go round again.
+    // (at_rest() is now true), and nothing waiting in the input queue could
+    // go in: nothing happens until input comes. A backend may hold the
+    // program here until it reports some; returning at once without input
+    // makes the wait go round again.
     virtual void rest() {}
-    // read_key found the buffer empty. Returns once bytes may be there, or
-    // false when none will ever come (read_key then gives 0).
+    // read_key found the buffer empty, and the input queue had no key for
+    // it. Returns once input of any kind may have come (the kit then looks
+    // again), or false when none will ever come (read_key then gives 0).
     virtual bool wait_for_key() = 0;
 
     // Where the book should open instead of its own start (start_place in
@@ -68,13 +73,22 @@ public:
         (void)detail;
     }
     virtual void delay(uint16_t ms) = 0;
-    [[noreturn]] virtual void exit(int status) = 0;
 };
 
 // The backend the kit calls; nullptr brings back the built-in one, which
-// has a screen but no input and whose exit ends the process.
+// has a screen but no input.
 void set_backend(backend* b);
 backend& current_backend();
+
+// The one way the program ends, in every backend. A backend's main runs the
+// program's entry through run_program, which returns its status once it
+// ends: exit_program's (from whatever depth it was called), or 0 when the
+// entry returns. The main then closes what its backend holds. A backend that
+// has to end the program itself (its window was closed, its script is used
+// up) calls end_program from inside a poll or a wait, which unwinds the same
+// way; so does exit_program. Nothing else ends the process.
+int run_program(void (*entry)());
+[[noreturn]] void end_program(int status);
 
 }  // namespace platform
 

@@ -1,5 +1,6 @@
 // The graphics kit, mouse driver, keyboard, console, delay and exit over an
-// in-memory screen; the backend only shows it and brings the input.
+// in-memory screen; the backend only shows it and brings the input, which
+// reaches the driver and the keyboard buffer through platform/input_queue.
 #include "platform/kit.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/file_source.h"
+#include "platform/input_queue.h"
 #include "platform/surface.h"
 
 // Aligned: copies of a whole frame from an unaligned source are many times
@@ -47,6 +49,15 @@ bool g_resting = false;
 // came in during one of the pass's polls) is not taken as one.
 uint64_t g_inputs = 0, g_inputs_seen = 0;
 
+// The end of the program on its way to run_program; nothing else throws or
+// catches it.
+struct program_end {
+    int status;
+};
+// How many run_program calls are under way (a test may run the program
+// from inside a run).
+int g_runs = 0;
+
 class builtin_backend final : public backend {
 public:
     int16_t identify_adapter() override { return 16; }
@@ -56,10 +67,6 @@ public:
     bool wait_for_key() override { return false; }
     void console(const uint8_t* bytes, size_t count) override { std::fwrite(bytes, 1, count, stdout); }
     void delay(uint16_t) override {}
-    [[noreturn]] void exit(int status) override {
-        std::fflush(stdout);
-        std::exit(status);
-    }
 };
 builtin_backend g_builtin;
 backend* g_backend = &g_builtin;
@@ -104,6 +111,7 @@ void reset_state() {
     g_mouse = mouse_driver_state{};
     g_resting = false;
     g_inputs = g_inputs_seen = 0;
+    reset_input_queue();
     close_all_files();
 }
 
@@ -139,6 +147,29 @@ void feed_mouse_button(int button, bool down) {
 
 mouse_snapshot mouse_state() {
     return {g_mouse.x, g_mouse.y, g_mouse.buttons, g_mouse.min_x, g_mouse.max_x, g_mouse.min_y, g_mouse.max_y};
+}
+
+int run_program(void (*entry)()) {
+    struct run_scope {
+        run_scope() { ++g_runs; }
+        ~run_scope() { --g_runs; }
+    } scope;
+    try {
+        entry();
+    } catch (const program_end& e) {
+        return e.status;
+    }
+    return 0;
+}
+
+void end_program(int status) {
+    if (g_runs == 0) {
+        // Only a backend's main runs the program; program code called bare
+        // (a test's mistake) has nowhere to end to.
+        std::fputs("lapozo: the program ended outside run_program\n", stderr);
+        std::abort();
+    }
+    throw program_end{status};
 }
 
 bool at_rest() { return g_resting; }
@@ -373,17 +404,21 @@ void mouse_get_state(int16_t* x, int16_t* y, uint16_t* buttons) {
     if (x) *x = px;
     if (y) *y = py;
     if (buttons) *buttons = pb;
+    input_polled(poll_kind::mouse_state, driver, pb);
     g_backend->after_poll(poll_kind::mouse_state);
 }
 
 uint16_t mouse_release_count(uint16_t button) {
     static const poll_kind kinds[3] = {poll_kind::release_left, poll_kind::release_right, poll_kind::release_middle};
+    bool driver = g_backend->mouse_driver();
     if (button > 2) {
+        input_polled(poll_kind::release_other, driver, 0);
         g_backend->after_poll(poll_kind::release_other);
         return 0;
     }
-    uint16_t n = g_backend->mouse_driver() ? g_mouse.releases[button] : 0;
+    uint16_t n = driver ? g_mouse.releases[button] : 0;
     g_mouse.releases[button] = 0;
+    input_polled(kinds[button], driver, 0);
     g_backend->after_poll(kinds[button]);
     return n;
 }
@@ -392,12 +427,19 @@ uint16_t mouse_release_count(uint16_t button) {
 
 int key_waiting() {
     int waiting = g_keys.empty() ? 0 : 1;
+    input_polled(poll_kind::key_waiting, false, 0);
     g_backend->after_poll(poll_kind::key_waiting);
     return waiting;
 }
 
 uint8_t read_key() {
     while (g_keys.empty()) {
+        uint64_t inputs = g_inputs;
+        input_waits(true);
+        if (!g_keys.empty()) break;
+        // Something else went in (a click where only keys are read): what
+        // waits behind it goes next, before the backend is asked for more.
+        if (g_inputs != inputs) continue;
         if (!g_backend->wait_for_key()) {
             g_resting = false;
             return 0;
@@ -406,6 +448,7 @@ uint8_t read_key() {
     uint8_t b = g_keys.front();
     g_keys.pop_front();
     g_resting = false;
+    input_polled(poll_kind::key_read, false, 0);
     g_backend->after_poll(poll_kind::key_read);
     return b;
 }
@@ -417,7 +460,9 @@ void input_rest() {
     g_inputs_seen = g_inputs;
     if (overtaken) return;  // the pass may have missed it: one more pass first
     g_resting = true;
-    g_backend->rest();
+    input_waits(false);
+    // What went in then is the input this rest waited for.
+    if (g_resting) g_backend->rest();
     g_inputs_seen = g_inputs;  // what came during the rest, the next pass reads
 }
 
@@ -455,7 +500,4 @@ void console_print(const char* text) {
 
 void delay_ms(uint16_t ms) { g_backend->delay(ms); }
 
-void exit_program(int status) {
-    g_backend->exit(status);
-    std::_Exit(status);  // a backend's exit never comes back; should one, end anyway
-}
+void exit_program(int status) { end_program(status); }

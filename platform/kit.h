@@ -157,6 +157,9 @@ void console_print(const char* text);
 // ---- time and exit ----------------------------------------------------------
 
 void delay_ms(uint16_t ms);
+// Ends the program with the status, from whatever depth: the platform unwinds
+// it back to the main of its backend, which closes what it holds and hands
+// the status on.
 [[noreturn]] void exit_program(int status);
 
 // ---- files ------------------------------------------------------------------

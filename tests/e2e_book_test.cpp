@@ -7,6 +7,9 @@
 #include "app/app.h"
 #include "content/book_data.h"
 #include "content/content.h"
+#include "platform/surface.h"
+#include "screen/input.h"
+#include "screen/text.h"
 #include "tests/harness.h"
 
 namespace {
@@ -355,6 +358,211 @@ TEST(Journey, FromTheCreditsToTheClosingScreen) {
     EXPECT_EQ(r.file("LM#031.pcx"), item(193));  // line 192, the first of the last page
     EXPECT_FALSE(r.exists("LM#032.txt"));
     EXPECT_FALSE(r.exists("LM#032.pcx"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Startup, EveryKnownAdapterIsNamedOnTheLineOfTheConfirmation) {
+    const char* const names[] = {
+        "Acumos AVGA2/3 SuperVGA",
+        "ATI Technologies 18/28/38/68800 SuperVGA",
+        "Ahead V5000 Ver A SuperVGA",
+        "Ahead V5000 Ver B SuperVGA",
+        "Chips and Technologies 82C450/1/2/3/5/6/7 SuperVGA",
+        "Cirrus Logic CL-GD 5xx,6xx,28xx,54xx,62xx SuperVGA",
+        "Everex EV236/6xx Micro Enhancer SuperVGA",
+        "Genoa 61/62/63/64/6600 SuperVGA",
+        "NCR 77C21/22/22E/22E+ SuperVGA",
+        "Oak Technologies OTI-037/67/77/87C SuperVGA",
+        "Paradise/Western Digital PVGA1A,WD90C00/1x/2x/3x SuperVGA",
+        "Realtek RT3106 SuperVGA",
+        "Trident 8800CS,8900B/C/CL/CX,90x0 SuperVGA",
+        "Tseng Labs ET3000-AX/BX/BP SuperVGA",
+        "Tseng Labs ET4000/W32/W32I SuperVGA",
+        "VESA compatible SuperVGA",
+        "Video 7 HT-208/16 SuperVGA",
+        "Avance Logic AL2101 SuperVGA",
+        "MXIC MX68000/10 SuperVGA",
+        "Primus P2000 SuperVGA",
+    };
+    for (int code = 1; code <= 20; ++code) {
+        // Started, the book waits on its credits picture.
+        run_result r = run_book("adapter " + std::to_string(code) + "\n");
+        EXPECT_EQ(r.result.status, 3) << code;
+        EXPECT_EQ(r.result.console, std::string(names[code - 1]) + " card founded!") << code;
+    }
+}
+
+// Console bytes written while the screen was in graphics mode.
+std::string written_in_graphics;
+
+TEST(Exit, TheClosingTextIsWrittenInTextMode) {
+    const struct {
+        const char* name;
+        const char* keys;
+    } ways[] = {
+        {"F10 in the menu", "key f10\n"},
+        {"Esc in the menu", "key esc\n"},
+        {"F10 in the reader", "key enter\nkey f10\n"},
+        {"F10 on the info page", "key i\nkey f10\n"},
+        {"F10 in the picture view", "key end\nkey enter\nkey f10\n"},
+    };
+    for (const auto& w : ways) {
+        written_in_graphics.clear();
+        run_result r = run_in_folder(past_credits + w.keys, [] {
+            run_watch watch;
+            watch.console = [](const uint8_t* bytes, size_t count) {
+                if (platform::graphics_mode()) written_in_graphics.append(reinterpret_cast<const char*>(bytes), count);
+            };
+            watch_run(watch);
+            lapozo_main();
+        });
+        EXPECT_EQ(r.result.status, 0) << w.name;
+        EXPECT_EQ(r.result.console, startup_line + exit_bytes()) << w.name;
+        EXPECT_EQ(written_in_graphics, "") << w.name;
+        EXPECT_FALSE(platform::graphics_mode()) << w.name;
+    }
+}
+
+// The help page as it must stand: line k of the help text at y = 43 + 16k,
+// column c at x = 15 + 8c, in colour 1 and from each 0xF4 to the next 0xF5
+// in colour 2, on a cleared work area.
+std::vector<uint8_t> help_page() {
+    std::vector<uint8_t> screen(640 * 480, 0);
+    int line = 0, column = 0;
+    uint8_t colour = 1;
+    for (int i = 0; i < help_text_size; ++i) {
+        uint8_t b = help_text[i];
+        if (b == 0xF4) {
+            colour = 2;
+        } else if (b == 0xF5) {
+            colour = 1;
+        } else if (b == 0x0A) {
+            ++line;
+            column = 0;
+        } else {
+            int x = 15 + 8 * column++, y = 43 + 16 * line;
+            for (int row = 0; row < 16; ++row)
+                for (int k = 0; k < 8; ++k)
+                    if (font_table[16 * b + row] & (0x80 >> k) && x + k < 640 && y + row < 480)
+                        screen[(y + row) * 640 + x + k] = colour;
+        }
+    }
+    return screen;
+}
+
+TEST(HelpPage, EveryLineStandsInItsPlaceAndColourFromTheMenuAndTheReader) {
+    const struct {
+        const char* from;
+        const char* keys;
+    } ways[] = {
+        {"the menu", "key down\n"},
+        {"an article", "key enter\nkey down\n"},
+        {"the info page", "key i\nkey down\n"},
+    };
+    const std::vector<uint8_t> expected = help_page();
+    for (const auto& w : ways) {
+        run_result r = run_book("mouse off\n" + past_credits + w.keys + "dump before\nkey f1\ndump help\n");
+        ASSERT_EQ(r.result.status, 3) << w.from;
+        auto help = r.screen("help");
+        int wrong = 0, first_x = -1, first_y = -1;
+        for (int y = 40; y <= 438; ++y)
+            for (int x = 15; x <= 623; ++x)
+                if (pixel(help, x, y) != expected[y * 640 + x] && wrong++ == 0) first_x = x, first_y = y;
+        EXPECT_EQ(wrong, 0) << "from " << w.from << ": first at " << first_x << "," << first_y << ", "
+                            << int(pixel(help, first_x, first_y)) << " for "
+                            << int(expected[first_y * 640 + first_x]);
+        // The counter and the title bar stay as they were.
+        auto before = r.screen("before");
+        EXPECT_EQ(page_counter(help), page_counter(before)) << w.from;
+        for (int y = 10; y <= 24; ++y)
+            for (int x = 148; x <= 490; ++x) ASSERT_EQ(pixel(help, x, y), pixel(before, x, y)) << w.from;
+    }
+}
+
+TEST(Menu, PagingForwardKeepsTheHighlightedRow) {
+    // On each page the highlight goes to the last row Down reaches; PgDn,
+    // Right and the next-page button then show the next page with the
+    // nearest selectable row at or below it highlighted, or above it.
+    auto selectable = [](int page, int row) { return !is_heading_line(page * 24 + row); };
+    auto kept_row = [&](int page, int row) {
+        for (int r = row; r < 24; ++r)
+            if (selectable(page, r)) return r;
+        for (int r = row - 1; r >= 0; --r)
+            if (selectable(page, r)) return r;
+        return -1;
+    };
+    const char* const steps[] = {"key pgdn\n", "key right\n", "click 20 450\nmove 300 5\n"};
+    for (const char* step : steps) {
+        std::string script = past_credits + "move 300 5\n";  // the pointer off the list
+        std::vector<int> expected;
+        bool telling = false;  // some page's kept row is not its first selectable one
+        for (int page = 0; page < 8; ++page) {
+            int last = kept_row(page, 23);
+            for (int i = 0; i < 23; ++i) script += "key down\n";
+            script += std::string(step) + "dump p" + std::to_string(page + 1) + "\n";
+            expected.push_back(kept_row(page + 1, last));
+            telling = telling || expected.back() != kept_row(page + 1, 0);
+        }
+        ASSERT_TRUE(telling);
+        run_result r = run_book(script);
+        ASSERT_EQ(r.result.status, 3) << step;
+        for (int page = 0; page < 8; ++page) {
+            auto m = r.screen("p" + std::to_string(page + 1));
+            EXPECT_EQ(page_counter(m), std::to_string(page + 2) + "/9") << step << "from page " << page + 1;
+            EXPECT_EQ(highlighted_row(m), expected[page]) << step << "from page " << page + 1;
+        }
+    }
+}
+
+TEST(Export, TextsAndPicturesAreNumberedEachFromTheirOwnFiles) {
+    // A text and a picture saved in a folder that holds an export of one kind.
+    const std::string saves = past_credits + "key enter\nkey s\nkey esc\nkey end\nkey enter\nkey s\nkey esc\n";
+    const struct {
+        const char* found;
+        const char* text_saved_as;
+        const char* picture_saved_as;
+    } cases[] = {
+        {"LM#035.TXT", "LM#036.txt", "LM#031.pcx"},
+        {"LM#035.PCX", "LM#031.txt", "LM#036.pcx"},
+    };
+    for (const auto& c : cases) {
+        run_result r = run_in_folder(saves, [] { lapozo_main(); }, true, {{c.found, {'o', 'l', 'd'}}});
+        EXPECT_EQ(r.result.status, 3) << c.found;
+        EXPECT_EQ(r.file(c.text_saved_as), item(0)) << c.found;
+        EXPECT_EQ(r.file(c.picture_saved_as), item(193)) << c.found;
+        EXPECT_EQ(r.file(c.found), (std::vector<uint8_t>{'o', 'l', 'd'})) << c.found;
+    }
+}
+
+TEST(Pointer, StaysInTheRangeTheStartUpSets) {
+    // Moves past the screen's edge leave the pointer at x 630 and y 460,
+    // drawn there with the shape for that place, clipped at the edge.
+    const struct {
+        int to_x, to_y;  // where the move asks for
+        int x, y, shape;
+    } cases[] = {
+        {639, 200, 630, 200, shape_right},
+        {300, 479, 300, 460, shape_arrow},
+        {700, 600, 630, 460, shape_arrow},
+    };
+    for (const auto& c : cases) {
+        std::string to = "move " + std::to_string(c.to_x) + " " + std::to_string(c.to_y);
+        run_result r = run_book(past_credits + "move 100 100\ndump away\n" + to + "\ndump at\n");
+        ASSERT_EQ(r.result.status, 3) << to;
+        auto away = r.screen("away"), at = r.screen("at");
+        int wrong = 0;
+        for (int y = c.y - 20; y < 480 && y < c.y + 20; ++y)
+            for (int x = c.x - 20; x < 640; ++x) {
+                int row = y - c.y, col = x - c.x;
+                bool drawn = row >= 0 && row < 10 && col >= 0 && col < 16 &&
+                             (pointer_shapes[c.shape][row] & (0x8000 >> col));
+                wrong += pixel(at, x, y) != (drawn ? 2 : pixel(away, x, y));
+            }
+        EXPECT_EQ(wrong, 0) << to;
+    }
 }
 
 }  // namespace

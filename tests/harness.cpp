@@ -2,36 +2,70 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "app/app.h"
+#include "platform/backend.h"
 #include "screen/text.h"
+#include "tests/scratch_folder.h"
 
 namespace {
-
-std::string new_folder() {
-    static std::atomic<int> serial{0};
-    std::string base = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/lapozo-test-" +
-                       std::to_string(getpid()) + "-" + std::to_string(serial++);
-    std::string cmd = "rm -rf '" + base + "' && mkdir -p '" + base + "'";
-    if (std::system(cmd.c_str()) != 0) std::abort();
-    return base;
-}
 
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Passes everything on to the backend it stands in front of.
+class watching_backend final : public platform::backend {
+  public:
+    platform::backend* inner = nullptr;
+    run_watch watch;
+
+    int16_t identify_adapter() override { return inner->identify_adapter(); }
+    bool mouse_driver() override { return inner->mouse_driver(); }
+    bool enter_graphics() override { return inner->enter_graphics(); }
+    void enter_text() override { inner->enter_text(); }
+    void palette_loaded() override {
+        inner->palette_loaded();
+        if (watch.palette_loaded) watch.palette_loaded();
+    }
+    void after_poll(platform::poll_kind kind) override { inner->after_poll(kind); }
+    void rest() override {
+        if (watch.rest) watch.rest();
+        inner->rest();
+    }
+    bool wait_for_key() override {
+        if (watch.rest) watch.rest();
+        return inner->wait_for_key();
+    }
+    void console(const uint8_t* bytes, size_t count) override {
+        if (watch.console) watch.console(bytes, count);
+        inner->console(bytes, count);
+    }
+    void delay(uint16_t ms) override { inner->delay(ms); }
+};
+
+watching_backend g_watcher;
+
 }  // namespace
+
+void watch_run(const run_watch& watch) {
+    if (&platform::current_backend() != &g_watcher) g_watcher.inner = &platform::current_backend();
+    g_watcher.watch = watch;
+    platform::set_backend(&g_watcher);
+}
 
 std::vector<uint8_t> run_result::file(const std::string& name) const {
     std::ifstream in(dir + "/" + name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void run_result::keep() const {
+    if (folder) folder->keep();
 }
 
 bool run_result::exists(const std::string& name) const { return std::ifstream(dir + "/" + name).good(); }
@@ -40,7 +74,9 @@ run_result run_in_folder(const std::string& script, void (*entry)(), bool with_b
                          const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
                          const headless_sinks& sinks) {
     run_result r;
-    r.dir = new_folder();
+    r.folder = std::make_shared<scratch_folder>("test");
+    if (!r.folder->made()) std::abort();
+    r.dir = r.folder->path();
     if (with_book) {
         std::string target = std::string(LAPOZO_BOOK_DIR) + "/lumen#3.exe";
         if (symlink(target.c_str(), (r.dir + "/lumen#3.exe").c_str()) != 0) std::abort();

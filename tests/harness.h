@@ -4,14 +4,21 @@
 #define LAPOZO_TESTS_HARNESS_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
 
+class scratch_folder;
+
 struct run_result {
-    std::string dir;  // the folder the run used; kept for inspection
+    std::string dir;  // the folder the run used, there while a copy of the result lives
     headless_result result;
+    // Removes the folder when the last copy goes: thousands of runs must not
+    // leave thousands of folders behind. keep() leaves it for a look.
+    std::shared_ptr<scratch_folder> folder;
+    void keep() const;
 
     std::vector<uint8_t> file(const std::string& name) const;
     bool exists(const std::string& name) const;
@@ -27,6 +34,16 @@ run_result run_in_folder(const std::string& script, void (*entry)(), bool with_b
                          const headless_sinks& sinks = {});
 // The whole program.
 run_result run_book(const std::string& script, const headless_sinks& sinks = {});
+
+// A look into a run from between the program and the runner, for what no
+// dump shows: the entry function calls watch_run first (the runner has put
+// its backend in place by then), and every call passes on to the runner.
+struct run_watch {
+    void (*palette_loaded)() = nullptr;                        // the DAC was just written
+    void (*console)(const uint8_t*, size_t) = nullptr;         // before the bytes go out
+    void (*rest)() = nullptr;                                  // the program waits for input
+};
+void watch_run(const run_watch& watch);
 
 // The built content file, read once.
 const std::vector<uint8_t>& book_file();

@@ -384,7 +384,6 @@ public:
     void console(const uint8_t*, size_t) override {}
     void file_news(const char* name, int16_t news, uint32_t detail) override { told.push_back({name, news, detail}); }
     void delay(uint16_t) override {}
-    [[noreturn]] void exit(int) override { std::abort(); }
 };
 
 TEST_F(FileServices, EachNewFileIsAnnouncedMadeOrNotOnce) {

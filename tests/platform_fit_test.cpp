@@ -14,6 +14,9 @@ TEST(ScreenFit, FillsEverySpaceSharplyWhereItCan) {
         bool smooth;
     } rows[] = {
         {640, 480, 1, 640, 480, false},     // the screen itself
+        {641, 481, 1, 640, 480, false},     // a pixel more: still the sharp screen itself
+        {658, 493, 1, 640, 480, false},     // nearly the screen: its whole factor 1 wins
+        {700, 525, 2, 700, 525, true},      // too far from it: smooth
         {1280, 960, 2, 1280, 960, false},   // a whole multiple: no filter
         {1300, 980, 2, 1280, 960, false},   // nearly one: the sharp whole factor wins
         {1279, 959, 2, 1278, 959, true},    // a hand-resized window just short of 2x

@@ -1,7 +1,6 @@
 // The mouse driver's state and the keyboard buffer as the program reads them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "platform/backend.h"
 #include "platform/kit.h"
@@ -104,7 +103,6 @@ public:
     bool wait_for_key() override { return false; }
     void console(const uint8_t*, size_t) override {}
     void delay(uint16_t) override {}
-    [[noreturn]] void exit(int) override { std::abort(); }
     int rests = 0;
     bool resting_when_called = false;
 };

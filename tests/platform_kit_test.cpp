@@ -269,7 +269,6 @@ public:
     bool wait_for_key() override { return false; }
     void console(const uint8_t*, size_t) override {}
     void delay(uint16_t) override {}
-    [[noreturn]] void exit(int) override { std::abort(); }
     int entered = 0;
 };
 

@@ -2,6 +2,7 @@
 // pixel inside and one pixel outside each of its edges.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "content/book_data.h"
@@ -192,6 +193,39 @@ TEST(HotSpots, MenuRectanglesActOnTheirEdgesAndNotOnePixelOutside) {
                 EXPECT_NE(got, c.outcome) << c.r.name << ", past the " << p.edge << " edge, click at " << p.cx
                                           << "," << p.cy;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HotSpots, MenuLinesOpenOnlyInsideTheRowsOnAPagePastTheFirst) {
+    // The rows answer clicks in x 153..623, y 49..431. On a page whose
+    // first, middle and last rows, and the next page's first line, could all
+    // be opened, a click one pixel inside an edge opens the line under it and
+    // one pixel outside opens none.
+    auto selectable = [](int line) { return std::strchr(menu_lines[line], '\xEE') == nullptr; };
+    int page = -1;
+    for (int p = 1; p < 8 && page < 0; ++p)
+        if (selectable(24 * p) && selectable(24 * p + 12) && selectable(24 * p + 23) && selectable(24 * p + 24))
+            page = p;
+    ASSERT_GE(page, 0) << "no page to try the edges on";
+    const int16_t start = static_cast<int16_t>(24 * page);
+    const std::string start_counter = std::to_string(page + 1) + "/9";
+    const rectangle rows{"the rows", 1, 153, 623, 49, 431};
+    menu_and_click(start, "");
+    const auto before = final_screen();
+    for (const probe& p : probes(rows)) {
+        int x, y;
+        if (!pointer_for(p.cx, p.cy, x, y)) continue;  // right of 623 the next click x is 636
+        std::string got = menu_outcome(menu_and_click(start, click_line(x, y, 1)), before, start_counter);
+        if (p.inside)
+            EXPECT_EQ(got, "line " + std::to_string(start + (p.cy - 48) / 16))
+                << p.edge << " edge, click at " << p.cx << "," << p.cy;
+        else
+            EXPECT_NE(got.substr(0, 5), "line ") << "past the " << p.edge << " edge, click at " << p.cx << ","
+                                                 << p.cy << ": " << got;
     }
 }
 

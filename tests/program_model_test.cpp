@@ -16,6 +16,7 @@
 #include "platform/encoding.h"
 #include "platform/sha256.h"
 #include "tests/harness.h"
+#include "tests/search_cases.h"
 
 namespace {
 
@@ -225,31 +226,20 @@ TEST(Address, EveryPageHasOneThatLeadsBackToIt) {
 }
 
 TEST(Search, FoldingAsReadersType) {
-    // What a reader types, and what it must fold to.
-    const struct {
-        const char* text;
-        const char* folded;
-    } rows[] = {
-        {"Nevelés", "neveles"},
-        {"ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP", "arvizturo tukorfurogep"},
-        {"árvíztűrő tükörfúrógép", "arvizturo tukorfurogep"},
-        {"Öt ŐR ÜL", "ot or ul"},
-        {"Ç ç ñ Ñ ä à â å è ê ë ï î ì ô ò û ù ÿ Ä Å É", "c c n n a a a a e e e i i i o o u u y a a e"},
-        {"Łódź Đakovo Øre Ħal", "lodz dakovo ore hal"},
-        {"Æsop œuvre Straße ĳs", "æsop œuvre straße ĳs"},
-        {"ΓΘΣΦΩ αβ µ", "γθσφω αβ µ"},
-        {"«Kr. e. 469» - 1,5 ½ ░", "«kr. e. 469» - 1,5 ½ ░"},
-        {"× ÷", "× ÷"},
-    };
+    // What a reader types, and what it must fold to: the table the web
+    // page's search is tested on too.
+    std::vector<std::vector<std::string>> rows = search_cases::rows("fold");
+    ASSERT_GE(rows.size(), 8u);
     auto code_points = [](const char* text) {
         std::vector<uint32_t> out;
         for (const char* p = text; *p;) out.push_back(static_cast<uint32_t>(utf8_next(p)));
         return out;
     };
     for (const auto& r : rows) {
-        std::vector<uint32_t> folded = code_points(r.text);
+        ASSERT_EQ(r.size(), 2u);
+        std::vector<uint32_t> folded = code_points(r[0].c_str());
         for (uint32_t& c : folded) c = fold_code_point(c);
-        EXPECT_EQ(folded, code_points(r.folded)) << r.text;
+        EXPECT_EQ(folded, code_points(r[1].c_str())) << r[0];
     }
     // Every letter of the book's encoding folds to a lower-case letter without marks.
     for (int b = 0x80; b < 0x100; ++b) {

@@ -2,9 +2,14 @@
 // help and info, and a counter wider than two digits.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
+#include "app/app.h"
+#include "content/book_data.h"
+#include "content/content.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "screen/ui.h"
@@ -176,6 +181,134 @@ TEST(ReaderCounter, EveryDigitOfAWideCounterIsCleared) {
         exit_program(0);
     });
     EXPECT_EQ(counter_pixels(left.screen("d")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen at each palette load and each wait: the work area and the DAC
+// values of entries 4 and 5, the reader's two text colours.
+struct moment {
+    bool rest;
+    std::vector<uint8_t> work;
+    std::vector<uint8_t> text_colours;
+};
+std::vector<moment> moments;
+
+void note_moment(bool rest) {
+    std::vector<uint8_t> screen(platform::screen(), platform::screen() + platform::screen_bytes);
+    moments.push_back({rest, page_shown(screen), {platform::dac() + 12, platform::dac() + 18}});
+}
+
+TEST(ReaderColours, APageIsDrawnInBlackAndShownWholeOnEveryWayThere) {
+    // Each page drawing is the palette loads between two waits: the first
+    // blacks entries 4 and 5 before anything of the page is drawn, they stay
+    // black, and the last one gives their colours back over the whole page.
+    const char* const drawings[] = {"the first page", "Down", "Down",      "Up",           "Home",
+                                    "End",            "back from help", "the info page", "back from info"};
+    the_text = short_pages;
+    moments.clear();
+    run_result r = run_in_folder("mouse off\nkey down\nkey down\nkey up\nkey home\nkey end\nkey f1\nkey x\n"
+                                 "key i\nkey esc\n",
+                                 [] {
+                                     set_mode_640x480();
+                                     black_palette();
+                                     set_ui_palette();
+                                     mouse_present = mouse_reset();
+                                     run_watch w;
+                                     w.palette_loaded = [] { note_moment(false); };
+                                     w.rest = [] { note_moment(true); };
+                                     watch_run(w);
+                                     note_moment(true);  // what the reader starts on
+                                     read_article(reinterpret_cast<const uint8_t*>(the_text.data()),
+                                                  static_cast<uint16_t>(the_text.size()), 15, 40);
+                                     exit_program(0);
+                                 });
+    ASSERT_EQ(r.result.status, 3);
+    const std::vector<uint8_t> black(6, 0), colours = {31, 38, 42, 62, 58, 6};
+    size_t drawing = 0;
+    const moment* last_rest = &moments[0];
+    for (size_t i = 1; i < moments.size();) {
+        size_t j = i;
+        while (j < moments.size() && !moments[j].rest) ++j;
+        if (j > i) {
+            const char* what = drawing < std::size(drawings) ? drawings[drawing] : "a drawing too many";
+            ++drawing;
+            const moment& dark = moments[i];
+            const moment& shown = moments[j - 1];
+            EXPECT_EQ(dark.text_colours, black) << what << ": not black before the page";
+            size_t drawn_before = 0;
+            for (size_t k = 0; k < dark.work.size(); ++k)
+                drawn_before += dark.work[k] != 0 && dark.work[k] != last_rest->work[k];
+            EXPECT_EQ(drawn_before, 0u) << what << ": pixels of the page were drawn before it went black";
+            for (size_t k = i + 1; k + 1 < j; ++k)
+                EXPECT_EQ(moments[k].text_colours, black) << what << ": shown before the page was complete";
+            EXPECT_EQ(shown.text_colours, colours) << what;
+            ASSERT_LT(j, moments.size());
+            EXPECT_TRUE(shown.work == moments[j].work) << what << ": the page was not complete when shown";
+        }
+        if (j < moments.size()) last_rest = &moments[j];
+        i = j + 1;
+    }
+    EXPECT_EQ(drawing, std::size(drawings));
+}
+
+// Text item 0 of a small content file, as the main loop reads it with the
+// byte that follows it.
+std::vector<uint8_t> the_file;
+
+run_result open_first_text(const std::string& item, uint8_t after, const std::string& keys) {
+    the_file.assign(text_item_offset(0), 0);
+    std::string padded = item;
+    padded.resize(size_table[0], ' ');
+    the_file.insert(the_file.end(), padded.begin(), padded.end());
+    the_file.push_back(after);
+    return run_in_folder("mouse off\nkey enter\n" + keys + "dump p\n", [] {
+        set_mode_640x480();
+        black_palette();
+        set_ui_palette();
+        mouse_present = mouse_reset();
+        run_main_loop();
+    }, false, {{"lumen#3.exe", the_file}});
+}
+
+TEST(ReaderCounter, ThePageCountNamesThePagesDownAndEndReach) {
+    // Pages "1" and "2"; the digit at the top left tells which page is shown.
+    // A page break just past the item (a damaged file) adds no page; one at
+    // the item's own end does: an empty last page.
+    struct step {
+        const char* ending;  // what the item ends with, after page 2's padding
+        uint8_t after;       // the byte past the item
+        const char* keys;
+        const char* counter;
+        const char* shown;
+    };
+    const step steps[] = {
+        {"", 0xEF, "", "1/2", "1"},
+        {"", 0xEF, "key down\n", "2/2", "2"},
+        {"", 0xEF, "key down\nkey down\n", "2/2", "2"},
+        {"", 0xEF, "key end\n", "2/2", "2"},
+        {"", 0xEF, "key end\nkey up\n", "1/2", "1"},
+        {"", 0xEF, "key down\nkey down\nkey up\n", "1/2", "1"},
+        {"", ' ', "key end\n", "2/2", "2"},
+        {"\xEF", ' ', "", "1/3", "1"},
+        {"\xEF", ' ', "key end\n", "3/3", ""},
+        {"\xEF", ' ', "key end\nkey up\n", "2/3", "2"},
+    };
+    ASSERT_GT(size_table[0], 8u);
+    for (const step& s : steps) {
+        std::string item = "1\xEF" "2";
+        item.resize(size_table[0] - std::string(s.ending).size(), ' ');
+        item += s.ending;
+        run_result r = open_first_text(item, s.after, s.keys);
+        std::string what = std::string(s.ending).empty() ? "" : "ending in a page break, ";
+        what += "byte after " + std::to_string(s.after) + ", keys " + s.keys;
+        EXPECT_EQ(r.result.status, 3) << what;
+        auto p = r.screen("p");
+        EXPECT_EQ(page_counter(p), s.counter) << what;
+        EXPECT_EQ(glyphs_at(p, 15, 40, 1, 4), s.shown) << what;
+    }
 }
 
 }  // namespace

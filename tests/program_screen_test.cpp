@@ -243,3 +243,32 @@ TEST(InputWait, AfterAClickOfAnyButtonThePointerIsBackAtRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputWait, TheClickMarkShowsWhileHeldOnlyBetweenTheEdgeStrips) {
+    // With the pointer at 3 < x < 624 the click mark stands at the pointer
+    // while the button is held; nearer either edge nothing is shown.
+    const struct {
+        int x;
+        bool mark;
+    } cases[] = {{3, false}, {4, true}, {623, true}, {624, false}};
+    for (const auto& c : cases) {
+        std::string at = std::to_string(c.x) + " 200";
+        run_result r = run_in_folder("move " + at + "\npress left\ndump held\nrelease left\n", one_wait, false);
+        EXPECT_EQ(r.result.status, 0) << at;
+        EXPECT_EQ(event, 1) << at;
+        auto s = r.screen("held");
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                int row = y - 200, col = x - c.x;
+                bool drawn = c.mark && row >= 0 && row < 10 && col >= 0 && col < 16 &&
+                             (pointer_shapes[shape_click][row] & (0x8000 >> col));
+                wrong += pixel(s, x, y) != (drawn ? 2 : 0);
+            }
+        EXPECT_EQ(wrong, 0) << at;
+    }
+}
+
+}  // namespace

@@ -89,7 +89,8 @@ void read_article_at(const uint8_t* text, uint16_t L, int16_t left, int16_t top,
     int16_t colour = colour_article;
     clear_work_area();
     int16_t total = 1;
-    for (uint32_t i = 0; i < L; ++i)
+    // Byte L-1 is never shown, so a page break there (a damaged file) starts no page.
+    for (uint32_t i = 0; i + 1 < L; ++i)
         if (text[i] == byte_page) ++total;
     draw_page_total(total);
     int16_t page = 0;

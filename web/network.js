@@ -864,6 +864,15 @@ var Network = (function () {
       });
     },
 
+    // A copy of the file's bytes offset .. offset + length - 1 for the
+    // page's own use (where the search's words stand on the screen), once
+    // they are here.
+    bytes: function (offset, length) {
+      if (offset < 0 || length <= 0 || offset >= content_size) return Promise.resolve(new Uint8Array(0));
+      length = Math.min(length, content_size - offset);
+      return bytes_ready(offset, length).then(function () { return content.slice(offset, offset + length); });
+    },
+
     stopped: function () { return !!stopped; },
   };
 })();

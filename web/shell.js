@@ -22,6 +22,7 @@ var Web = (function () {
   var message = document.getElementById('message');
   var progress = document.getElementById('progress');
   var fullscreen_button = document.getElementById('fullscreen');
+  var above = document.getElementById('above');    // the page's own line above the screen, while it shows
 
   // What tests and benchmarks look at; nothing here steers the book.
   var hooks = {
@@ -116,6 +117,10 @@ var Web = (function () {
     // The closing note keeps its own strip below the screen; other messages
     // stand over it.
     var strip = status_box.hidden || status_box.className !== 'ended' ? 0 : status_box.getBoundingClientRect().height;
+    // The page's line above the screen takes its own strip at the top.
+    var top_strip = above && !above.hidden ? Math.min(area.height, above.getBoundingClientRect().height) : 0;
+    area.top += top_strip;
+    area.height -= top_strip;
     var w = Math.max(1, Math.floor(area.width * ratio));
     var h = Math.max(1, Math.floor(Math.max(0, area.height - strip) * ratio));
     var i = _web_fit(w, h) >> 2;
@@ -144,6 +149,8 @@ var Web = (function () {
     }
     hooks.scale = f.smooth ? f.width / 640 : f.whole;
     blit();
+    // What the page draws over the screen follows it.
+    window.dispatchEvent(new Event('lapozo-layout'));
   }
 
   function blit() {
@@ -246,8 +253,10 @@ var Web = (function () {
   }
 
   var touch = null;  // the finger being followed: {id, x, y}
-  function touch_on_button(e) {
-    return e.pointerType === 'touch' && fullscreen_button && fullscreen_button.contains(e.target);
+  // The page's own controls (its buttons, the search, the offer to go on)
+  // are not the book's to click or touch.
+  function page_control(target) {
+    return !!(target && target.closest && target.closest('.page-control'));
   }
   // A finger that moves less than this (page pixels) taps; a swipe goes
   // this far sideways, and more sideways than up or down.
@@ -255,7 +264,7 @@ var Web = (function () {
 
   function on_pointer(e) {
     if (!running() || !fit_out) return;
-    if (touch_on_button(e)) return;
+    if (e.pointerType === 'touch' && page_control(e.target)) return;
     var p = space_point(e);
     if (e.pointerType === 'touch') {
       if (e.type === 'pointerdown' && e.isPrimary) touch = { id: e.pointerId, x: e.clientX, y: e.clientY };
@@ -269,8 +278,8 @@ var Web = (function () {
       return;
     }
     var kind = e.type === 'pointerdown' ? 1 : e.type === 'pointerup' ? 2 : 0;
-    // The page's own button is not the book's to click.
-    if (kind !== 0 && fullscreen_button && fullscreen_button.contains(e.target)) return;
+    // The page's own controls are not the book's to click.
+    if (kind !== 0 && page_control(e.target)) return;
     // A pointer event stands for one button change; several held at once
     // arrive as moves with other buttons set, so those are told apart here.
     if (kind === 0 && e.button >= 0 && e.button < 3) kind = (e.buttons & [1, 4, 2][e.button]) ? 1 : 2;
@@ -281,8 +290,11 @@ var Web = (function () {
   ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'].forEach(function (type) {
     window.addEventListener(type, on_pointer, true);
   });
-  // The page's scrolling and zooming would move the screen away under the finger.
-  window.addEventListener('touchmove', function (e) { if (running()) e.preventDefault(); }, { passive: false });
+  // The page's scrolling and zooming would move the screen away under the
+  // finger; the page's own lists still scroll.
+  window.addEventListener('touchmove', function (e) {
+    if (running() && !page_control(e.target)) e.preventDefault();
+  }, { passive: false });
   window.addEventListener('contextmenu', function (e) { if (running()) e.preventDefault(); });
 
   // ---- fullscreen -------------------------------------------------------------
@@ -608,6 +620,11 @@ var Web = (function () {
     },
 
     inputCame: input_came,
+
+    // For the page's other scripts: its messages, and the screen fitted
+    // again (after a line of the page's own came or went).
+    say: say,
+    layout: layout,
 
     readContent: Network.read,
     contentHere: Network.here,

@@ -135,20 +135,33 @@ async function main() {
     await lib.replay(page, 'key space\nkey space\nmove 300 5\n');
     rows.push(['the book at rest in the contents', await idle_cost(page)]);
 
-    // The introduction: its pages back and forth, one key at a time.
+    // The introduction: its pages back and forth, one key at a time. Each
+    // time the program waits for input again is noted too: from the key to
+    // that moment is the program's own work, which the frame's wait hides.
     await lib.replay(page, 'key enter\n');
-    const times = [];
+    await page.evaluate(() => {
+      const wait = Web.waitInput;
+      window.bench_waits = [];
+      Web.waitInput = function (timeout_ms) {
+        window.bench_waits.push(performance.now());
+        return wait.call(this, timeout_ms);
+      };
+    });
+    const times = [], work = [];
     for (let i = 0; i < page_turns; i++) {
       const key = Math.floor(i / 3) % 2 === 0 ? 'ArrowDown' : 'ArrowUp';
       const frames = await page.evaluate(() => window.lapozo.frames);
       await page.keyboard.down(key);
       await lib.idle(page);
       const t = await page.evaluate(() => ({ input: window.lapozo.lastInputAt, frame: window.lapozo.lastFrameAt,
-                                               frames: window.lapozo.frames }));
+                                               frames: window.lapozo.frames,
+                                               wait: window.bench_waits.find((w) => w >= window.lapozo.lastInputAt) }));
       await page.keyboard.up(key);
       if (t.frames > frames && t.frame >= t.input) times.push(t.frame - t.input);
+      if (t.wait !== undefined) work.push(t.wait - t.input);
     }
     times.sort((a, b) => a - b);
+    work.sort((a, b) => a - b);
 
     console.log(`Chromium ${browser.version()}, ${idle_seconds} s at rest, ${times.length} page turns\n`);
     console.log('| at rest, share of one core | the page\'s main thread | all its processes |');
@@ -161,6 +174,9 @@ async function main() {
     console.log('|---|---:|---:|---:|---:|');
     console.log(`| Down / Up in an article | ${ms(quantile(times, 0.5))} | ${ms(quantile(times, 0.9))} | ` +
                 `${ms(times[0])} | ${ms(times[times.length - 1])} |`);
+    const ms2 = (v) => `${v.toFixed(2)} ms`;
+    console.log(`| the program's own part: key to its next wait for input | ${ms2(quantile(work, 0.5))} | ` +
+                `${ms2(quantile(work, 0.9))} | ${ms2(work[0])} | ${ms2(work[work.length - 1])} |`);
   } finally {
     await browser.close();
     await server.stop();

@@ -10,15 +10,11 @@
 #include "platform/file_news.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/script.h"
+#include "platform/input_queue.h"
 #include "platform/kit.h"
 #include "platform/surface.h"
 
 namespace {
-
-// Unwinds the program when it ends; only headless_run catches it.
-struct program_ended {
-    int status;
-};
 
 class runner final : public platform::backend {
 public:
@@ -32,13 +28,7 @@ public:
     bool enter_graphics() override { return true; }
     void enter_text() override {}
 
-    void after_poll(platform::poll_kind kind) override {
-        if (release_pending_ >= 0 && kind == platform::poll_kind::mouse_state &&
-            (platform::mouse_state().buttons & (1u << release_pending_)) && script_.settings.mouse) {
-            // The program has seen the press of a click: now the release.
-            deliver_release();
-        }
-    }
+    void after_poll(platform::poll_kind) override {}
 
     // The script's `open` line; an address that names no page of the book
     // is noted, and the book starts as usual.
@@ -99,8 +89,6 @@ public:
 
     bool output_failed() const { return output_failed_; }
 
-    [[noreturn]] void exit(int status) override { throw program_ended{status}; }
-
 private:
     void write_description(const headless::event& e) {
         std::string err = headless::write_description(script_.name(e), result_.description);
@@ -108,12 +96,6 @@ private:
             diagnose("line " + std::to_string(e.line) + ": " + err);
             output_failed_ = true;
         }
-    }
-
-    void deliver_release() {
-        int b = release_pending_;
-        release_pending_ = -1;
-        platform::feed_mouse_button(b, false);
     }
 
     void diagnose(const std::string& message) {
@@ -126,14 +108,10 @@ private:
     }
 
     // The program is at rest: the lines up to and including the next one
-    // that gives input; none left means the run is over.
+    // that gives input; none left means the run is over. A click's release
+    // waits in the input queue until the program has read its press (or
+    // rests without reading it).
     void carry_on() {
-        if (release_pending_ >= 0) {
-            // A click whose press the program did not read (no driver, or
-            // it reads only keys): the click still ends with its release.
-            deliver_release();
-            return;
-        }
         while (next_ < script_.events.size()) {
             const headless::event& e = script_.events[next_++];
             switch (e.type) {
@@ -149,33 +127,38 @@ private:
             case headless::event_type::describe:
                 write_description(e);
                 break;
-            case headless::event_type::move:
-                if (platform::feed_mouse_move(e.x, e.y)) return;
+            case headless::event_type::move: {
+                platform::mouse_snapshot before = platform::mouse_state();
+                platform::report_move(e.x, e.y);
+                platform::mouse_snapshot after = platform::mouse_state();
+                if (after.x != before.x || after.y != before.y) return;
                 break;
+            }
             case headless::event_type::press:
-                platform::feed_mouse_button(e.button, true);
+            case headless::event_type::release: {
+                platform::mouse_snapshot m = platform::mouse_state();
+                platform::report_button(e.button, e.type == headless::event_type::press, m.x, m.y);
                 return;
-            case headless::event_type::release:
-                platform::feed_mouse_button(e.button, false);
-                return;
+            }
             case headless::event_type::click:
-                platform::feed_mouse_move(e.x, e.y);
-                platform::feed_mouse_button(e.button, true);
-                release_pending_ = e.button;
+                platform::report_move(e.x, e.y);
+                platform::report_button(e.button, true, e.x, e.y);
+                platform::report_button(e.button, false, e.x, e.y);
                 return;
             case headless::event_type::keys:
+                // Straight into the buffer: at rest nothing waits in the
+                // input queue, and a script types ahead as much as it likes.
                 platform::feed_keys(script_.data(e), e.count);
                 return;
             }
         }
-        exit(3);
+        platform::end_program(3);
     }
 
     const headless::script& script_;
     const headless_sinks& sinks_;
     headless_result& result_;
     size_t next_ = 0;
-    int release_pending_ = -1;
     std::string last_place_;
     bool output_failed_ = false;
 };
@@ -216,13 +199,8 @@ headless_result headless_run(const headless::script& script, void (*entry)(), co
     runner r(script, sinks, result);
     platform::reset_state();
     backend_scope scope(&r);
-    try {
-        entry();
-        result.status = 0;
-    } catch (const program_ended& e) {
-        result.status = e.status;
-        r.describe_the_end();
-    }
+    result.status = platform::run_program(entry);
+    r.describe_the_end();
     if (r.output_failed()) result.status = headless_output_failed;
     return result;
 }

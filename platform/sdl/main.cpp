@@ -107,5 +107,7 @@ int main(int argc, char** argv) {
         else
             std::fprintf(stderr, "lapozo: %s; the book starts as usual.\n", why.c_str());
     }
-    lapozo_main();
+    int status = platform::run_program(lapozo_main);
+    sdl_backend::close_window();
+    return status;
 }

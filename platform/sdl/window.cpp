@@ -17,9 +17,9 @@
 #include "platform/dos_keys.h"
 #include "platform/file_news.h"
 #include "platform/fit.h"
+#include "platform/input_queue.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
-#include "platform/sdl/pointer.h"
 #include "platform/sdl/read_aloud.h"
 #include "platform/sdl/reading_places.h"
 #include "platform/sdl/screenshot.h"
@@ -33,9 +33,6 @@
 namespace sdl_backend {
 namespace {
 
-// The keyboard buffer of a PC holds about 15 keys; beyond that typed keys
-// (a held key's repeat) are lost rather than piling up.
-constexpr size_t key_buffer_limit = 32;
 // Without a terminal a text-mode key wait ends at once, as if Enter.
 constexpr uint8_t no_terminal_key = 13;
 // How long a busy program's drawing may wait for the screen before it is
@@ -121,7 +118,6 @@ public:
 
     void after_poll(platform::poll_kind kind) override {
         if (!window_) return;
-        pointer_.after_poll(kind);
         if (kind == platform::poll_kind::key_read) return;
         handle_pending_events();
         // A loop that polls without ever resting still gets its screen shown.
@@ -141,23 +137,21 @@ public:
         while (platform::at_rest()) {
             handle_pending_events();
             if (!platform::at_rest()) break;
-            pointer_.at_rest();
-            if (!platform::at_rest()) break;
             show_now();
             remember_place();
             wait_for_event();
         }
     }
 
+    // Returns after any event: the kit lets the pointer's reports through
+    // while only keys are read, and asks again.
     bool wait_for_key() override {
         if (!window_) {
             text_mode_key();
             return true;
         }
-        while (platform::keys_buffered() == 0) {
-            handle_pending_events();
-            if (platform::keys_buffered() != 0) break;
-            pointer_.at_rest();
+        handle_pending_events();
+        if (platform::keys_buffered() == 0 && platform::reports_waiting() == 0) {
             show_now();
             wait_for_event();
         }
@@ -202,9 +196,10 @@ public:
         // The start said why there is no speech; F11 need not say it again.
         said_no_speech_ = !voice_;
         if (!voice_) return false;
+        // The page turn goes in behind whatever the reader did before it.
         reader_.reset(new read_aloud(*voice_, [] {
             platform::dos_key down = platform::dos_key_bytes(platform::dos_key_name::down, false, false, false);
-            platform::feed_keys(down.bytes, static_cast<size_t>(down.count));
+            platform::report_keys(down.bytes, static_cast<size_t>(down.count));
         }));
         return true;
     }
@@ -250,8 +245,10 @@ public:
 
     void use_pause(bool (*step)()) { pause_work_ = step; }
 
-    [[noreturn]] void exit(int status) override {
-        // The voice's thread ends before the rest does.
+    // After the program's end: the voice's thread ended first, the place
+    // remembered, the terminal as it was, the window remembered and closed,
+    // SDL shut down.
+    void close() {
         reader_.reset();
         voice_.reset();
         remember_place();
@@ -261,10 +258,13 @@ public:
             SDL_DestroyWindow(window_);
         }
         window_ = nullptr;
+        surface_ = nullptr;
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = nullptr;
         new_line_on_terminal();
         std::fflush(stdout);
         if (video_ > 0) SDL_Quit();
-        std::exit(status);
+        video_ = 0;
     }
 
 private:
@@ -416,7 +416,7 @@ private:
         if (platform::keys_buffered() != 0) return;
         int c = terminal_.interactive() ? terminal_.read_byte(-1) : -1;
         uint8_t b = c < 0 ? no_terminal_key : static_cast<uint8_t>(c);
-        platform::feed_keys(&b, 1);
+        platform::report_keys(&b, 1);
     }
 
     void wait_for_event() {
@@ -437,9 +437,9 @@ private:
     void handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
-            exit(0);
+            platform::end_program(0);
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) exit(0);
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) platform::end_program(0);
             if (first_fit_until_ && !fullscreen_) {
                 if (fit_first_window() || static_cast<int32_t>(SDL_GetTicks() - first_fit_until_) > 0)
                     first_fit_until_ = 0;
@@ -453,7 +453,8 @@ private:
                 !fullscreen_)
                 note_normal_place();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) must_present_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.let_go_of_all();
+            // Buttons let go in another window are never reported.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) platform::report_let_go();
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode key = e.key.keysym.sym;
@@ -477,7 +478,7 @@ private:
             }
             key_press k = key_to_dos(key, mod);
             drop_text_ = k.consumed;
-            if (k.key.count > 0) feed(k.key.bytes, static_cast<size_t>(k.key.count));
+            if (k.key.count > 0) report_keys(k.key.bytes, static_cast<size_t>(k.key.count));
             break;
         }
         case SDL_KEYUP:
@@ -490,11 +491,11 @@ private:
             }
             uint8_t bytes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
             size_t n = text_to_dos(e.text.text, bytes, sizeof bytes);
-            if (n > 0) feed(bytes, n);
+            if (n > 0) report_keys(bytes, n);
             break;
         }
         case SDL_MOUSEMOTION:
-            pointer_.move(screen_x(e.motion.x), screen_y(e.motion.y));
+            platform::report_move(screen_x(e.motion.x), screen_y(e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -504,7 +505,7 @@ private:
                                                                 : -1;
             if (button < 0) break;
             if (reader_ && e.type == SDL_MOUSEBUTTONDOWN) reader_->interrupted();
-            pointer_.button(button, e.type == SDL_MOUSEBUTTONDOWN, screen_x(e.button.x), screen_y(e.button.y));
+            platform::report_button(button, e.type == SDL_MOUSEBUTTONDOWN, screen_x(e.button.x), screen_y(e.button.y));
             break;
         }
         default:
@@ -513,12 +514,11 @@ private:
         }
     }
 
-    // The reader's own keys and clicks end a reading aloud; the page turns
-    // it makes itself go straight to the keyboard buffer.
-    void feed(const uint8_t* bytes, size_t n) {
+    // The reader's own keys end a reading aloud (and so do clicks); the page
+    // turns it makes itself do not.
+    void report_keys(const uint8_t* bytes, size_t n) {
         if (reader_) reader_->interrupted();
-        if (platform::keys_buffered() + n > key_buffer_limit) return;
-        platform::feed_keys(bytes, n);
+        platform::report_keys(bytes, n);
     }
 
     void reading_key() {
@@ -640,7 +640,6 @@ private:
     bool must_present_ = false;
     uint32_t pending_since_ = 0;
     bool drop_text_ = false;
-    pointer_queue pointer_;
     terminal terminal_;
     bool (*pause_work_)() = nullptr;
     book_place start_{-1, 0};
@@ -668,5 +667,7 @@ void open_at(const book_place& place) { the_window().open_at(place); }
 bool speak_aloud(std::string& why) { return the_window().speak(why); }
 
 void show_in_high_contrast() { the_window().high_contrast(); }
+
+void close_window() { the_window().close(); }
 
 }  // namespace sdl_backend

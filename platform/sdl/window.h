@@ -19,6 +19,10 @@ platform::backend& window_backend();
 // makes): step() is called until it returns false or the pause is over, and
 // the pause lasts no longer for it.
 void use_the_pause(bool (*step)());
+// Closes what the backend holds once the program has ended (run_program has
+// returned): the page read remembered, the terminal put back, the window
+// remembered and closed.
+void close_window();
 
 // The book opens on that page instead of at its start (start_place in
 // platform/kit.h).

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/backend.h"
 #include "platform/dos_keys.h"
 #include "platform/fit.h"
 
@@ -43,22 +42,6 @@ driver_point space_to_driver(const platform::screen_fit& fit, double x, double y
 // the next page (Right, which the menu takes as PgDn), moving right to the
 // previous one (Left, PgUp in the menu).
 platform::dos_key swipe_key(bool finger_moved_left);
-
-// Whether the program reads the pointer in the wait it is in: it has polled
-// the mouse since it last took a key or input last came. A tap on a screen
-// that reads no pointer (a wait for any key) is a key press instead.
-class pointer_watch {
-public:
-    void polled(platform::poll_kind kind) {
-        if (kind == platform::poll_kind::key_read) reads_ = false;
-        else if (kind != platform::poll_kind::key_waiting) reads_ = true;
-    }
-    void input_came() { reads_ = false; }
-    bool reads_pointer() const { return reads_; }
-
-private:
-    bool reads_ = false;
-};
 
 }  // namespace web_backend
 

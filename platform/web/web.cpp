@@ -17,6 +17,7 @@
 #include "platform/describe.h"
 #include "platform/dos_keys.h"
 #include "platform/fit.h"
+#include "platform/input_queue.h"
 #include "platform/json_text.h"
 #include "platform/surface.h"
 #include "platform/web/content_source.h"
@@ -39,13 +40,17 @@ EM_JS(void, js_file_news, (const char* name, int news, uint32_t detail), {
 });
 EM_ASYNC_JS(void, js_wait_input, (int timeout_ms), { await Web.waitInput(timeout_ms); });
 // The reader's place, for the page's address and what it remembers:
-// Web.place(line, page, address), with line -1 for the contents (address
-// ""). Web.startAddress() gives the address the page was opened with ("" for
-// the book's own start); one that names no page of this edition comes back
-// through Web.addressRefused(address, status, reason in English, in
-// Hungarian). Each is called only where the page defines it.
-EM_JS(void, js_place, (int line, int page, const char* address), {
-    if (typeof Web !== 'undefined' && Web.place) Web.place(line, page, UTF8ToString(address));
+// Web.place(line, page, address, title, number, kind), with line -1 for the
+// contents (address "", title "", number and kind 0); the address is
+// qualified by the edition's hash, the title, number and kind are the
+// catalogue's (content/model.h). Web.startAddress() gives the address the
+// page was opened with ("" for the book's own start); one that names no page
+// of this edition comes back through Web.addressRefused(address, status,
+// reason in English, in Hungarian). Each is called only where the page
+// defines it.
+EM_JS(void, js_place, (int line, int page, const char* address, const char* title, int number, int kind), {
+    if (typeof Web !== 'undefined' && Web.place)
+        Web.place(line, page, UTF8ToString(address), UTF8ToString(title), number, kind);
 });
 EM_JS(int, js_start_address, (char* out, int size), {
     var a = typeof Web !== 'undefined' && Web.startAddress ? String(Web.startAddress() || "") : "";
@@ -64,16 +69,12 @@ EM_JS(void, js_address_refused, (const char* address, int status, const char* re
 EM_JS(void, js_describe, (const char* json), {
     if (typeof Web !== 'undefined' && Web.describe) Web.describe(UTF8ToString(json));
 });
-EM_ASYNC_JS(void, js_stay, (), { await new Promise(function() {}); });
 
 namespace {
 
 // An input event wakes the wait at once; the timeout only bounds a wait
 // whose wake-up went missing.
 constexpr int wait_timeout_ms = 500;
-// About the keyboard buffer of a PC: a held key's repeat beyond it is lost
-// rather than piling up.
-constexpr size_t key_buffer_limit = 32;
 
 class page final : public platform::backend {
 public:
@@ -98,12 +99,6 @@ public:
     }
 
     void after_poll(platform::poll_kind kind) override {
-        watch_.polled(kind);
-        // A tap's release comes once the program has seen its press.
-        if (kind == platform::poll_kind::mouse_state && tap_release_) {
-            tap_release_ = false;
-            platform::feed_mouse_button(0, false);
-        }
         if (kind == platform::poll_kind::key_read) return;
         show_changes();
     }
@@ -113,12 +108,11 @@ public:
         js_wait_input(wait_timeout_ms);
     }
 
+    // Returns after any input: the kit lets the pointer's reports through
+    // while only keys are read, and asks again.
     bool wait_for_key() override {
-        watch_.input_came();  // a key read reads no pointer
-        while (platform::keys_buffered() == 0) {
-            show_changes();
-            js_wait_input(wait_timeout_ms);
-        }
+        show_changes();
+        js_wait_input(wait_timeout_ms);
         return true;
     }
 
@@ -138,12 +132,13 @@ public:
 
     void reading_place(int16_t line, int16_t page) override {
         char address[address_size];
-        if (line < 0 || !format_address({line, page}, false, address, sizeof address)) {
-            line = -1;
-            page = 0;
-            address[0] = '\0';
+        // A link copied from the address bar carries its edition.
+        if (line < 0 || line >= menu_line_count || !format_address({line, page}, true, address, sizeof address)) {
+            js_place(-1, 0, "", "", 0, 0);
+            return;
         }
-        js_place(line, page, address);
+        const catalogue_line& l = catalogue[line];
+        js_place(line, page, address, l.title, l.number, l.kind);
     }
 
     bool wants_descriptions() override { return true; }
@@ -163,12 +158,12 @@ public:
         emscripten_sleep(ms);
     }
 
-    [[noreturn]] void exit(int status) override {
+    // After the program's end: the page shows it as the program left it,
+    // and takes no more input.
+    void end(int status) {
         show_changes();
         ended_ = true;
         js_ended(status);
-        // The page stays as the program left it; nothing runs any more.
-        for (;;) js_stay();
     }
 
     void start() {
@@ -180,45 +175,34 @@ public:
 
     void feed_key(const platform::dos_key& k) {
         if (ended_ || k.count == 0) return;
-        if (platform::keys_buffered() + size_t(k.count) > key_buffer_limit) return;
-        watch_.input_came();
-        platform::feed_keys(k.bytes, size_t(k.count));
+        platform::report_keys(k.bytes, size_t(k.count));
     }
 
     void feed_pointer(int kind, int button, double x, double y) {
         if (ended_) return;
-        watch_.input_came();
-        move_to(x, y);
+        web_backend::driver_point p = driver_point(x, y);
         if (kind == pointer_down || kind == pointer_up) {
             // The page's buttons 0 left, 1 middle, 2 right; the driver's 0 left, 1 right, 2 middle.
             static const int driver_button[3] = {0, 2, 1};
-            if (button >= 0 && button < 3) platform::feed_mouse_button(driver_button[button], kind == pointer_down);
+            if (button >= 0 && button < 3)
+                platform::report_button(driver_button[button], kind == pointer_down, p.x, p.y);
+        } else {
+            platform::report_move(p.x, p.y);
         }
     }
 
-    // A tap is a left click where the program reads the pointer, and a key
-    // press where it waits for a key alone. Returns whether it was a key.
-    bool tap(double x, double y) {
-        if (ended_) return false;
-        if (!watch_.reads_pointer()) {
-            feed_key(platform::dos_byte(' '));
-            return true;
-        }
-        watch_.input_came();
-        move_to(x, y);
-        platform::feed_mouse_button(0, true);
-        tap_release_ = true;
-        return false;
+    // A left click where the program reads the pointer, a key press where
+    // it waits for a key alone (platform/input_queue.h decides).
+    void tap(double x, double y) {
+        if (ended_) return;
+        web_backend::driver_point p = driver_point(x, y);
+        platform::report_tap(p.x, p.y);
     }
 
     // Buttons held when the page loses the focus are let go, or a wait for
     // their release would never end.
     void let_go() {
-        if (ended_) return;
-        tap_release_ = false;
-        uint16_t held = platform::mouse_state().buttons;
-        for (int b = 0; b < 3; ++b)
-            if (held & (1u << b)) platform::feed_mouse_button(b, false);
+        if (!ended_) platform::report_let_go();
     }
 
     void set_fit(const platform::screen_fit& f) { fit_ = f; }
@@ -237,15 +221,12 @@ private:
         text_changed_ = true;
     }
 
-    void move_to(double x, double y) {
+    web_backend::driver_point driver_point(double x, double y) const {
         platform::mouse_snapshot m = platform::mouse_state();
-        web_backend::driver_point p = web_backend::space_to_driver(fit_, x, y, {m.min_x, m.max_x, m.min_y, m.max_y});
-        platform::feed_mouse_move(p.x, p.y);
+        return web_backend::space_to_driver(fit_, x, y, {m.min_x, m.max_x, m.min_y, m.max_y});
     }
 
-    web_backend::pointer_watch watch_;
     platform::screen_fit fit_;
-    bool tap_release_ = false;
     web_backend::text_screen text_;
     alignas(64) uint8_t text_pixels_[web_backend::text_screen::width * web_backend::text_screen::height];
     bool text_changed_ = true;
@@ -309,11 +290,10 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int button, double x, double y) 
     js_input_came();
 }
 
-// A tap of a finger; returns 1 when it became a key press.
-EMSCRIPTEN_KEEPALIVE int web_tap(double x, double y) {
-    int key = g_page.tap(x, y) ? 1 : 0;
+// A tap of a finger: a click, or a key press where the book reads no pointer.
+EMSCRIPTEN_KEEPALIVE void web_tap(double x, double y) {
+    g_page.tap(x, y);
     js_input_came();
-    return key;
 }
 
 // A button of the page's mirror of the screen: the key its description
@@ -361,5 +341,5 @@ int main() {
     web_backend::serve_content_from_page();
     g_page.start();
     listen();
-    lapozo_main();
+    g_page.end(platform::run_program(lapozo_main));
 }

@@ -444,6 +444,22 @@ TEST(LineBreaking, LooseLinesAreMendedByHyphenationOrNamed) {
     EXPECT_EQ(w[0].find("t.txt:3:1: a justified line with gaps of"), 0u) << w[0];
 }
 
+TEST(LineBreaking, AFourLetterWordBreaksTwoAndTwoWhereOnlyThatKeepsTheGaps) {
+    // Two long words take 72 columns; "alma" does not fit after them, and
+    // without it the line would be justified with one gap of 5. Its only
+    // break, "al-ma", fills the line exactly.
+    const std::string full = "legeslegmegszentségteleníthetetlenebbeknek megszentségteleníthetetlenség";
+    ASSERT_EQ(enc(full).size(), 72u);
+    laid_text t = lay_out_text("t.txt", "Cím\n\n" + full + " alma és körte a kosárban.\n");
+    std::string item = render_text(t);
+    expect_sound(item);
+    std::vector<std::string> lines = body_lines(item);
+    ASSERT_EQ(lines.size(), 2u) << rejoined(lines);
+    EXPECT_EQ(lines[0], enc(full + " al-"));
+    EXPECT_EQ(lines[1], enc("ma és körte a kosárban."));
+    EXPECT_TRUE(t.loose.empty());
+}
+
 TEST(PageBalance, NoTextEndsOnAPageOfFewerThanFourLines) {
     // Texts of every length around a page end: the last page takes lines
     // from the page before, never opens with an empty line, and every word

@@ -18,6 +18,7 @@
 #include "builder_fixture.h"
 #include "content/search.h"
 #include "platform/sha256.h"
+#include "tests/search_cases.h"
 
 using namespace builder;
 
@@ -137,24 +138,15 @@ const edition_model& built_model() {
 TEST(BookSearch, FindsWhatAFoldedSearchOfTheUnpackedTextsFinds) {
     std::string folder;
     std::vector<std::vector<unpacked_page>> texts = unpack_book(folder);
-    const struct {
-        const char* query;
-        bool some;  // the book has it
-    } rows[] = {
-        {"neveles", true},           {"Nevelés", true},            {"NEVELÉS", true},
-        {"comenius", true},          {"Comenius Sárospatak", true}, {"comenius sarospatak kollegium", true},
-        {"iskola", true},            {"tanító", true},             {"tanito", true},
-        {"hosszú", true},            {"asszony", true},            {"Port-Royal", true},
-        {"peripatetikusoknak", true}, {"évszázadokkal", true},     {"osszhangzattant", true},
-        {"szónoklattanáraként", true}, {"Lükurgosz-életrajzából", true}, {"Hét- és", true},
-        {"Kr. e.", true},            {"XVIII.", true},             {"Pestalozzi Fröbel", true},
-        {"Pázmány", true},           {"ő", true},                  {"űr", true},
-        {"quidditch", false},        {"comenius quidditch", false},
-    };
+    // The table the web page's search is tested on too.
+    std::vector<std::vector<std::string>> rows = search_cases::rows("book");
+    ASSERT_GE(rows.size(), 20u);
     for (const auto& r : rows) {
-        int model = static_cast<int>(search_model(built_model(), r.query).size());
-        EXPECT_EQ(model, reference_count(texts, r.query)) << r.query;
-        EXPECT_EQ(model > 0, r.some) << r.query;
+        ASSERT_EQ(r.size(), 2u);
+        const std::string& query = r[0];
+        int model = static_cast<int>(search_model(built_model(), query).size());
+        EXPECT_EQ(model, reference_count(texts, query)) << query;
+        EXPECT_EQ(model > 0, r[1] == "1") << query;
     }
     // Every word the layout broke at a line end is found whole on its page.
     int breaks = 0;

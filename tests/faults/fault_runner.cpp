@@ -20,10 +20,6 @@
 
 namespace {
 
-struct program_ended {
-    int status;
-};
-
 class stepper final : public platform::backend {
 public:
     stepper(const std::vector<step>& steps, fault_run& run) : steps_(steps), run_(run) {}
@@ -44,7 +40,6 @@ public:
         run_.news += platform::file_news_sentence(name, "", news, detail) + "\n";
     }
     void delay(uint16_t) override {}
-    [[noreturn]] void exit(int status) override { throw program_ended{status}; }
 
 private:
     void carry_on() {
@@ -57,7 +52,7 @@ private:
             platform::feed_keys(s.keys.data(), s.keys.size());
             return;
         }
-        exit(3);
+        platform::end_program(3);
     }
 
     const std::vector<step>& steps_;
@@ -101,11 +96,7 @@ fault_run run_program(const std::string& dir, const std::vector<step>& steps) {
     stepper s(steps, run);
     platform::reset_state();
     platform::set_backend(&s);
-    try {
-        lapozo_main();
-    } catch (const program_ended& e) {
-        run.status = e.status;
-    }
+    run.status = platform::run_program(lapozo_main);
     platform::set_backend(nullptr);
     if (chdir(old) != 0) std::abort();
     return run;

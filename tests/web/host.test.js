@@ -173,6 +173,13 @@ test('a content file or program that cannot be had gets a message over the book 
       },
       message: [/5 000 000 bájt hosszú 8 830 544 helyett: sérült, vagy nem ehhez a könyvhöz tartozik\. Töltse be újra az oldalt/,
                 /is 5,000,000 bytes long instead of 8,830,544: it is damaged or belongs to another book\. Reload the page/] },
+    { name: 'one byte too long, with every first read answered',
+      site: (dir, f) => {
+        fs.unlinkSync(path.join(dir, f.content));
+        fs.unlinkSync(path.join(dir, f.content + '.gz'));
+        fs.writeFileSync(path.join(dir, f.content), Buffer.concat([book(), Buffer.from([0])]));
+      },
+      message: [/8 830 545 bájt hosszú 8 830 544 helyett/, /is 8,830,545 bytes long instead of 8,830,544/] },
     { name: 'a web page instead',
       fault: (req, res, pass) => {
         if (!is_content(req)) return pass();

@@ -27,6 +27,8 @@ const config = {
   font: () => need('LAPOZO_FONT_TABLE'),          // the generated font_table.cpp
   serve: () => need('LAPOZO_WEB_SERVE'),          // web/serve.py
   nginx_conf: () => need('LAPOZO_NGINX_CONF'),    // web/nginx/lapozo.conf
+  book_tool: () => need('LAPOZO_BOOK_TOOL'),      // lapozo-book
+  search_cases: () => need('LAPOZO_SEARCH_CASES'),  // tests/search_cases.txt
 };
 
 const content_name = 'lumen#3.exe';
@@ -243,6 +245,20 @@ async function open_page(browser, url, options = {}) {
 
 const idle = (page) => page.evaluate(() => window.lapozo.whenIdle());
 
+// Resolves once the book shows a text or a picture and waits there (after
+// a start on an address, which may start the page afresh).
+async function on_a_place(page) {
+  await page.waitForFunction(() => window.lapozo && window.lapozo.state === 'running' && window.lapozo.place &&
+                                   window.lapozo.place.line >= 0, null, { timeout: 30000 });
+  await idle(page);
+}
+
+// Resolves once the book is back at the contents and waits there.
+async function at_contents(page) {
+  await page.waitForFunction(() => window.lapozo.place && window.lapozo.place.line === -1, null, { timeout: 10000 });
+  await idle(page);
+}
+
 // ---- the headless runner -----------------------------------------------------
 
 // Runs the script in a fresh folder beside the content file; the folder
@@ -255,6 +271,17 @@ function run_headless(script) {
   if (r.error) throw r.error;
   if (r.status === 2) throw new Error(`the headless runner refused the script: ${r.stderr}`);
   return { dir, status: r.status, console: r.stdout };
+}
+
+// The runner's screen at the end of a script: a dump of it.
+function runner_screen(script) {
+  const r = run_headless(`${script}\ndump screen\n`);
+  return rgba_of_dump(r.dir, 'screen');
+}
+
+// The edition's model beside the content file (book.json).
+function edition_model() {
+  return JSON.parse(fs.readFileSync(path.join(path.dirname(config.book()), 'book.json'), 'utf8'));
 }
 
 // ---- the same script in the page ---------------------------------------------
@@ -443,6 +470,6 @@ function serve_site_to_browser({ before, after }, take) {
 
 module.exports = {
   config, content_name, temp_dir, serve, nginx, faulty_proxy, throttle, traffic, site_files, site_copy, launch, open_page, idle,
-  run_headless, replay, page_point,
-  canvas_pixels, rgba_of_dump, assert_same_pixels, text_screen_rgba, serve_site_to_browser,
+  on_a_place, at_contents, run_headless, runner_screen, edition_model, replay, page_point,
+  canvas_pixels, rgba_of_dump, assert_same_pixels, font, text_screen_rgba, serve_site_to_browser,
 };

@@ -149,7 +149,7 @@ test('the screen fills every window: whole factors where they fit, a sharp fract
   const { page } = await lib.open_page(browser, server.url, { context });
   await lib.idle(page);
   const source = await lib.canvas_pixels(page);
-  await page.evaluate(() => { document.getElementById('fullscreen').hidden = true; });
+  await page.evaluate(() => { document.getElementById('tools').hidden = true; });  // the page's buttons stand over it
   const png = await page.screenshot({ clip: { x: 10, y: 20, width: 1280, height: 960 } });
   const painted = await page.evaluate(async (b64) => {
     const img = new Image();

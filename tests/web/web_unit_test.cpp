@@ -100,28 +100,8 @@ TEST(WebPointer, PositionsInTheSpaceMapBackToScreenPixelsWithinTheRange) {
     EXPECT_EQ(p.y, 479);
 }
 
-TEST(WebTouch, ATapIsAKeyOnlyWhereTheWaitReadsNoPointer) {
-    using k = platform::poll_kind;
-    const struct {
-        const char* wait;
-        std::vector<k> polls;
-        bool input_last;  // input came after the polls
-        bool reads_pointer;
-    } rows[] = {
-        {"nothing polled yet (a key read waiting for the buffer)", {}, false, false},
-        {"the input wait", {k::key_waiting, k::mouse_state, k::key_waiting, k::mouse_state}, false, true},
-        {"the input wait without a mouse driver", {k::key_waiting, k::key_waiting, k::key_waiting}, false, false},
-        {"a wait for a button's release", {k::release_left, k::release_left}, false, true},
-        {"a key taken after pointer polls", {k::mouse_state, k::key_read}, false, false},
-        {"input came, the pointer not polled again yet", {k::mouse_state}, true, false},
-    };
-    for (const auto& r : rows) {
-        pointer_watch w;
-        for (k p : r.polls) w.polled(p);
-        if (r.input_last) w.input_came();
-        EXPECT_EQ(w.reads_pointer(), r.reads_pointer) << r.wait;
-    }
-    // A swipe gives the next page or the previous one.
+TEST(WebTouch, ASwipeTurnsThePage) {
+    // The finger moving left gives the next page, moving right the previous one.
     EXPECT_EQ(bytes_of(swipe_key(true)), (std::vector<int>{0, 77}));
     EXPECT_EQ(bytes_of(swipe_key(false)), (std::vector<int>{0, 75}));
 }

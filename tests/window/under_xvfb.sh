@@ -21,13 +21,19 @@ reexec_under_xvfb() {
 
 # Runs COMMAND ARGS... with DISPLAY on an Xvfb of its own (SCREEN as WxH) and
 # returns its status. The server picks a free display itself (-displayfd), so
-# tests started side by side never share or fight over one.
+# tests started side by side never share or fight over one. It never resets
+# (-noreset): a reset comes each time its last client leaves (a probe that
+# looks for a window, a reader that ended), and on a busy machine a client
+# that connects during one is turned away, so a reader or the window manager
+# found no display. Its keys never repeat (-r): on a busy machine the release
+# of a key that xdotool presses can come later than the repeat delay, and one
+# "s" saved the text ten times.
 run_in_own_xvfb() {
     local screen=$1
     shift
     local dir display="" xvfb status
     dir=$(mktemp -d /tmp/lapozo-xvfb-XXXXXX)
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset -r 3>"$dir/display" >"$dir/log" 2>&1 &
     xvfb=$!
     for _ in $(seq 300); do
         display=$(head -n1 "$dir/display" 2>/dev/null) || true

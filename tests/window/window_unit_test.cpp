@@ -1,6 +1,7 @@
 // The window's decisions that need no window: keys to DOS bytes, typed text
-// to the book's encoding, the enlarged screen, mouse events on their way to
-// the driver, the remembered window, and text mode on the terminal.
+// to the book's encoding, the enlarged screen, the remembered window, and
+// text mode on the terminal. (Its mouse events reach the driver through the
+// input queue every backend shares: tests/platform_input_queue_test.cpp.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +16,7 @@
 
 #include "platform/contrast.h"
 #include "platform/sdl/keymap.h"
-#include "platform/kit.h"
 #include "platform/sdl/layout.h"
-#include "platform/sdl/pointer.h"
 #include "platform/sdl/window_state.h"
 #include "platform/surface.h"
 #include "platform/sdl/terminal.h"
@@ -169,88 +168,6 @@ TEST(WindowLayout, HighContrastChangesOnlyTheColoursOfTheUiAndByColour) {
 TEST(WindowTerminal, ConsoleBytesBecomeUtf8WithZerosAsSpaces) {
     const uint8_t bytes[] = {'A', 0x93, '\n', 0x00, 0x00, 'z', 0x0D, 0x0A, 0x01, 0xDB};
     EXPECT_EQ(console_to_utf8(bytes, sizeof bytes), "A\xc5\x91\n  z\r\n\xe2\x98\xba\xe2\x96\x88");
-}
-
-// ---- mouse events on their way to the driver ------------------------------------
-
-class WindowPointer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::set_backend(nullptr);
-        platform::reset_state();
-        mouse_reset();
-    }
-    void TearDown() override { platform::reset_state(); }
-
-    // The book's click wait, one pass at a time: reads the buttons; a press
-    // waits for its release count. Returns the button mask of a click, or 0
-    // when the pass found nothing.
-    static uint16_t one_wait(pointer_queue& q, int16_t* x = nullptr) {
-        int16_t px, py;
-        uint16_t b;
-        mouse_get_state(&px, &py, &b);
-        q.after_poll(platform::poll_kind::mouse_state);
-        if (!b) return 0;
-        if (x) *x = px;
-        for (int tries = 0; tries < 10; ++tries) {
-            uint16_t n = mouse_release_count(0);
-            q.after_poll(platform::poll_kind::release_left);
-            if (n) return b;
-            q.at_rest();
-        }
-        ADD_FAILURE() << "the release never came";
-        return b;
-    }
-};
-
-TEST_F(WindowPointer, FastClicksWhileTheProgramIsBusyAllArrive) {
-    pointer_queue q;
-    // Ten clicks at different places, all in before the program looks.
-    for (int i = 0; i < 10; ++i) {
-        q.button(0, true, 100 + i, 50);
-        q.button(0, false, 100 + i, 50);
-    }
-    int clicks = 0;
-    for (int pass = 0; pass < 100 && clicks < 10; ++pass) {
-        int16_t x = -1;
-        if (one_wait(q, &x)) {
-            EXPECT_EQ(x, 100 + clicks) << "each click where it was made";
-            ++clicks;
-        } else {
-            q.at_rest();
-        }
-    }
-    EXPECT_EQ(clicks, 10);
-    EXPECT_TRUE(q.empty());
-    EXPECT_EQ(one_wait(q), 0);
-}
-
-TEST_F(WindowPointer, MovesWaitBehindAnUnreadPressAndFocusLossLetsGo) {
-    pointer_queue q;
-    q.move(30, 40);
-    EXPECT_EQ(platform::mouse_state().x, 30) << "nothing waiting: a move goes in at once";
-    q.button(0, true, 30, 40);
-    q.move(300, 400);  // the press is not read yet: the click stays where it was made
-    EXPECT_EQ(platform::mouse_state().x, 30);
-    int16_t x, y;
-    uint16_t b;
-    mouse_get_state(&x, &y, &b);
-    q.after_poll(platform::poll_kind::mouse_state);
-    EXPECT_EQ(b, 1);
-    EXPECT_EQ(platform::mouse_state().x, 300) << "read: the move follows";
-
-    // The window loses the focus with the button down: it is let go.
-    q.let_go_of_all();
-    EXPECT_EQ(platform::mouse_state().buttons, 0);
-    EXPECT_EQ(mouse_release_count(0), 1);
-    // A program that never looks at the mouse does not hold events up.
-    q.button(1, true, 5, 5);
-    q.button(1, false, 5, 5);
-    q.button(1, true, 6, 6);
-    for (int i = 0; i < 5; ++i) q.at_rest();
-    EXPECT_TRUE(q.empty());
-    EXPECT_EQ(platform::mouse_state().buttons, 2);
-    EXPECT_EQ(mouse_release_count(1), 1);
 }
 
 // ---- the remembered window ---------------------------------------------------------
