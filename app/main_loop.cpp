@@ -10,6 +10,7 @@
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "views/describe.h"
 #include "views/exit_screen.h"
 #include "views/menu.h"
 #include "views/page_counter.h"
@@ -50,6 +51,7 @@ uint16_t load_text_item(const catalogue_line& text) {
 
 void run_picture_view(int16_t line, int16_t k, uint32_t offset) {
     reading_place(line, 1);
+    describe_picture(line);
     for (;;) {
         uint8_t e = static_cast<uint8_t>(wait_input());
         if (click_x != 0 || click_y != 0)

@@ -4,6 +4,7 @@
 #include "platform/kit.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "views/describe.h"
 #include "views/pictures.h"
 
 namespace {
@@ -33,11 +34,13 @@ void pass_credits() {
 void show_credits() {
     black_picture_palette();
     show_picture_or_end(content_file_name_caps, credits_offset, work_left, work_top, 1, 6, 1, credits_entry - first_picture_entry, 1);
+    describe_credits(1);
     wait_key_press();
     black_picture_palette();
     clear_work_area();
     set_ui_palette();
     for (int i = 0; i < credits_line_count; ++i)
         draw_text(credits_text[i], 30, static_cast<int16_t>(104 + 16 * i), colour_text, colour_background, 1);
+    describe_credits(2);
     wait_key_press();
 }

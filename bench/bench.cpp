@@ -2,8 +2,9 @@
 // the same work without the kit: a full article page glyph by glyph, a
 // portrait and a full-size illustration through show_picture (beside a tight
 // decode into memory), and the article reader from a next-page key to the
-// palette load that reveals the new page. bench/run prints them with their
-// targets.
+// palette load that reveals the new page, and to its next rest with and
+// without a backend that takes the page's description. bench/run prints
+// them with their targets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "content/layout.h"
 #include "content/picture.h"
 #include "platform/backend.h"
+#include "platform/describe.h"
 #include "platform/kit.h"
 #include "platform/surface.h"
 #include "screen/input.h"
@@ -294,8 +296,17 @@ BENCHMARK(BM_show_picture_beside_limits)->Arg(0)->Arg(1)->ArgName("illustration"
 
 class pager final : public platform::backend {
 public:
-    pager(int keys, int pages) : keys_left_(keys), last_page_(pages - 1) {}
+    pager(int keys, int pages, bool describing = false)
+        : keys_left_(keys), last_page_(pages - 1), describing_(describing) {}
     std::vector<double> seconds;
+    // From the key to the rest after the page: where a window shows it.
+    std::vector<double> to_rest;
+    size_t described_bytes = 0;
+
+    // Described as the web page takes it: the JSON holds the text form and
+    // the sentences as well, the most any backend makes of a description.
+    bool wants_descriptions() override { return describing_; }
+    void describe(const screen_description& d) override { described_bytes += platform::description_json(d).size(); }
 
     int16_t identify_adapter() override { return 16; }
     bool enter_graphics() override { return true; }
@@ -317,6 +328,8 @@ public:
 
 private:
     void give() {
+        if (timed_) to_rest.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count());
+        timed_ = false;
         if (keys_left_ == 0) platform::end_program(0);
         // Down through the lexicon's pages, Home (not timed) at its end.
         static const uint8_t down[2] = {0, 80}, home[2] = {0, 71};
@@ -325,45 +338,82 @@ private:
         page_ = last ? 0 : page_ + 1;
         if (!last) {
             --keys_left_;
-            timing_ = true;
+            timing_ = timed_ = true;
             t0_ = std::chrono::steady_clock::now();
         }
     }
 
     int keys_left_;
     int last_page_;
+    bool describing_;
     int page_ = 0;
-    bool timing_ = false;
+    bool timing_ = false, timed_ = false;
     std::chrono::steady_clock::time_point t0_;
 };
 
 std::vector<uint8_t> lexicon;
 
+// The small lexicon as the contents opens it (line 118), so that its pages
+// are described with their words.
 void read_lexicon() {
     set_mode_640x480();
     set_ui_palette();
     mouse_present = mouse_reset();
     mouse_set_x_range(0, 630);
     mouse_set_y_range(0, 460);
-    read_article(lexicon.data(), static_cast<uint16_t>(lexicon.size()), 15, 40);
+    read_article_at(lexicon.data(), static_cast<uint16_t>(lexicon.size()), 15, 40, 118, 1);
 }
 
-void BM_key_to_page(benchmark::State& state) {
+// Pages through the lexicon under the pager; its timings.
+void page_lexicon(pager& p) {
     const uint8_t* t = &content()[offset_of(118)];
     lexicon.assign(t, t + size_table[118] + 1);
-    pager p(static_cast<int>(state.max_iterations),
-            1 + static_cast<int>(std::count(lexicon.begin(), lexicon.end(), uint8_t(0xEF))));
     platform::reset_state();
     platform::set_backend(&p);
     platform::run_program(read_lexicon);
     platform::set_backend(nullptr);
+}
+
+int lexicon_pages() {
+    const uint8_t* t = &content()[offset_of(118)];
+    return 1 + static_cast<int>(std::count(t, t + size_table[118] + 1, uint8_t(0xEF)));
+}
+
+double median_of(std::vector<double> s) {
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0 : s[s.size() / 2];
+}
+
+void BM_key_to_page(benchmark::State& state) {
+    pager p(static_cast<int>(state.max_iterations), lexicon_pages());
+    page_lexicon(p);
     size_t i = 0;
     for (auto _ : state) state.SetIterationTime(i < p.seconds.size() ? p.seconds[i++] : 0);
-    std::vector<double> s = p.seconds;
-    std::sort(s.begin(), s.end());
-    if (!s.empty()) state.counters["median_ms"] = s[s.size() / 2] * 1e3;
+    if (!p.seconds.empty()) state.counters["median_ms"] = median_of(p.seconds) * 1e3;
 }
 BENCHMARK(BM_key_to_page)->UseManualTime()->Iterations(400);
+
+// The key to the rest after the page, which is when a window shows it:
+// without a backend that takes descriptions, and with one, in turns of a
+// few pages each so that both meet the same speeds of the host's clock.
+void BM_key_to_rest(benchmark::State& state) {
+    std::vector<double> plain, described;
+    size_t bytes = 0;
+    for (int round = 0; round < 20; ++round)
+        for (bool describing : {false, true}) {
+            pager p(20, lexicon_pages(), describing);
+            page_lexicon(p);
+            std::vector<double>& to = describing ? described : plain;
+            to.insert(to.end(), p.to_rest.begin(), p.to_rest.end());
+            bytes += p.described_bytes;
+        }
+    size_t i = 0;
+    for (auto _ : state) state.SetIterationTime(i < described.size() ? described[i++] : 0);
+    state.counters["plain_ms"] = median_of(plain) * 1e3;
+    state.counters["described_ms"] = median_of(described) * 1e3;
+    state.SetLabel(std::to_string(bytes / (described.empty() ? 1 : described.size())) + " bytes of JSON a page");
+}
+BENCHMARK(BM_key_to_rest)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

@@ -252,6 +252,14 @@ def main():
     row("next-page key to the palette load that shows the page (in-memory reader)", key, "ms",
         "the same page's glyphs written straight into a buffer", direct, "(part of the sum below)", True)
 
+    rest = counters["BM_key_to_rest/iterations:1/manual_time"]
+    row("next-page key to the rest that shows the page, the page described as the web page takes it (JSON, "
+        "text form, sentences)", rest["described_ms"], "ms", "the same page turn with no description taken",
+        rest["plain_ms"], "the difference under 1% of a display refresh (0.17 ms)",
+        rest["described_ms"] - rest["plain_ms"] < 0.17,
+        "%+.4f ms; %s" % (rest["described_ms"] - rest["plain_ms"],
+                          [b.get("label", "") for b in data["benchmarks"] if b["run_name"].startswith("BM_key_to_rest")][0]))
+
     wdata, wmed, _ = gbench(os.path.join(bench, "lapozo_bench_window"), reps=5)
     frame = wmed["BM_window_frame/iterations:150/manual_time"]
     wlabel = [b.get("label", "") for b in wdata["benchmarks"] if b["run_name"].startswith("BM_window_frame/")][0]

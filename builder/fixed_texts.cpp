@@ -12,9 +12,7 @@ constexpr int help_columns = 75;
 constexpr int help_lines = 21;
 constexpr size_t help_text_bytes = help_text_size - 2;
 constexpr size_t info_text_bytes = 3363;
-constexpr int info_pages = 6;
 constexpr int exit_lines = 22;
-constexpr int exit_banner_lines = 5;
 constexpr int exit_banner_columns = 71;
 constexpr int exit_columns = 79;  // a full 80-column line would wrap on the text screen
 constexpr size_t exit_text_bytes = 1074;
@@ -97,8 +95,8 @@ std::string make_info_text(const std::string& file, const std::string& bytes) {
             fail(place{file, sl.number, 0}, "below the page's " + std::to_string(page_lines) + " lines");
         out += line_bytes(l);
     }
-    if (page != info_pages)
-        fail(file + ": " + std::to_string(page) + " pages; the info page has " + std::to_string(info_pages));
+    if (page != info_page_count)
+        fail(file + ": " + std::to_string(page) + " pages; the info page has " + std::to_string(info_page_count));
     need_size(file, "the info page", out.size(), info_text_bytes);
     out.append(info_text_size - out.size(), '\0');
     return out;

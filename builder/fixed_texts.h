@@ -9,6 +9,9 @@
 
 namespace builder {
 
+// The exit text begins with the title in block letters, this many lines.
+constexpr int exit_banner_lines = 5;
+
 struct fixed_texts {
     std::string help;                  // 1628 bytes
     std::string info;                  // 3496 bytes

@@ -10,6 +10,7 @@
 #include "builder/layout.h"
 #include "content/search.h"
 #include "platform/encoding.h"
+#include "platform/json_text.h"
 #include "platform/sha256.h"
 
 namespace builder {
@@ -56,6 +57,77 @@ std::string page_plain_text(const text_page& page) {
     std::string out;
     for (size_t i = 0; i < lines.size(); i++) out += (i ? "\n" : "") + lines[i];
     return out;
+}
+
+namespace {
+
+// A line of a fixed text as its words: highlights, inline pictures,
+// padding and frames left out, runs of spaces closed up.
+std::string plain_fixed_line(const std::string& bytes) {
+    std::string kept;
+    for (size_t i = 0; i < bytes.size(); i++) {
+        uint8_t b = static_cast<uint8_t>(bytes[i]);
+        if (b == byte_picture) {
+            i++;  // and its index byte
+            continue;
+        }
+        // Frames are drawn with the code page's box characters.
+        if (b < 0x20 || b == byte_highlight_on || b == byte_highlight_off || b == byte_heading || b == byte_page ||
+            (b >= 0xB0 && b <= 0xDF))
+            b = ' ';
+        if (b == ' ' && (kept.empty() || kept.back() == ' ')) continue;
+        kept += static_cast<char>(b);
+    }
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    return bytes_to_utf8(kept);
+}
+
+// The lines of a block that hold words, one a line.
+std::string plain_fixed_lines(const std::string& bytes) {
+    std::string out;
+    size_t at = 0;
+    while (at <= bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = plain_fixed_line(bytes.substr(at, end - at));
+        if (!line.empty()) out += (out.empty() ? "" : "\n") + line;
+        at = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+fixed_words fixed_plain_words(const fixed_texts& t) {
+    fixed_words w;
+    w.help = plain_fixed_lines(t.help);
+    size_t at = 0;
+    for (;;) {
+        size_t end = t.info.find(static_cast<char>(byte_page), at);
+        w.info.push_back(plain_fixed_lines(t.info.substr(at, end == std::string::npos ? std::string::npos : end - at)));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    // Justified lines, unbroken words: a paragraph is its lines joined.
+    std::string paragraph;
+    for (size_t k = 0; k <= t.credits.size(); k++) {
+        std::string line = k < t.credits.size() ? plain_fixed_line(t.credits[k]) : "";
+        if (!line.empty()) {
+            paragraph += (paragraph.empty() ? "" : " ") + line;
+        } else if (!paragraph.empty()) {
+            w.credits += (w.credits.empty() ? "" : "\n") + paragraph;
+            paragraph.clear();
+        }
+    }
+    // The block letters spell the title.
+    size_t after = 0;
+    for (int k = 0; k < exit_banner_lines && after != std::string::npos; k++) {
+        size_t end = t.exit.find('\n', after);
+        after = end == std::string::npos ? end : end + 1;
+    }
+    std::string rest = after == std::string::npos ? "" : plain_fixed_lines(t.exit.substr(after));
+    w.exit = plain_fixed_line(t.title) + (rest.empty() ? "" : "\n" + rest);
+    return w;
 }
 
 namespace {
@@ -128,6 +200,19 @@ std::string line_name(const menu_entry& e) {
 // UTF-8 kept as it is: the generated C++ reads as the sources do.
 std::string c_string_utf8(const std::string& s) { return c_string(s, true); }
 
+// The same a literal a line, each on a line of its own.
+std::string c_string_multiline(const std::string& t) {
+    if (t.empty()) return "\"\"";
+    std::string out;
+    for (size_t at = 0; at < t.size();) {
+        size_t end = t.find('\n', at);
+        end = end == std::string::npos ? t.size() : end + 1;
+        out += std::string(at ? "\n    " : "") + c_string_utf8(t.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
 // How each kind is named in book.json and in the generated C++.
 struct kind_names {
     catalogue_kind kind;
@@ -148,28 +233,6 @@ const kind_names& names_of(catalogue_kind k) {
 }
 
 // ---- JSON ---------------------------------------------------------------------
-
-std::string json_string(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char b : s) {
-        switch (b) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default:
-            if (b < 0x20 || b == 0x7F) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", b);
-                out += esc;
-            } else {
-                out += static_cast<char>(b);
-            }
-        }
-    }
-    return out + "\"";
-}
 
 struct json_value {
     enum type_t { null, boolean, number, string, array, object } type = null;
@@ -362,6 +425,8 @@ edition_model make_model(const built_book& book) {
     edition_hash(book.content.data(), book.content.size(), hash);
     m.hash = hash;
 
+    m.fixed = fixed_plain_words(book.fixed);
+
     std::map<std::string, size_t> named;
     for (size_t n = 0; n < book.menu.size(); n++) {
         const menu_entry& e = book.menu[n];
@@ -434,7 +499,13 @@ std::string model_cpp(const edition_model& m) {
         out += "  // " + std::to_string(n) + "\n";
     }
     if (first == 0) out += "    0,\n";
-    out += "};\n";
+    out += "};\n\n";
+    out += "const char* const help_words = " + c_string_multiline(m.fixed.help) + ";\n\n";
+    out += "const char* const info_page_words[info_page_count] = {\n";
+    for (size_t k = 0; k < m.fixed.info.size(); k++) out += "    " + c_string_multiline(m.fixed.info[k]) + ",\n";
+    out += "};\n\n";
+    out += "const char* const credits_words = " + c_string_multiline(m.fixed.credits) + ";\n\n";
+    out += "const char* const exit_words = " + c_string_multiline(m.fixed.exit) + ";\n";
     return out;
 }
 
@@ -449,15 +520,7 @@ std::string model_text_cpp(const edition_model& m) {
         const model_line& l = m.lines[n];
         for (size_t k = 0; k < l.pages.size(); k++) {
             out += "    // line " + std::to_string(n) + ", page " + std::to_string(k + 1) + "\n";
-            const std::string& t = l.pages[k].text;
-            if (t.empty()) out += "    \"\"";
-            for (size_t at = 0; at < t.size();) {
-                size_t end = t.find('\n', at);
-                end = end == std::string::npos ? t.size() : end + 1;
-                out += std::string(at ? "\n" : "") + "    " + c_string_utf8(t.substr(at, end - at));
-                at = end;
-            }
-            out += ",\n";
+            out += "    " + c_string_multiline(l.pages[k].text) + ",\n";
             any = true;
         }
     }
@@ -466,10 +529,26 @@ std::string model_text_cpp(const edition_model& m) {
     return out;
 }
 
+std::string model_no_text_cpp(const edition_model& m) {
+    std::string out =
+        "// Made by lapozo-bookgen from the book's sources (book/); do not edit.\n"
+        "// Every page's words left empty (content/model.h), for a build that gets\n"
+        "// them elsewhere.\n"
+        "#include \"content/model.h\"\n\n"
+        "const char* const page_texts[] = {";
+    size_t pages = 0;
+    for (const model_line& l : m.lines) pages += l.pages.size();
+    for (size_t k = 0; k < (pages ? pages : 1); k++) out += std::string(k % 16 ? " " : "\n    ") + "\"\",";
+    return out + "\n};\n";
+}
+
 std::string model_json(const edition_model& m) {
     std::string out = "{\n\"format\": " + std::to_string(json_format) + ",\n";
     out += "\"edition\": {\"title\": " + json_string(m.title) + ", \"file\": " + json_string(m.content_file) +
            ", \"size\": " + std::to_string(m.size) + ", \"hash\": " + json_string(m.hash) + "},\n";
+    out += "\"fixed\": {\"help\": " + json_string(m.fixed.help) + ",\n  \"info\": [";
+    for (size_t k = 0; k < m.fixed.info.size(); k++) out += std::string(k ? "," : "") + "\n  " + json_string(m.fixed.info[k]);
+    out += "],\n  \"credits\": " + json_string(m.fixed.credits) + ",\n  \"exit\": " + json_string(m.fixed.exit) + "},\n";
     out += "\"lines\": [\n";
     for (size_t n = 0; n < m.lines.size(); n++) {
         const model_line& l = m.lines[n];
@@ -527,6 +606,17 @@ bool read_model_json(const std::string& json, edition_model& out, std::string& w
     if (m.hash.size() != static_cast<size_t>(edition_hash_digits) ||
         m.hash.find_first_not_of("0123456789abcdef") != std::string::npos)
         return bad("the model's hash is not 12 hex digits");
+    // The fixed screens' words came later: a model may lack them.
+    if (const json_value* fixed = doc.get("fixed")) {
+        const json_value* info = fixed->type == json_value::object ? fixed->get("info") : nullptr;
+        if (!info || info->type != json_value::array || !text(fixed->get("help"), m.fixed.help) ||
+            !text(fixed->get("credits"), m.fixed.credits) || !text(fixed->get("exit"), m.fixed.exit))
+            return bad("the model's \"fixed\" lacks its help, info, credits or exit words");
+        for (const json_value& page : info->items) {
+            m.fixed.info.emplace_back();
+            if (!text(&page, m.fixed.info.back())) return bad("the model's \"fixed\" info pages are not words");
+        }
+    }
     const json_value* lines = doc.get("lines");
     if (!lines || lines->type != json_value::array || lines->items.size() != static_cast<size_t>(menu_line_count))
         return bad("the model does not have its " + std::to_string(menu_line_count) + " \"lines\"");
@@ -601,6 +691,7 @@ void write_model(const edition_model& m, const std::string& out_dir, const std::
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : data_cpp.substr(0, slash);
     write_file_if_changed(join_path(dir, "book_model.cpp"), model_cpp(m));
     write_file_if_changed(join_path(dir, "book_text.cpp"), model_text_cpp(m));
+    write_file_if_changed(join_path(dir, "book_no_text.cpp"), model_no_text_cpp(m));
     write_file_if_changed(join_path(out_dir, "book.json"), model_json(m));
 }
 

@@ -32,11 +32,24 @@ struct model_line {
     std::vector<model_page> pages;  // a text's, as the reader pages it
 };
 
+// The words of the fixed screens (content/model.h's help_words and the rest).
+struct fixed_words {
+    std::string help, credits, exit;
+    std::vector<std::string> info;  // a page each
+};
+
 struct edition_model {
     std::string title, content_file, hash;
     uint32_t size = 0;
     std::vector<model_line> lines;  // menu_line_count
+    fixed_words fixed;
 };
+
+struct fixed_texts;
+// The words of the laid-out fixed texts: their highlights, padding, frames
+// and pictures left out, the credits' lines joined into their paragraphs,
+// the exit text's block letters as the title.
+fixed_words fixed_plain_words(const fixed_texts& texts);
 
 // The model of a built book. Stops at address names that two lines share,
 // or that are empty or all digits (they would read as article numbers).
@@ -51,9 +64,11 @@ std::string page_plain_text(const std::vector<text_line>& page);
 // dropped, every run of other characters a '-'.
 std::string address_slug(const std::string& utf8_text);
 
-// The two C++ files and the JSON.
+// The C++ files and the JSON: book_model.cpp, book_text.cpp (the pages'
+// words) and book_no_text.cpp (in its place, every page's words empty).
 std::string model_cpp(const edition_model& model);
 std::string model_text_cpp(const edition_model& model);
+std::string model_no_text_cpp(const edition_model& model);
 std::string model_json(const edition_model& model);
 
 // Reads a book.json; false with the reason when it is not one.
@@ -63,7 +78,7 @@ bool read_model_json(const std::string& json, edition_model& out, std::string& w
 // of content/address.h; it points into the model, which must outlive it.
 std::vector<catalogue_line> catalogue_of(const edition_model& model);
 
-// Writes book_model.cpp and book_text.cpp into the folder of data_cpp and
+// Writes book_model.cpp, book_text.cpp and book_no_text.cpp into the folder of data_cpp and
 // book.json into out_dir, each only when it changed.
 void write_model(const edition_model& model, const std::string& out_dir, const std::string& data_cpp);
 

@@ -9,6 +9,7 @@
 
 constexpr int help_text_size = 1628;
 constexpr int info_text_size = 3496;
+constexpr int info_page_count = 6;  // the info text's pages
 constexpr int exit_text_size = 1095;
 constexpr int credits_line_count = 17;
 

@@ -6,14 +6,16 @@
 // The builder makes it from the sources and the laid-out texts
 // (builder/model.cpp) together with the book data: book_model.cpp in the
 // build tree defines everything here but page_texts, which book_text.cpp
-// defines, so that only what reads the words links them (the web page
-// fetches them with the rest of the model as book.json, whose fields
-// book/README.md gives). Constant arrays; nothing here allocates.
+// defines. The web page links book_no_text.cpp instead, where every page's
+// words are empty, and fetches them with the rest of the model as
+// book.json when it needs them (book/README.md gives its fields). Constant
+// arrays; nothing here allocates.
 #ifndef LAPOZO_CONTENT_MODEL_H
 #define LAPOZO_CONTENT_MODEL_H
 
 #include <cstdint>
 
+#include "content/book_data.h"
 #include "content/layout.h"
 
 // What a contents line is.
@@ -45,6 +47,16 @@ extern const uint16_t page_starts[];
 // as they stand; a word broken across a page turn belongs to the page
 // where it begins. The title begins the first page.
 extern const char* const page_texts[];
+
+// The words of the fixed screens in the same way: the help page (each of
+// its lines as one, the columns of its table closed up), each page of the
+// info text (its frames left out), the credits text (a paragraph a line)
+// and the closing text (the title it spells in block letters as the
+// title's words). In book_model.cpp.
+extern const char* const help_words;
+extern const char* const info_page_words[info_page_count];
+extern const char* const credits_words;
+extern const char* const exit_words;
 
 struct edition_identity {
     const char* title;         // UTF-8, as book/fixed/title.txt has it

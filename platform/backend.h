@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct screen_description;  // platform/kit.h
+
 namespace platform {
 
 // The input polls of the program.
@@ -56,6 +58,11 @@ public:
         (void)line;
         (void)page;
     }
+
+    // What the screen now says (describe_screen in kit.h); valid only for
+    // the call. Nothing by default, and none is asked for.
+    virtual bool wants_descriptions() { return false; }
+    virtual void describe(const screen_description& d) { (void)d; }
 
     virtual void console(const uint8_t* bytes, size_t count) = 0;
     // News of a file (announce_file in kit.h): a save made or not, the

@@ -1,5 +1,7 @@
 #include "platform/dos_keys.h"
 
+#include <cstring>
+
 #include "platform/key_codes.h"
 
 namespace platform {
@@ -48,6 +50,28 @@ const row keys[] = {
 };
 static_assert(sizeof keys / sizeof keys[0] == static_cast<int>(dos_key_name::del) + 1, "a row for every key");
 
+// The keys that type no character by their names in scripts.
+const struct {
+    const char* name;
+    dos_key_name key;
+    bool ctrl = false, alt = false;
+} named_keys[] = {
+    {"enter", dos_key_name::enter},          {"esc", dos_key_name::escape},
+    {"tab", dos_key_name::tab},              {"backspace", dos_key_name::backspace},
+    {"f1", dos_key_name::f1},                {"f2", dos_key_name::f2},
+    {"f3", dos_key_name::f3},                {"f4", dos_key_name::f4},
+    {"f5", dos_key_name::f5},                {"f6", dos_key_name::f6},
+    {"f7", dos_key_name::f7},                {"f8", dos_key_name::f8},
+    {"f9", dos_key_name::f9},                {"f10", dos_key_name::f10},
+    {"home", dos_key_name::home},            {"up", dos_key_name::up},
+    {"pgup", dos_key_name::page_up},         {"left", dos_key_name::left},
+    {"right", dos_key_name::right},          {"end", dos_key_name::end},
+    {"down", dos_key_name::down},            {"pgdn", dos_key_name::page_down},
+    {"ins", dos_key_name::insert},           {"del", dos_key_name::del},
+    {"ctrl-left", dos_key_name::left, true}, {"ctrl-right", dos_key_name::right, true},
+    {"alt-f2", dos_key_name::f2, false, true},
+};
+
 }  // namespace
 
 dos_key dos_key_bytes(dos_key_name key, bool shift, bool ctrl, bool alt) {
@@ -57,6 +81,16 @@ dos_key dos_key_bytes(dos_key_name key, bool shift, bool ctrl, bool alt) {
     if (cell == none) return {};
     if (cell & 0x100) return {2, {0, static_cast<uint8_t>(cell & 0xFF)}};
     return dos_byte(static_cast<uint8_t>(cell));
+}
+
+dos_key dos_key_named(const char* name) {
+    if (!name) return {};
+    if (name[0] > ' ' && name[0] < 0x7F && name[1] == '\0') return dos_byte(static_cast<uint8_t>(name[0]));
+    if (std::strcmp(name, "space") == 0) return dos_byte(key_space);
+    if (std::strcmp(name, "ctrl-a") == 0) return dos_byte(1);
+    for (const auto& k : named_keys)
+        if (std::strcmp(name, k.name) == 0) return dos_key_bytes(k.key, false, k.ctrl, k.alt);
+    return {};
 }
 
 }  // namespace platform

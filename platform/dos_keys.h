@@ -27,6 +27,11 @@ inline dos_key dos_byte(uint8_t b) { return {1, {b, 0}}; }
 // Shift).
 dos_key dos_key_bytes(dos_key_name key, bool shift, bool ctrl, bool alt);
 
+// A key by its name in the scripted runner's scripts: a printable ASCII
+// character, "space", "ctrl-a", or a named key ("enter", "pgdn", "f1",
+// "ctrl-left", "alt-f2", ...). None for a name it does not know.
+dos_key dos_key_named(const char* name);
+
 }  // namespace platform
 
 #endif

@@ -205,6 +205,12 @@ void set_text_mode() {
     std::memset(g_screen, 0, sizeof g_screen);
     g_changed = true;
     g_backend->enter_text();
+    // Whatever the graphics screen said is gone with it.
+    screen_description text_mode{};
+    text_mode.view = view_console;
+    text_mode.title = text_mode.body = "";
+    text_mode.selected = text_mode.line = -1;
+    describe_screen(text_mode);
 }
 
 void put_row(int x, int y, const uint8_t* pixels, int count) {
@@ -471,6 +477,14 @@ int16_t start_place(int16_t* line, int16_t* page) {
 }
 
 void reading_place(int16_t line, int16_t page) { g_backend->reading_place(line, page); }
+
+// ---- what the screen says ---------------------------------------------------
+
+void describe_screen(const screen_description& d) {
+    if (g_backend->wants_descriptions()) g_backend->describe(d);
+}
+
+bool descriptions_wanted() { return g_backend->wants_descriptions(); }
 
 // ---- console, time, exit ----------------------------------------------------
 

@@ -92,6 +92,62 @@ int16_t start_place(int16_t* line, int16_t* page);
 // and info pages are no places: the place stays the page beneath them.
 void reading_place(int16_t line, int16_t page);
 
+// ---- what the screen says ------------------------------------------------------
+
+// Not the kit's own: once a view has drawn a screen it tells the platform
+// what the screen holds, in words and in the book's order, for screen
+// readers, speech and the runner's descriptions. Every text is UTF-8 in
+// the book's language; the pointers hold only for the call. A backend
+// renders it its own way; platform/describe.h turns it into the one text
+// form that every backend and test uses.
+enum screen_view : uint8_t {
+    view_console = 0,  // text mode before the book's screens or after them, nothing of the book's on it
+    view_credits = 1,  // the credits pages: 1 the picture, 2 the introduction
+    view_contents = 2,
+    view_text = 3,      // a page of a text of the contents
+    view_portrait = 4,
+    view_picture = 5,   // an illustration
+    view_help = 6,
+    view_info = 7,      // a page of the info text
+    view_exit = 8,      // the closing text in text mode
+};
+constexpr int screen_view_count = 9;
+
+// What moved since the previous description: the whole screen, or only the
+// highlight of the list (the rest as it was).
+enum screen_change : uint8_t { change_screen = 0, change_selection = 1 };
+
+struct screen_line {
+    const char* words;
+    uint8_t heading;  // a section's name, which cannot be chosen
+};
+
+// A button of the frame that acts on this screen, and the key it stands
+// for, by the runner's key names ("pgdn", "esc", "f1", "i").
+struct screen_button {
+    const char* label;
+    const char* key;
+};
+
+struct screen_description {
+    uint8_t view;    // screen_view
+    uint8_t change;  // screen_change
+    const char* title;  // "" where the screen has none
+    const char* body;   // the page's words, paragraphs a line each; "" where none
+    const screen_line* lines;  // a list's lines in order (blank lines and rules left out)
+    int16_t line_count;
+    int16_t selected;  // the highlighted one of lines, -1 for none
+    const screen_button* buttons;
+    int16_t button_count;
+    int16_t page, pages;  // the page (from 1) and how many: the page counter, the credits' two; 0 and 0 for none
+    int16_t line;  // the contents line whose text or picture is shown, -1 for none
+};
+
+void describe_screen(const screen_description& d);
+// Whether the platform listens: where it does not, the views need not put
+// their descriptions together.
+bool descriptions_wanted();
+
 // ---- console (text mode) ----------------------------------------------------
 
 // Bytes in the book's encoding; a line feed starts a new line.

@@ -71,7 +71,8 @@ void run_result::keep() const {
 bool run_result::exists(const std::string& name) const { return std::ifstream(dir + "/" + name).good(); }
 
 run_result run_in_folder(const std::string& script, void (*entry)(), bool with_book,
-                         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+                         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                         const headless_sinks& sinks) {
     run_result r;
     r.folder = std::make_shared<scratch_folder>("test");
     if (!r.folder->made()) std::abort();
@@ -83,12 +84,14 @@ run_result run_in_folder(const std::string& script, void (*entry)(), bool with_b
     for (const auto& f : files) write_file(r.dir + "/" + f.first, f.second);
     char old[4096];
     if (!getcwd(old, sizeof old) || chdir(r.dir.c_str()) != 0) std::abort();
-    r.result = headless_run(script, entry);
+    r.result = headless_run(script, entry, sinks);
     if (chdir(old) != 0) std::abort();
     return r;
 }
 
-run_result run_book(const std::string& script) { return run_in_folder(script, [] { lapozo_main(); }); }
+run_result run_book(const std::string& script, const headless_sinks& sinks) {
+    return run_in_folder(script, [] { lapozo_main(); }, true, {}, sinks);
+}
 
 const std::vector<uint8_t>& book_file() {
     static const std::vector<uint8_t> bytes = [] {
@@ -138,4 +141,19 @@ std::string page_counter(const std::vector<uint8_t>& screen) {
     std::string slash = glyphs_at(screen, 316, 453, 1, 3, 0x7F);
     std::string total = glyphs_at(screen, 324, 454, 2, 3);
     return number + slash + total;
+}
+
+std::string single_spaced(const std::string& words) {
+    std::string out;
+    bool gap = false;
+    for (char c : words) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            gap = !out.empty();
+            continue;
+        }
+        if (gap) out += ' ';
+        gap = false;
+        out += c;
+    }
+    return out;
 }

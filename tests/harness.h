@@ -30,9 +30,10 @@ struct run_result {
 // The folder is new and empty but for a link to the book's content file
 // (unless with_book is false). `files` are (name, bytes) to put there first.
 run_result run_in_folder(const std::string& script, void (*entry)(), bool with_book = true,
-                         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files = {});
+                         const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files = {},
+                         const headless_sinks& sinks = {});
 // The whole program.
-run_result run_book(const std::string& script);
+run_result run_book(const std::string& script, const headless_sinks& sinks = {});
 
 // A look into a run from between the program and the runner, for what no
 // dump shows: the entry function calls watch_run first (the runner has put
@@ -64,4 +65,8 @@ inline uint8_t pixel(const std::vector<uint8_t>& screen, int x, int y) { return 
 
 // The page counter as drawn: "current/total", e.g. "10/21"; "" when blank.
 std::string page_counter(const std::vector<uint8_t>& screen);
+
+// Words with each run of white space as one space, trimmed: how speech's
+// sentences, joined by spaces, read them back.
+std::string single_spaced(const std::string& words);
 #endif

@@ -319,4 +319,25 @@ TEST_F(Headless, DumpsReplaceWhatHasTheirNamesAndNeverWriteThroughIt) {
     EXPECT_EQ(names_here(), (std::vector<std::string>{"away", "shot.idx", "shot.pal", "shot.png"}));
 }
 
+// A description is written like a dump: whole under its name, whatever had
+// it replaced and never written through, a failure said with its line and
+// the run's own status. Before the program says anything, the screen is in
+// text mode.
+TEST_F(Headless, DescriptionsAreWrittenWholeLikeDumps) {
+    ASSERT_EQ(mkdir("away", 0755), 0);
+    std::ofstream("away/victim", std::ios::binary) << "mine";
+    ASSERT_EQ(symlink("away/victim", "said.txt"), 0);
+    ASSERT_EQ(mkdir("taken.txt", 0755), 0);
+    headless_result r = headless_run("describe said\ndescribe no/such/x\ndescribe taken\nkey q\n", small_program);
+    EXPECT_EQ(r.status, headless_output_failed);
+    EXPECT_NE(r.error.find("line 2: cannot write no/such/x.txt"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("line 3: cannot write taken.txt"), std::string::npos) << r.error;
+    EXPECT_EQ(file("away/victim"), "mine");
+    struct stat st;
+    ASSERT_EQ(lstat("said.txt", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(file("said.txt"), "Szöveges képernyő\n");
+    EXPECT_EQ(names_here(), (std::vector<std::string>{"away", "said.txt", "taken.txt"}));
+}
+
 }  // namespace

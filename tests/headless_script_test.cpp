@@ -37,12 +37,12 @@ TEST(HeadlessScript, EventsKeepTheirOrderAndArguments) {
     std::string error;
     ASSERT_TRUE(headless::parse_script(
         "adapter 3\r\nmouse off\n\tkeys a down # typed\nmove -4 700\nclick 1 2\nclick 3 4 middle\n"
-        "press right\nrelease left\nbyte 0\ndump x-1\n",
+        "press right\nrelease left\nbyte 0\ndump x-1\ndescribe y\n",
         s, error))
         << error;
     EXPECT_EQ(s.settings.adapter, 3);
     EXPECT_FALSE(s.settings.mouse);
-    ASSERT_EQ(s.events.size(), 8u);
+    ASSERT_EQ(s.events.size(), 9u);
     EXPECT_EQ(s.bytes(s.events[0]), (std::vector<uint8_t>{'a', 0, 80}));
     EXPECT_EQ(s.events[0].line, 3);
     EXPECT_EQ(s.events[1].x, -4);
@@ -54,6 +54,8 @@ TEST(HeadlessScript, EventsKeepTheirOrderAndArguments) {
     EXPECT_EQ(s.events[5].type, headless::event_type::release);
     EXPECT_EQ(s.bytes(s.events[6]), (std::vector<uint8_t>{0}));
     EXPECT_EQ(s.name(s.events[7]), "x-1");
+    EXPECT_EQ(s.events[8].type, headless::event_type::describe);
+    EXPECT_EQ(s.name(s.events[8]), "y");
 }
 
 bool g_ran = false;
@@ -102,6 +104,8 @@ TEST(HeadlessScript, BadLinesAreRefusedWithTheirNumberBeforeAnythingRuns) {
         {"release both\n", 1, "unknown button 'both'"},
         {"dump\n", 1, "'dump' takes one name"},
         {"dump a b\n", 1, "'dump' takes one name"},
+        {"describe\n", 1, "'describe' takes one name"},
+        {"key a\ndescribe a b\n", 2, "'describe' takes one name"},
         {"key a\n\x01\n", 2, "unknown command"},
     };
     for (const auto& r : rows) {

@@ -9,7 +9,7 @@
 file(GLOB LAPOZO_PROGRAM_SOURCES CONFIGURE_DEPENDS
   ${LAPOZO_ROOT}/app/*.cpp ${LAPOZO_ROOT}/screen/*.cpp ${LAPOZO_ROOT}/views/*.cpp ${LAPOZO_ROOT}/content/*.cpp)
 set(LAPOZO_LEAF_SOURCES ${LAPOZO_ROOT}/platform/atomic_file.cpp ${LAPOZO_ROOT}/platform/encoding.cpp
-  ${LAPOZO_ROOT}/platform/sha256.cpp)
+  ${LAPOZO_ROOT}/platform/json_text.cpp ${LAPOZO_ROOT}/platform/sha256.cpp)
 set(LAPOZO_PNG_SOURCES ${LAPOZO_ROOT}/platform/png_encode.cpp)
 file(GLOB LAPOZO_PLATFORM_SOURCES CONFIGURE_DEPENDS ${LAPOZO_ROOT}/platform/*.cpp)
 list(REMOVE_ITEM LAPOZO_PLATFORM_SOURCES ${LAPOZO_LEAF_SOURCES} ${LAPOZO_PNG_SOURCES})

@@ -5,6 +5,7 @@
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "views/describe.h"
 
 uint16_t show_help() {
     clear_work_area();
@@ -24,5 +25,6 @@ uint16_t show_help() {
             x += 8;
         }
     }
+    describe_help();
     return wait_input();
 }

@@ -9,6 +9,7 @@
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "views/describe.h"
 #include "views/exit_screen.h"
 #include "views/help.h"
 #include "views/page_counter.h"
@@ -80,6 +81,11 @@ int16_t run_menu(const char* const* lines, int16_t sel, const menu_layout& layou
             draw_text(page_lines[r], left, static_cast<int16_t>(top + 16 * r), colour, colour_background, fill);
         };
         draw_row(row, colour_highlight);
+        auto describe = [&](uint8_t change) {
+            describe_menu(page_lines, per_page, static_cast<int16_t>(page + 1), static_cast<int16_t>(last_page + 1),
+                          row, change);
+        };
+        describe(change_screen);
         // To the nearest selectable row in `step`'s direction, up to `last`;
         // with none there the highlight stays.
         auto move_highlight = [&](int16_t step, int16_t last) {
@@ -89,6 +95,7 @@ int16_t run_menu(const char* const* lines, int16_t sel, const menu_layout& layou
                     draw_row(row, colour_text);
                     row = r;
                     draw_row(row, colour_highlight);
+                    describe(change_selection);
                     return;
                 }
         };

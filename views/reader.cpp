@@ -9,6 +9,7 @@
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "views/describe.h"
 #include "views/exit_screen.h"
 #include "views/help.h"
 #include "views/page_counter.h"
@@ -152,7 +153,10 @@ void read_article_at(const uint8_t* text, uint16_t L, int16_t left, int16_t top,
             --walk;
             e = scan_down;
         } else {
-            if (shown && line >= 0) reading_place(line, static_cast<int16_t>(page + 1));
+            if (shown) {
+                if (line >= 0) reading_place(line, static_cast<int16_t>(page + 1));
+                describe_reader_page(text, line, page, total);
+            }
             shown = false;
             do {
                 e = static_cast<uint8_t>(wait_input());

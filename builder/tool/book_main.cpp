@@ -17,6 +17,10 @@ builder::edition_model compiled_model() {
     m.content_file = edition.content_file;
     m.size = edition.size;
     m.hash = edition.hash;
+    m.fixed.help = help_words;
+    m.fixed.info.assign(info_page_words, info_page_words + info_page_count);
+    m.fixed.credits = credits_words;
+    m.fixed.exit = exit_words;
     for (const catalogue_line& c : catalogue) {
         builder::model_line l;
         l.kind = static_cast<catalogue_kind>(c.kind);

@@ -31,6 +31,10 @@ std::string write_png(const std::string& path, const uint8_t* screen, const uint
 
 }  // namespace
 
+std::string write_description(const std::string& name, const std::string& text) {
+    return write_whole(name + ".txt", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
 std::string write_dump(const std::string& name, const uint8_t* screen, const uint8_t* dac) {
     std::string err = write_whole(name + ".idx", screen, platform::screen_bytes);
     if (err.empty()) err = write_whole(name + ".pal", dac, platform::dac_bytes);

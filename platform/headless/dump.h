@@ -12,6 +12,9 @@ namespace headless {
 // Returns an empty string, or what could not be written.
 std::string write_dump(const std::string& name, const uint8_t* screen, const uint8_t* dac);
 
+// Writes NAME.txt, the screen's description (UTF-8), the same way.
+std::string write_description(const std::string& name, const std::string& text);
+
 }  // namespace headless
 
 #endif

@@ -6,6 +6,7 @@
 
 #include "content/address.h"
 #include "platform/backend.h"
+#include "platform/describe.h"
 #include "platform/file_news.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/script.h"
@@ -18,7 +19,9 @@ namespace {
 class runner final : public platform::backend {
 public:
     runner(const headless::script& s, const headless_sinks& sinks, headless_result& result)
-        : script_(s), sinks_(sinks), result_(result) {}
+        : script_(s), sinks_(sinks), result_(result) {
+        result_.description = platform::description_text(platform::kept_description().get());
+    }
 
     int16_t identify_adapter() override { return static_cast<int16_t>(script_.settings.adapter); }
     bool mouse_driver() override { return script_.settings.mouse; }
@@ -50,6 +53,19 @@ public:
         last_place_ = place;
     }
 
+    bool wants_descriptions() override { return sinks_.descriptions; }
+    void describe(const screen_description& d) override {
+        result_.description = platform::description_text(d);
+        if (sinks_.described) sinks_.described(d);
+    }
+
+    // The program has ended: the `describe` lines right after the line it
+    // ended on still say what it left on the screen (the closing text).
+    void describe_the_end() {
+        while (next_ < script_.events.size() && script_.events[next_].type == headless::event_type::describe)
+            write_description(script_.events[next_++]);
+    }
+
     void rest() override { carry_on(); }
 
     bool wait_for_key() override {
@@ -74,6 +90,14 @@ public:
     bool output_failed() const { return output_failed_; }
 
 private:
+    void write_description(const headless::event& e) {
+        std::string err = headless::write_description(script_.name(e), result_.description);
+        if (!err.empty()) {
+            diagnose("line " + std::to_string(e.line) + ": " + err);
+            output_failed_ = true;
+        }
+    }
+
     void diagnose(const std::string& message) {
         if (sinks_.diagnostic) {
             sinks_.diagnostic(message);
@@ -100,6 +124,9 @@ private:
                 }
                 break;
             }
+            case headless::event_type::describe:
+                write_description(e);
+                break;
             case headless::event_type::move: {
                 platform::mouse_snapshot before = platform::mouse_state();
                 platform::report_move(e.x, e.y);
@@ -155,13 +182,13 @@ headless_result headless_run(const std::string& script_text, void (*entry)(), co
     std::string error;
     if (!headless::parse_script(script_text, script, error)) {
         if (sinks.diagnostic) sinks.diagnostic(error);
-        return headless_result{2, "", error, ""};
+        return headless_result{2, "", error, "", ""};
     }
     return headless_run(script, entry, sinks);
 }
 
 headless_result headless_run(const headless::script& script, void (*entry)(), const headless_sinks& sinks) {
-    headless_result result{0, "", "", ""};
+    headless_result result{0, "", "", "", ""};
     if (!entry) {
         result.status = 2;
         result.error = "no program to run";
@@ -173,6 +200,7 @@ headless_result headless_run(const headless::script& script, void (*entry)(), co
     platform::reset_state();
     backend_scope scope(&r);
     result.status = platform::run_program(entry);
+    r.describe_the_end();
     if (r.output_failed()) result.status = headless_output_failed;
     return result;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/headless/script.h"
+#include "platform/kit.h"
 
 // The status of a run whose output could not all be written: a dump, or (in
 // lapozo-headless) the console bytes on standard output. It replaces the
@@ -22,6 +23,9 @@ struct headless_result {
     // Where the program said the reader was (reading_place in kit.h), one
     // address a line as it changed: "42/3", "-" for the contents.
     std::string places;
+    // What the screen said last (describe_screen in kit.h), in the text
+    // form of platform/describe.h: what a `describe` line writes.
+    std::string description;
 };
 
 // Parses the script (status 2 and the message on a bad line, before anything
@@ -39,6 +43,11 @@ headless_result headless_run(const std::string& script, void (*entry)());
 struct headless_sinks {
     std::function<void(const uint8_t*, size_t)> console;
     std::function<void(const std::string&)> diagnostic;
+    // Each description as the program gives it (describe_screen in kit.h).
+    std::function<void(const screen_description&)> described;
+    // Off: the runner takes no notice of what the screen says (as a backend
+    // without descriptions), and a `describe` line writes the text mode's.
+    bool descriptions = true;
 };
 headless_result headless_run(const std::string& script, void (*entry)(), const headless_sinks& sinks);
 // The same on a script already read (see headless::script_reader).

@@ -3,35 +3,9 @@
 #include <cstring>
 
 #include "platform/dos_keys.h"
-#include "platform/key_codes.h"
 
 namespace headless {
 namespace {
-
-using platform::dos_key_name;
-
-// The script's key names: the keys that type no character, by the bytes a
-// DOS keyboard gives for them.
-const struct {
-    const char* name;
-    dos_key_name key;
-    bool ctrl = false, alt = false;
-} named_keys[] = {
-    {"enter", dos_key_name::enter},          {"esc", dos_key_name::escape},
-    {"tab", dos_key_name::tab},              {"backspace", dos_key_name::backspace},
-    {"f1", dos_key_name::f1},                {"f2", dos_key_name::f2},
-    {"f3", dos_key_name::f3},                {"f4", dos_key_name::f4},
-    {"f5", dos_key_name::f5},                {"f6", dos_key_name::f6},
-    {"f7", dos_key_name::f7},                {"f8", dos_key_name::f8},
-    {"f9", dos_key_name::f9},                {"f10", dos_key_name::f10},
-    {"home", dos_key_name::home},            {"up", dos_key_name::up},
-    {"pgup", dos_key_name::page_up},         {"left", dos_key_name::left},
-    {"right", dos_key_name::right},          {"end", dos_key_name::end},
-    {"down", dos_key_name::down},            {"pgdn", dos_key_name::page_down},
-    {"ins", dos_key_name::insert},           {"del", dos_key_name::del},
-    {"ctrl-left", dos_key_name::left, true}, {"ctrl-right", dos_key_name::right, true},
-    {"alt-f2", dos_key_name::f2, false, true},
-};
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -78,15 +52,9 @@ bool parse_button(const std::string& s, int& out) {
 }  // namespace
 
 std::vector<uint8_t> key_bytes(const std::string& name) {
-    if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) return {static_cast<uint8_t>(name[0])};
-    if (name == "space") return {key_space};
-    if (name == "ctrl-a") return {1};
-    for (const auto& k : named_keys) {
-        if (name != k.name) continue;
-        platform::dos_key d = platform::dos_key_bytes(k.key, false, k.ctrl, k.alt);
-        return std::vector<uint8_t>(d.bytes, d.bytes + d.count);
-    }
-    return {};
+    if (name.find('\0') != std::string::npos) return {};
+    platform::dos_key d = platform::dos_key_named(name.c_str());
+    return std::vector<uint8_t>(d.bytes, d.bytes + d.count);
 }
 
 std::string quoted(const std::string& word) {
@@ -206,9 +174,9 @@ bool script_reader::take_line() {
         if (args != 1) return fail("'" + cmd + "' takes one button (left, right or middle)");
         if (!parse_button(w[1], button)) return fail("unknown button '" + quoted(w[1]) + "' (left, right or middle)");
         e.type = cmd == "press" ? event_type::press : event_type::release;
-    } else if (cmd == "dump") {
-        if (args != 1) return fail("'dump' takes one name");
-        e.type = event_type::dump;
+    } else if (cmd == "dump" || cmd == "describe") {
+        if (args != 1) return fail("'" + cmd + "' takes one name");
+        e.type = cmd == "dump" ? event_type::dump : event_type::describe;
         keep(reinterpret_cast<const uint8_t*>(w[1].data()), w[1].size());
     } else {
         return fail("unknown command '" + quoted(cmd) + "'");

@@ -24,14 +24,14 @@ struct settings {
     int open_line = 0;  // the script line that gave it
 };
 
-enum class event_type : uint8_t { keys, move, press, release, click, dump };
+enum class event_type : uint8_t { keys, move, press, release, click, dump, describe };
 
 // 16 bytes an event: the key bytes and dump names lie in the script's pool.
 struct event {
     event_type type = event_type::keys;
     uint8_t button = 0;          // press, release, click: 0 left, 1 right, 2 middle
     int16_t x = 0, y = 0;        // move, click
-    uint16_t count = 0;          // keys: bytes for the keyboard buffer; dump: the name's length
+    uint16_t count = 0;          // keys: bytes for the keyboard buffer; dump, describe: the name's length
     int32_t line = 0;
     uint32_t at = 0;             // where in the pool they begin
 };

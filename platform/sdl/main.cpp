@@ -16,7 +16,7 @@ namespace {
 
 void usage() {
     std::printf(
-        "Usage: lapozo [--open ADDRESS | --continue | --help]\n"
+        "Usage: lapozo [--open ADDRESS | --continue] [--speak] [--high-contrast] | --help\n"
         "\n"
         "Opens the electronic book \"%s\" in a window.\n"
         "The book's file, %s, must be in the folder the reader runs in;\n"
@@ -28,9 +28,16 @@ void usage() {
         "                  or a name (kislexikon/5, bevezetes, comenius); a link's\n"
         "                  address may carry its edition (42/3@%s)\n"
         "  --continue      opens the last page read in this edition of the book\n"
+        "  --speak         reads aloud in Hungarian through speech-dispatcher (with\n"
+        "                  espeak-ng): F11 reads the page and turns to the next\n"
+        "                  until the text ends or a key is pressed; new screens and\n"
+        "                  the line the highlight moves to are said in a few words\n"
+        "  --high-contrast shows the book's own colours (text, highlight, page\n"
+        "                  counter) in high contrast; pictures keep theirs\n"
         "\n"
         "Window keys:\n"
         "  Alt+Enter   fullscreen on and off\n"
+        "  F11         reading aloud on and off (with --speak)\n"
         "  F12         screenshot of the book's screen (lapozo-NNNN.png)\n"
         "  The book's own keys are on its help page (F1).\n"
         "\n"
@@ -54,14 +61,18 @@ void open_address(const char* address) {
 
 int main(int argc, char** argv) {
     const char* open = nullptr;
-    bool resume = false;
+    bool resume = false, speak = false, high_contrast = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             usage();
             return 0;
         }
-        if (std::strcmp(a, "--open") == 0 && i + 1 < argc && !open && !resume) {
+        if (std::strcmp(a, "--speak") == 0) {
+            speak = true;
+        } else if (std::strcmp(a, "--high-contrast") == 0) {
+            high_contrast = true;
+        } else if (std::strcmp(a, "--open") == 0 && i + 1 < argc && !open && !resume) {
             open = argv[++i];
         } else if (std::strncmp(a, "--open=", 7) == 0 && !open && !resume) {
             open = a + 7;
@@ -78,6 +89,10 @@ int main(int argc, char** argv) {
         }
     }
     platform::set_backend(&sdl_backend::window_backend());
+    if (high_contrast) sdl_backend::show_in_high_contrast();
+    std::string why;
+    if (speak && !sdl_backend::speak_aloud(why))
+        std::fprintf(stderr, "lapozo: cannot read aloud: %s; the book opens without speech.\n", why.c_str());
     // A short or damaged book is said before the book shows it; the items'
     // checksums are read in the pause the book makes anyway. Without its
     // file the book stops with its own error whatever was asked.
@@ -85,7 +100,6 @@ int main(int argc, char** argv) {
     sdl_backend::use_the_pause(check_content_items_step);
     if (open && book_here) open_address(open);
     if (resume && book_here) {
-        std::string why;
         std::string address = sdl_backend::place_to_continue(sdl_backend::reading_places_path(), content_file_name,
                                                              edition.hash, why);
         if (!address.empty())

@@ -7,18 +7,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "content/address.h"
 #include "content/model.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
+#include "platform/dos_keys.h"
 #include "platform/file_news.h"
 #include "platform/fit.h"
 #include "platform/input_queue.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/read_aloud.h"
 #include "platform/sdl/reading_places.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/speech.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_state.h"
@@ -63,6 +68,18 @@ std::string current_folder() {
 
 bool shows_anything(const char* driver) {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// The SDL event that brings the end of an utterance from the speech
+// service's thread to the window's.
+uint32_t g_speech_event = 0;
+
+void utterance_ended(int utterance) {
+    if (g_speech_event == 0) return;
+    SDL_Event e{};
+    e.type = g_speech_event;
+    e.user.code = utterance;
+    SDL_PushEvent(&e);
 }
 
 class window final : public platform::backend {
@@ -166,6 +183,38 @@ public:
 
     void open_at(const book_place& place) { start_ = place; }
 
+    bool speak(std::string& why) {
+        if (g_speech_event == 0) {
+            uint32_t type = SDL_RegisterEvents(1);
+            if (type == static_cast<uint32_t>(-1)) {
+                why = "the window has no event left for speech";
+                return false;
+            }
+            g_speech_event = type;
+        }
+        voice_ = open_speech_dispatcher(utterance_ended, why);
+        // The start said why there is no speech; F11 need not say it again.
+        said_no_speech_ = !voice_;
+        if (!voice_) return false;
+        // The page turn goes in behind whatever the reader did before it.
+        reader_.reset(new read_aloud(*voice_, [] {
+            platform::dos_key down = platform::dos_key_bytes(platform::dos_key_name::down, false, false, false);
+            platform::report_keys(down.bytes, static_cast<size_t>(down.count));
+        }));
+        return true;
+    }
+
+    void high_contrast() {
+        high_contrast_ = true;
+        must_present_ = true;
+    }
+
+    // Only a reader that speaks asks for the screens' words.
+    bool wants_descriptions() override { return reader_ != nullptr; }
+    void describe(const screen_description& d) override {
+        if (reader_) reader_->described(d);
+    }
+
     void console(const uint8_t* bytes, size_t count) override {
         std::string text = console_to_utf8(bytes, count);
         if (text.empty()) return;
@@ -196,9 +245,12 @@ public:
 
     void use_pause(bool (*step)()) { pause_work_ = step; }
 
-    // After the program's end: the place remembered, the terminal as it
-    // was, the window remembered and closed, SDL shut down.
+    // After the program's end: the voice's thread ended first, the place
+    // remembered, the terminal as it was, the window remembered and closed,
+    // SDL shut down.
     void close() {
+        reader_.reset();
+        voice_.reset();
         remember_place();
         terminal_.restore();
         if (window_) {
@@ -418,9 +470,15 @@ private:
                 drop_text_ = true;
                 break;
             }
+            // Nor F11: it reads aloud.
+            if (key == SDLK_F11) {
+                if (!e.key.repeat) reading_key();
+                drop_text_ = true;
+                break;
+            }
             key_press k = key_to_dos(key, mod);
             drop_text_ = k.consumed;
-            if (k.key.count > 0) platform::report_keys(k.key.bytes, static_cast<size_t>(k.key.count));
+            if (k.key.count > 0) report_keys(k.key.bytes, static_cast<size_t>(k.key.count));
             break;
         }
         case SDL_KEYUP:
@@ -433,7 +491,7 @@ private:
             }
             uint8_t bytes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
             size_t n = text_to_dos(e.text.text, bytes, sizeof bytes);
-            if (n > 0) platform::report_keys(bytes, n);
+            if (n > 0) report_keys(bytes, n);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -446,11 +504,29 @@ private:
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
             if (button < 0) break;
+            if (reader_ && e.type == SDL_MOUSEBUTTONDOWN) reader_->interrupted();
             platform::report_button(button, e.type == SDL_MOUSEBUTTONDOWN, screen_x(e.button.x), screen_y(e.button.y));
             break;
         }
         default:
+            if (e.type == g_speech_event && g_speech_event != 0 && reader_) reader_->spoken(e.user.code);
             break;
+        }
+    }
+
+    // The reader's own keys end a reading aloud (and so do clicks); the page
+    // turns it makes itself do not.
+    void report_keys(const uint8_t* bytes, size_t n) {
+        if (reader_) reader_->interrupted();
+        platform::report_keys(bytes, n);
+    }
+
+    void reading_key() {
+        if (reader_) {
+            reader_->toggle();
+        } else if (!said_no_speech_) {
+            note("%s reads aloud when the reader is started with --speak.", read_aloud_key_name);
+            said_no_speech_ = true;
         }
     }
 
@@ -495,12 +571,12 @@ private:
             surface_h_ = s->h;
             fit_ = platform::fit_screen_to(s->w, s->h);
         }
-        const uint8_t* dac = platform::dac();
+        uint8_t shown[768];
+        platform::shown_colours(platform::dac(), high_contrast_, shown);
         bool direct = s->format->BytesPerPixel == 4;
         uint32_t colours[256];
         for (int i = 0; i < 256; ++i) {
-            uint8_t r = platform::dac_to_8bit(dac[3 * i]), g = platform::dac_to_8bit(dac[3 * i + 1]),
-                    b = platform::dac_to_8bit(dac[3 * i + 2]);
+            uint8_t r = shown[3 * i], g = shown[3 * i + 1], b = shown[3 * i + 2];
             colours[i] = direct ? SDL_MapRGB(s->format, r, g, b)
                                 : (0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
         }
@@ -569,6 +645,10 @@ private:
     book_place start_{-1, 0};
     std::string places_path_, remembered_, unwritten_;
     bool place_unwritable_ = false;
+    std::unique_ptr<voice> voice_;
+    std::unique_ptr<read_aloud> reader_;
+    bool said_no_speech_ = false;
+    bool high_contrast_ = false;
 };
 
 window& the_window() {
@@ -583,6 +663,10 @@ platform::backend& window_backend() { return the_window(); }
 void use_the_pause(bool (*step)()) { the_window().use_pause(step); }
 
 void open_at(const book_place& place) { the_window().open_at(place); }
+
+bool speak_aloud(std::string& why) { return the_window().speak(why); }
+
+void show_in_high_contrast() { the_window().high_contrast(); }
 
 void close_window() { the_window().close(); }
 

@@ -2,6 +2,8 @@
 #ifndef LAPOZO_PLATFORM_SDL_WINDOW_H
 #define LAPOZO_PLATFORM_SDL_WINDOW_H
 
+#include <string>
+
 struct book_place;
 
 namespace platform {
@@ -25,6 +27,20 @@ void close_window();
 // The book opens on that page instead of at its start (start_place in
 // platform/kit.h).
 void open_at(const book_place& place);
+
+// Reading aloud (--speak) through speech-dispatcher: F11 reads the page and
+// on through the text; new screens and moved highlights are said briefly.
+// False, with the reason, where there is no voice: the book then opens
+// without speech.
+bool speak_aloud(std::string& why);
+// The key that starts and stops reading aloud: none of the book's keys,
+// and neither of the window's own (Alt+Enter, F12).
+inline constexpr char read_aloud_key_name[] = "F11";
+
+// The screen shown in high contrast (--high-contrast): the UI's colours
+// only, as platform/contrast.h gives them; the book's DAC, screenshots and
+// layout stay as they are.
+void show_in_high_contrast();
 
 }  // namespace sdl_backend
 

@@ -8,12 +8,17 @@
 #include <emscripten/html5.h>
 
 #include <cstdint>
+#include <string>
 
 #include "app/app.h"
 #include "content/address.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
+#include "platform/describe.h"
+#include "platform/dos_keys.h"
 #include "platform/fit.h"
 #include "platform/input_queue.h"
+#include "platform/json_text.h"
 #include "platform/surface.h"
 #include "platform/web/content_source.h"
 #include "platform/web/input_map.h"
@@ -56,6 +61,13 @@ EM_JS(int, js_start_address, (char* out, int size), {
 EM_JS(void, js_address_refused, (const char* address, int status, const char* reason, const char* reason_hu), {
     if (typeof Web !== 'undefined' && Web.addressRefused)
         Web.addressRefused(UTF8ToString(address), status, UTF8ToString(reason), UTF8ToString(reason_hu));
+});
+// What the screen says, for the page's mirror of it for assistive
+// technology and its speech: Web.describe(json), one object a description
+// (platform/describe.h's description_json gives its fields). Called only
+// where the page defines it.
+EM_JS(void, js_describe, (const char* json), {
+    if (typeof Web !== 'undefined' && Web.describe) Web.describe(UTF8ToString(json));
 });
 
 namespace {
@@ -128,6 +140,9 @@ public:
         const catalogue_line& l = catalogue[line];
         js_place(line, page, address, l.title, l.number, l.kind);
     }
+
+    bool wants_descriptions() override { return true; }
+    void describe(const screen_description& d) override { js_describe(platform::description_json(d).c_str()); }
 
     void console(const uint8_t* bytes, size_t count) override {
         text_.write(bytes, count);
@@ -279,6 +294,38 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int button, double x, double y) 
 EMSCRIPTEN_KEEPALIVE void web_tap(double x, double y) {
     g_page.tap(x, y);
     js_input_came();
+}
+
+// A button of the page's mirror of the screen: the key its description
+// names, by the runner's key names ("pgdn", "esc", "f1", "i"), as if
+// pressed. Returns 0 for a name it does not know.
+EMSCRIPTEN_KEEPALIVE int web_press(const char* key) {
+    platform::dos_key k = platform::dos_key_named(key);
+    if (k.count == 0) return 0;
+    g_page.feed_key(k);
+    js_input_came();
+    return 1;
+}
+
+// Words cut into the sentences speech reads (a JSON array of strings), as
+// the descriptions' "speech" cuts them: for a text's page, whose words the
+// page has from book.json.
+EMSCRIPTEN_KEEPALIVE const char* web_sentences(const char* words) {
+    static std::string out;
+    out = "[";
+    for (const std::string& s : platform::speech_sentences(words ? words : "")) out += (out.size() > 1 ? "," : "") + json_string(s);
+    out += "]";
+    return out.c_str();
+}
+
+// The colours to show the screen in, 8-bit red, green, blue for each of the
+// 256 entries of the DAC as it is now: its own, or (1) in high contrast as
+// the window's --high-contrast shows them, for prefers-contrast: more. The
+// DAC itself is not changed.
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_shown_colours(int high_contrast) {
+    static uint8_t rgb[768];
+    platform::shown_colours(platform::dac(), high_contrast != 0, rgb);
+    return rgb;
 }
 
 // A horizontal swipe: 1 the finger moved left, 0 right.

@@ -206,6 +206,39 @@ TEST_F(ModelOfASmallBook, CatalogueAndPagesAreTheReadersOwn) {
     EXPECT_EQ(two.pages[1].text, "A második oldal.");
 }
 
+// The fixed screens' words: no highlights, padding, frames or block letters,
+// the credits' justified lines joined back into paragraphs.
+TEST_F(ModelOfASmallBook, FixedScreensHaveTheirWordsToo) {
+    const fixed_words& w = model_->fixed;
+    auto lines_of = [](const std::string& s) {
+        std::vector<std::string> out;
+        for (size_t at = 0, end; at <= s.size(); at = end + 1) {
+            end = s.find('\n', at);
+            if (end == std::string::npos) end = s.size();
+            out.push_back(s.substr(at, end - at));
+        }
+        return out;
+    };
+    std::vector<std::string> help = lines_of(w.help);
+    ASSERT_EQ(help.size(), 15u) << w.help;
+    EXPECT_EQ(help[0], "Az újság kezelése:");
+    EXPECT_EQ(help[4], "NYÍL FEL: A kijelölés eggyel följebb");
+    EXPECT_EQ(help[14], "ESC: Kilépés a cikkből");
+    ASSERT_EQ(w.info.size(), 6u);
+    EXPECT_EQ(lines_of(w.info[0]).size(), 6u) << w.info[0];
+    EXPECT_EQ(w.info[0].rfind("A készítőkről\nTollnok\nszerkesztő\n", 0), 0u) << w.info[0];
+    EXPECT_EQ(w.info[5], "");  // a photograph alone
+    EXPECT_EQ(lines_of(w.credits).size(), 3u);
+    EXPECT_EQ(w.credits.rfind("Ez a szöveggyűjtemény a nevelés történetének olvasókönyve. Az ókori", 0), 0u) << w.credits;
+    std::vector<std::string> exit = lines_of(w.exit);
+    EXPECT_EQ(exit[0], model_->title);
+    EXPECT_EQ(exit[1], "A nyomtatott kötet megrendelhető:");
+    for (const std::string* words : {&w.help, &w.info[0], &w.info[4], &w.credits, &w.exit}) {
+        EXPECT_EQ(words->find("  "), std::string::npos) << *words;
+        for (const char* never : {"│", "┌", "─", "*", "HHHHH", "\xF4"}) EXPECT_EQ(words->find(never), std::string::npos) << never;
+    }
+}
+
 TEST_F(ModelOfASmallBook, BookJsonGivesTheSameModelBack) {
     edition_model back;
     std::string why;
@@ -214,6 +247,10 @@ TEST_F(ModelOfASmallBook, BookJsonGivesTheSameModelBack) {
     EXPECT_EQ(back.title, model_->title);
     EXPECT_EQ(back.hash, model_->hash);
     EXPECT_EQ(back.size, model_->size);
+    EXPECT_EQ(back.fixed.help, model_->fixed.help);
+    EXPECT_EQ(back.fixed.info, model_->fixed.info);
+    EXPECT_EQ(back.fixed.credits, model_->fixed.credits);
+    EXPECT_EQ(back.fixed.exit, model_->fixed.exit);
     ASSERT_EQ(back.lines.size(), model_->lines.size());
     for (size_t n = 0; n < back.lines.size(); ++n) {
         const model_line &a = back.lines[n], &b = model_->lines[n];
@@ -288,6 +325,10 @@ TEST(ModelJson, DamagedOrForeignFilesAreRefusedWithTheReason) {
         {std::string(100, '[') + std::string(100, ']'), "nested too deep"},
         {"{\"a\" 1}", "':' was expected"},
         {"{\"a\": tru}", "not JSON"},
+        {"{\"format\": 1, " + edition + ", \"fixed\": {\"help\": \"h\"}, " + lines + "}", "\"fixed\" lacks"},
+        {"{\"format\": 1, " + edition + ", \"fixed\": {\"help\": \"\", \"credits\": \"\", \"exit\": \"\", \"info\": [1]}, " +
+             lines + "}",
+         "info pages are not words"},
     };
     for (const auto& r : rows) {
         why.clear();

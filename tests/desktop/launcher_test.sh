@@ -35,7 +35,7 @@ launcher_to_run=$launcher launcher_args=
 launcher_args=--help
 [ "$(run HOME="$work/home" XDG_DATA_HOME="$work/data")" = 0 ] || fail "--help: $(cat "$work/err")"
 for want in "Alt+Enter" "F12" "the book       $installed" "your folder    $work/data/lapozo" "LM#03N.txt" \
-    "lapozo-book text FILE" "--open ADDRESS" "--continue"; do
+    "lapozo-book text FILE" "--open ADDRESS" "--continue" "--speak" "--high-contrast" "F11"; do
     grep -qF -- "$want" "$work/out" || fail "--help does not say '$want':"$'\n'"$(cat "$work/out")"
 done
 [ ! -e "$work/data" ] || fail "--help made the folder"
@@ -76,7 +76,15 @@ launcher_args="--continue"
     fail "--continue: $(cat "$work/err")"
 grep -q "^lapozo: nothing to continue: no page of the book has been read here yet" "$work/err" ||
     fail "--continue did not reach the reader: $(cat "$work/err")"
-for wrong in "--open" "--open 1 2" "--continue 1"; do
+# The reader's display options with them, in any order; no speech service
+# here, nor one started for the test.
+launcher_args="--speak --open 999 --high-contrast"
+[ "$(run HOME="$work/home" XDG_DATA_HOME="$work/data" SPEECHD_ADDRESS="unix_socket:$work/no-speech.sock" \
+    ASAN_OPTIONS=fast_unwind_on_malloc=0)" = 0 ] ||
+    fail "--speak: $(cat "$work/err")"
+grep -q "^lapozo: cannot open 999: " "$work/err" || fail "--open with --speak did not reach the reader: $(cat "$work/err")"
+grep -q "^lapozo: cannot read aloud: " "$work/err" || fail "--speak did not reach the reader: $(cat "$work/err")"
+for wrong in "--open" "--open 1 2" "--continue 1" "--continue --open 1" "--speak --open"; do
     launcher_args=$wrong
     [ "$(run HOME="$work/home" XDG_DATA_HOME="$work/data")" = 2 ] || fail "'$wrong' was not refused"
 done

@@ -88,14 +88,15 @@ window_test_folders() {
     export XDG_CONFIG_HOME="$work/config"
 }
 
-# Inside Xvfb: starts the reader in $work/window as $reader_pid, its output
-# in OUT and ERR ($work/reader.out and .err unless named), and waits for its
-# visible window, then focused, in $window. Ends the test when none comes.
+# Inside Xvfb: starts the reader in $work/window as $reader_pid, with the
+# arguments in the array reader_args if there is one, its output in OUT and
+# ERR ($work/reader.out and .err unless named), and waits for its visible
+# window, then focused, in $window. Ends the test when none comes.
 #
 #   start_reader_window [OUT ERR]
 start_reader_window() {
     local out=${1:-$work/reader.out} err=${2:-$work/reader.err}
-    (cd "$work/window" && exec "$lapozo" </dev/null >"$out" 2>"$err") &
+    (cd "$work/window" && exec "$lapozo" ${reader_args[@]+"${reader_args[@]}"} </dev/null >"$out" 2>"$err") &
     reader_pid=$!
     window=
     for _ in $(seq 150); do

@@ -14,10 +14,13 @@
 
 #include <SDL_keyboard.h>
 
+#include "platform/contrast.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/window_state.h"
+#include "platform/surface.h"
 #include "platform/sdl/terminal.h"
+#include "tests/harness.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -122,6 +125,44 @@ TEST(WindowLayout, DrawingRepeatsEachPixelAndStaysInsideTheTarget) {
     std::vector<uint32_t> small(size_t(600) * 400, 0xDEAD);
     draw_scaled(screen.data(), colours, {1, -20, -40}, small.data(), 600, 400, 600);
     for (uint32_t v : small) ASSERT_EQ(v, 0x10u);
+}
+
+// High contrast as the window shows an article page: the UI's colours
+// brighter, the pictures' as they were, and a colour the program blacks
+// (the page drawn out of sight) still black.
+TEST(WindowLayout, HighContrastChangesOnlyTheColoursOfTheUiAndByColour) {
+    run_result r = run_book("open 4\n");
+    ASSERT_EQ(r.result.status, 3);
+    std::vector<uint8_t> screen(platform::screen(), platform::screen() + 640 * 480);
+    std::vector<uint8_t> dac(platform::dac(), platform::dac() + 768);
+    uint8_t plain[768], high[768];
+    platform::shown_colours(dac.data(), false, plain);
+    platform::shown_colours(dac.data(), true, high);
+    for (int i = 0; i < 768; ++i) ASSERT_EQ(plain[i], platform::dac_to_8bit(dac[i])) << i;
+    for (int i = 3 * platform::ui_entries; i < 768; ++i) ASSERT_EQ(high[i], plain[i]) << i;
+    EXPECT_EQ(std::vector<uint8_t>(high, high + 3), std::vector<uint8_t>(3, 0));  // the background stays black
+    for (int e = 1; e < platform::ui_entries; ++e) {
+        EXPECT_GE(platform::contrast_to_black(high + 3 * e), 12.0) << e;
+        EXPECT_GT(platform::contrast_to_black(high + 3 * e), platform::contrast_to_black(plain + 3 * e)) << e;
+    }
+    // Entries of one colour show alike; text and its highlight stay apart.
+    EXPECT_EQ(std::vector<uint8_t>(high + 3, high + 9), std::vector<uint8_t>(high + 12, high + 18));
+    EXPECT_NE(std::vector<uint8_t>(high + 3, high + 6), std::vector<uint8_t>(high + 6, high + 9));
+
+    // The page's text shows in the bright colour; blacked, it shows black.
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = uint32_t(high[3 * i]) << 16 | uint32_t(high[3 * i + 1]) << 8 | high[3 * i + 2];
+    std::vector<uint32_t> shown(640 * 480);
+    draw_scaled(screen.data(), colours, {1, 0, 0}, shown.data(), 640, 480, 640);
+    size_t glyph = 0;
+    while (glyph < screen.size() && screen[glyph] != 4) ++glyph;
+    ASSERT_LT(glyph, screen.size());
+    EXPECT_EQ(shown[glyph], colours[4]);
+    for (size_t k = 0; k < screen.size(); ++k) ASSERT_EQ(shown[k], colours[screen[k]]) << k;
+    for (int c = 12; c < 18; ++c) dac[c] = 0;
+    uint8_t hidden[768];
+    platform::shown_colours(dac.data(), true, hidden);
+    EXPECT_EQ(std::vector<uint8_t>(hidden + 12, hidden + 18), std::vector<uint8_t>(6, 0));
 }
 
 TEST(WindowTerminal, ConsoleBytesBecomeUtf8WithZerosAsSpaces) {

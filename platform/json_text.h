@@ -1,0 +1,11 @@
+// A leaf of the platform that the builder shares: text as a JSON string.
+#ifndef LAPOZO_PLATFORM_JSON_TEXT_H
+#define LAPOZO_PLATFORM_JSON_TEXT_H
+
+#include <string>
+
+// UTF-8 text as a quoted JSON string: quotes, backslashes and control
+// characters escaped, everything else as it is.
+std::string json_string(const std::string& utf8);
+
+#endif
