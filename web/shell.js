@@ -40,7 +40,7 @@ var Web = (function () {
     presses: 0,           // button presses handed to the program
     fit: null,            // {whole, left, top, width, height, smooth} in device pixels of the space
     below: false,         // the page's words stand below the screen (a window held upright)
-    zoom: 1,              // how far two fingers have enlarged the screen where it stands
+    zoom: { scale: 1, x: 0, y: 0 },  // two fingers' enlargement of the screen, and its shift in page pixels
     highContrast: false,  // the screen is shown in high contrast (prefers-contrast: more)
     readable: [],         // {name, size} of each readable copy of a save offered
     requests: [],         // {what, range: [first, last] or null, status} of each answer the network had
@@ -181,9 +181,23 @@ var Web = (function () {
       middle_canvas.height = rows * f.whole;
     }
     hooks.scale = f.smooth ? f.width / 640 : f.whole;
+    place_status();
     blit();
     // What the page draws over the screen follows it.
     window.dispatchEvent(new Event('lapozo-layout'));
+  }
+
+  // A message stands over the middle of the screen, wherever the screen
+  // stands (at the top of an upright phone), and all in sight.
+  function place_status() {
+    var st = status_box.style;
+    if (status_box.hidden || status_box.className === 'ended' || !box) {
+      st.top = st.left = '';
+      return;
+    }
+    var v = visible_area(), half = status_box.getBoundingClientRect().height / 2;
+    st.left = (box.left + box.width / 2) + 'px';
+    st.top = Math.max(v.top + half + 8, Math.min(v.top + v.height - half - 8, box.top + box.height / 2)) + 'px';
   }
 
   function blit() {
@@ -326,7 +340,7 @@ var Web = (function () {
   var most_zoom = 5;
 
   function show_zoom() {
-    hooks.zoom = zoom.scale;
+    hooks.zoom = { scale: zoom.scale, x: zoom.x, y: zoom.y };
     var marks = document.getElementById('marks');
     if (zoom.scale === 1 || !box) {
       canvas.style.transform = canvas.style.clipPath = canvas.style.transformOrigin = '';
@@ -663,6 +677,8 @@ var Web = (function () {
         p.appendChild(document.createTextNode(w[1]));
         var a = download_link(r.name, r.bytes, r.type);
         a.textContent = r.name;
+        // Clicked or tapped: the keys are the book's again.
+        a.addEventListener('click', function (e) { if (e.detail > 0) a.blur(); });
         if (w[0] === 'en') a.tabIndex = -1;  // one stop for the keys: the Hungarian line's link
         p.appendChild(a);
         saved_note.appendChild(p);
@@ -673,16 +689,20 @@ var Web = (function () {
       close.textContent = '\u00D7';
       close.title = 'Bezárás / Close';
       close.setAttribute('aria-label', 'Bezárás');
-      close.addEventListener('click', function () { saved_note.hidden = true; });
+      close.addEventListener('click', hide_saved_note);
       saved_note.appendChild(close);
       saved_note.hidden = false;
     }, function (e) {
       console.warn('The save ' + offered + ' has no readable copy: ' + (e && e.message));
     });
   }
+  function hide_saved_note() {
+    if (saved_note.contains(document.activeElement)) document.activeElement.blur();
+    saved_note.hidden = true;
+  }
   // The note goes with the reader's next key or touch of the book.
   function withdraw_saved_note(e) {
-    if (saved_note && !saved_note.hidden && !page_control(e.target)) saved_note.hidden = true;
+    if (saved_note && !saved_note.hidden && !page_control(e.target)) hide_saved_note();
   }
   window.addEventListener('keydown', withdraw_saved_note, true);
   window.addEventListener('pointerdown', withdraw_saved_note, true);

@@ -29,6 +29,7 @@ var Words = (function () {
   hooks.description = null;  // the last description, as the program gave it
   hooks.descriptions = 0;    // how many came
   hooks.wordsShown = null;   // {line, page} whose words from the model stand in the page, null for none
+  hooks.wordsPending = false; // a text's words are on their way from the model
 
   var watchers = [];         // called with each description, after the page shows it
 
@@ -120,9 +121,11 @@ var Words = (function () {
   function show_model_words(d) {
     var place = { line: d.line, page: d.page };
     wanted = place;
+    hooks.wordsPending = true;
     Search.model().then(function (m) {
       if (wanted !== place) return;  // another screen came meanwhile
       wanted = null;
+      hooks.wordsPending = false;
       var l = m.lines[place.line], p = l && Array.isArray(l.pages) ? l.pages[place.page - 1] : null;
       show_body(p && typeof p.text === 'string' ? p.text : '');
       hooks.wordsShown = place;
@@ -130,6 +133,7 @@ var Words = (function () {
     }, function () {
       if (wanted !== place) return;
       wanted = null;
+      hooks.wordsPending = false;
       show_body('A lap szövege most nem érhető el: a könyv szövege nem töltődött le. / ' +
                 'The page\u2019s words are not available now: the book\u2019s text could not be loaded.');
       told(d);
@@ -159,6 +163,7 @@ var Words = (function () {
       return;
     }
     wanted = null;
+    hooks.wordsPending = false;
     set_text(heading, d.heading);
     set_text(title, d.title);
     show_list(d);
