@@ -58,9 +58,22 @@ test('upright, the page\'s words stand below the screen as the page holds them, 
   assert.deepEqual(lib.text_lines(b.text), lib.text_lines(text.pages[1].text), 'page 2');
   // Held turned, there is no room below: the words are for screen readers alone.
   await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => !window.lapozo.below, null, { timeout: 5000 });
   b = await below(page);
   assert.equal(b.below, false);
   assert.ok(b.height <= 1, 'out of sight');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a line of the contents tapped below the screen opens as the book\'s own keys open it', async () => {
+  const runner = lib.run_headless('key space\nkey space\nkey down\nkey down\nkey down\nkey down\nkey down\nkey enter\ndump opened\n');
+  const { context, page, problems } = await phone();
+  await lib.replay(page, 'key space\nkey space\n');
+  await page.locator('#words-list [role="option"]', { hasText: '[4] Spárta' }).tap();
+  await lib.on_a_place(page);
+  assert.match((await page.evaluate(() => window.lapozo.place)).address, /^4@/);
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.rgba_of_dump(runner.dir, 'opened'), 'opened');
   assert.deepEqual(problems, []);
   await context.close();
 });
