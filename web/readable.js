@@ -136,21 +136,6 @@ var Readable = (function () {
     return { width: width, height: height, pixels: pixels, palette: d.slice(marker + 1) };
   }
 
-  var crc_table = null;
-  function crc32(bytes) {
-    if (!crc_table) {
-      crc_table = new Int32Array(256);
-      for (var n = 0; n < 256; n++) {
-        var c = n;
-        for (var k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-        crc_table[n] = c;
-      }
-    }
-    var crc = -1;
-    for (var i = 0; i < bytes.length; i++) crc = crc_table[(crc ^ bytes[i]) & 0xFF] ^ (crc >>> 8);
-    return (crc ^ -1) >>> 0;
-  }
-
   function adler32(bytes) {
     var a = 1, b = 0;
     for (var i = 0; i < bytes.length; i += 4096) {
@@ -203,7 +188,7 @@ var Readable = (function () {
     view.setUint32(0, data.length);
     for (var i = 0; i < 4; i++) out[4 + i] = type.charCodeAt(i);
     out.set(data, 8);
-    view.setUint32(8 + data.length, crc32(out.subarray(4, 8 + data.length)));
+    view.setUint32(8 + data.length, Network.crc32(out, 4, 8 + data.length));
     return out;
   }
 
