@@ -137,6 +137,13 @@ void add_piece(std::vector<std::string>& out, const std::string& s, size_t from,
 
 void add_line(std::string& out, const std::string& line) { out += line + "\n"; }
 
+// A button's place as JSON: [x1, y1, x2, y2], or null where it has none.
+std::string button_area(const screen_button& b) {
+    if (b.x1 == 0 && b.y1 == 0 && b.x2 == 0 && b.y2 == 0) return "null";
+    return "[" + std::to_string(b.x1) + "," + std::to_string(b.y1) + "," + std::to_string(b.x2) + "," +
+           std::to_string(b.y2) + "]";
+}
+
 }  // namespace
 
 const char* view_name(uint8_t view) { return view < screen_view_count ? views[view].name : ""; }
@@ -194,7 +201,8 @@ std::string description_json(const screen_description& d) {
     out += "],\"selected\":" + std::to_string(d.selected) + ",\"buttons\":[";
     for (int16_t i = 0; d.buttons && i < d.button_count; ++i)
         out += std::string(i ? "," : "") + "{\"label\":" + str(d.buttons[i].label) +
-               ",\"key\":" + str(d.buttons[i].key) + ",\"say\":" + json_string(spoken_key(d.buttons[i].key)) + "}";
+               ",\"key\":" + str(d.buttons[i].key) + ",\"say\":" + json_string(spoken_key(d.buttons[i].key)) +
+               ",\"area\":" + button_area(d.buttons[i]) + "}";
     out += "],\"page\":" + std::to_string(d.page) + ",\"pages\":" + std::to_string(d.pages) +
            ",\"line\":" + std::to_string(d.line) +
            ",\"text\":" + json_string(description_text(d)) + ",\"speech\":[";
@@ -269,7 +277,9 @@ void kept_description::keep(const screen_description& d) {
     for (size_t i = 0; i < labels_.size(); ++i) {
         labels_[i] = d.buttons[i].label ? d.buttons[i].label : "";
         keys_[i] = d.buttons[i].key ? d.buttons[i].key : "";
-        buttons_[i] = {labels_[i].c_str(), keys_[i].c_str()};
+        buttons_[i] = d.buttons[i];
+        buttons_[i].label = labels_[i].c_str();
+        buttons_[i].key = keys_[i].c_str();
     }
     d_ = d;
     d_.title = title_.c_str();

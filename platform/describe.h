@@ -49,9 +49,11 @@ std::string description_text(const screen_description& d);
 //             book.json at lines[line].pages[page - 1].text)
 //   lines     [{"words": "...", "heading": true|false}], the list in order
 //   selected  the highlighted one of lines, -1 for none
-//   buttons   [{"label": "Lapozás jobbra", "key": "pgdn", "say": "Page Down"}]:
-//             the frame's buttons that act here, left to right; key is a
-//             key name of the runner's scripts, say how a reader says it
+//   buttons   [{"label": "Lapozás jobbra", "key": "pgdn", "say": "Page Down",
+//             "area": [10, 446, 29, 465]}]: the frame's buttons that act
+//             here, left to right; key is a key name of the runner's
+//             scripts, say how a reader says it, area the pointer
+//             positions that click it (null for none)
 //   page, pages   the page (from 1) and how many; 0 and 0 for none
 //   line      the contents line whose text or picture is shown, -1 for none
 //   text      the whole text form (description_text)

@@ -123,10 +123,15 @@ struct screen_line {
 };
 
 // A button of the frame that acts on this screen, and the key it stands
-// for, by the runner's key names ("pgdn", "esc", "f1", "i").
+// for, by the runner's key names ("pgdn", "esc", "f1", "i"); where it
+// stands as the pointer positions (the mouse driver's coordinates,
+// inclusive) whose click lands on it, so that a backend can help a finger
+// that misses it by a little. All four 0 for a button with no place of
+// its own (the credits and the help page go on at any key or click).
 struct screen_button {
     const char* label;
     const char* key;
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
 struct screen_description {

@@ -19,6 +19,13 @@ const uint16_t pointer_shapes[4][10] = {
 
 namespace {
 
+// The click position is the tip of the shape the pointer's x range stands
+// for: the pointer position moved by (dx, dy), for x up to last_x.
+struct shape_tip {
+    int16_t last_x, dx, dy;
+};
+constexpr shape_tip tips[] = {{18, 1, 4}, {621, 2, 1}, {32767, 14, 4}};
+
 constexpr int box_w = 16, box_h = 10;
 constexpr int16_t pointer_colour = colour_highlight;
 
@@ -122,18 +129,28 @@ uint16_t wait_input() {
         click_y = 0;
         return c;
     }
-    // The click position is the tip of the shape the x range stands for.
-    if (x <= 18) {
-        click_x = static_cast<int16_t>(x + 1);
-        click_y = static_cast<int16_t>(y + 4);
-    } else if (x <= 621) {
-        click_x = static_cast<int16_t>(x + 2);
-        click_y = static_cast<int16_t>(y + 1);
-    } else {
-        click_x = static_cast<int16_t>(x + 14);
-        click_y = static_cast<int16_t>(y + 4);
-    }
+    for (const shape_tip& t : tips)
+        if (x <= t.last_x) {
+            click_x = static_cast<int16_t>(x + t.dx);
+            click_y = static_cast<int16_t>(y + t.dy);
+            break;
+        }
     return buttons;
+}
+
+region pointer_area(const region& clicks) {
+    region best{0, 0, -1, -1};
+    int first_x = -32768;
+    for (const shape_tip& t : tips) {
+        int x1 = clicks.x1 - t.dx, x2 = clicks.x2 - t.dx;
+        if (x1 < first_x) x1 = first_x;
+        if (x2 > t.last_x) x2 = t.last_x;
+        if (x1 <= x2 && clicks.y1 <= clicks.y2 && x2 - x1 > best.x2 - best.x1)
+            best = {static_cast<int16_t>(x1), static_cast<int16_t>(clicks.y1 - t.dy), static_cast<int16_t>(x2),
+                    static_cast<int16_t>(clicks.y2 - t.dy)};
+        first_x = t.last_x + 1;
+    }
+    return best;
 }
 
 uint8_t apply_hot_spots(uint8_t event, const hot_spot* rules, int count) {

@@ -15,6 +15,12 @@ extern const uint16_t pointer_shapes[4][10];
 // The shape shown with the pointer at (x, y).
 int pointer_shape_at(int16_t x, int16_t y);
 
+// The pointer positions whose click position lies in `clicks`: where the
+// pointer must be to click there. The click position is the tip of the
+// pointer's shape, which depends on the pointer's x; for a rectangle that
+// two shapes share, the larger part. x1 > x2 where no position clicks it.
+region pointer_area(const region& clicks);
+
 // Waits for a key or a click; a key gives its code (the scan code of an
 // extended key) and the click position (0, 0); a click gives its button mask
 // and the click position.

@@ -30,6 +30,11 @@ constexpr region save_button{224, 447, 244, 467};
 constexpr region help_button{392, 445, 412, 466};
 constexpr region info_button{499, 445, 519, 466};
 constexpr region exit_button{606, 445, 626, 466};
+// The page buttons, which the menu and the reader place a pixel apart.
+constexpr region menu_next_page_button{12, 448, 31, 466};
+constexpr region menu_previous_page_button{80, 447, 99, 467};
+constexpr region reader_next_page_button{12, 447, 31, 466};
+constexpr region reader_previous_page_button{80, 448, 99, 467};
 
 // The UI's palette entries 0..5.
 enum ui_colour : int16_t {

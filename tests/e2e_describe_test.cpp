@@ -174,6 +174,49 @@ TEST(Describe, AMovedHighlightIsToldAloneAndOnlyWhenItMoves) {
     EXPECT_EQ(log, want);
 }
 
+// Where a description places a button, a click at any of the place's
+// corners acts as the button's key: the screen after it says the same,
+// and a save makes the same file.
+TEST(Describe, EveryPlacedButtonIsClickedWhereItsPlaceSays) {
+    const char* const screens[] = {
+        "key space\nkey space\n",                                   // contents, page 1
+        "key space\nkey space\nkey pgdn\n",                          // page 2: both page buttons
+        "key space\nkey space\nkeys down down down down down\nkey enter\nkey down\n",  // a text's page 2 of 4
+        "key space\nkey space\nkey i\n",                             // the info page
+        "open comenius\n",                                            // a portrait
+    };
+    int placed = 0;
+    for (const char* at : screens) {
+        std::vector<screen_button> buttons;
+        std::vector<std::string> keys;
+        headless_sinks sinks;
+        sinks.described = [&](const screen_description& d) {
+            buttons.assign(d.buttons, d.buttons + d.button_count);
+            keys.clear();
+            for (const screen_button& b : buttons) keys.push_back(b.key);
+        };
+        run_book(at, sinks);
+        ASSERT_FALSE(buttons.empty()) << at;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const screen_button& b = buttons[i];
+            ASSERT_LE(b.x1, b.x2) << at << keys[i];
+            ASSERT_LE(b.y1, b.y2) << at << keys[i];
+            ++placed;
+            run_result by_key = run_book(std::string(at) + "key " + keys[i] + "\ndescribe after\n");
+            std::string want = text_of(by_key.file("after.txt"));
+            const int corners[4][2] = {{b.x1, b.y1}, {b.x2, b.y1}, {b.x1, b.y2}, {b.x2, b.y2}};
+            for (const auto& c : corners) {
+                std::string click = "click " + std::to_string(c[0]) + " " + std::to_string(c[1]);
+                run_result clicked = run_book(std::string(at) + click + "\ndescribe after\n");
+                EXPECT_EQ(text_of(clicked.file("after.txt")), want) << at << click << " for " << keys[i];
+                EXPECT_EQ(clicked.file("LM#031.txt"), by_key.file("LM#031.txt")) << at << click;
+                EXPECT_EQ(clicked.file("LM#031.pcx"), by_key.file("LM#031.pcx")) << at << click;
+            }
+        }
+    }
+    EXPECT_EQ(placed, 5 + 6 + 7 + 6 + 3);
+}
+
 // Scripts through every view, with clicks, saves, the info page nested and
 // the ways out.
 const char* const journeys[] = {

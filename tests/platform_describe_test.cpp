@@ -71,7 +71,7 @@ TEST(DescribeSpeech, EveryPageOfTheBookReadsBackAsItsWords) {
 // A small screen with every part.
 struct sample {
     screen_line lines[3] = {{"Első rész", 1}, {"[1] Egy \"idézett\" cím", 0}, {"Bevezetés", 0}};
-    screen_button buttons[2] = {{"Lapozás jobbra", "pgdn"}, {"Súgó", "f1"}};
+    screen_button buttons[2] = {{"Lapozás jobbra", "pgdn", 10, 446, 29, 465}, {"Súgó", "f1", 0, 0, 0, 0}};
     screen_description d{};
     sample() {
         d.view = view_contents;
@@ -114,8 +114,8 @@ TEST(DescribeForms, TheJsonFormHoldsTheSameWithItsTextAndSpeech) {
               "{\"view\":\"contents\",\"change\":\"selection\",\"heading\":\"Tartalomjegyzék, 2. oldal, összesen 9\","
               "\"title\":\"A könyv\",\"body\":\"Egy sor.\\nMásik sor.\",\"lines\":[{\"words\":\"Első rész\",\"heading\":true},"
               "{\"words\":\"[1] Egy \\\"idézett\\\" cím\",\"heading\":false},{\"words\":\"Bevezetés\",\"heading\":false}],"
-              "\"selected\":1,\"buttons\":[{\"label\":\"Lapozás jobbra\",\"key\":\"pgdn\",\"say\":\"Page Down\"},"
-              "{\"label\":\"Súgó\",\"key\":\"f1\",\"say\":\"F1\"}],\"page\":2,\"pages\":9,\"line\":-1");
+              "\"selected\":1,\"buttons\":[{\"label\":\"Lapozás jobbra\",\"key\":\"pgdn\",\"say\":\"Page Down\","
+              "\"area\":[10,446,29,465]},{\"label\":\"Súgó\",\"key\":\"f1\",\"say\":\"F1\",\"area\":null}],\"page\":2,\"pages\":9,\"line\":-1");
     EXPECT_NE(j.find(",\"text\":\"Tartalomjegyzék, 2. oldal, összesen 9\\nA könyv\\n\\nEgy sor."), std::string::npos) << j;
     EXPECT_EQ(j.substr(j.find(",\"speech\":")),
               ",\"speech\":[\"Tartalomjegyzék, 2. oldal, összesen 9.\",\"A könyv\",\"Egy sor.\",\"Másik sor.\","
@@ -151,6 +151,8 @@ TEST(DescribeForms, AKeptDescriptionOutlivesTheWordsItCameWith) {
     sample again;
     again.d.title = "Egy cím";
     EXPECT_EQ(platform::description_text(kept.get()), platform::description_text(again.d));
+    // The buttons' places stay with them.
+    EXPECT_EQ(platform::description_json(kept.get()), platform::description_json(again.d));
 }
 
 }  // namespace

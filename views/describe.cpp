@@ -6,6 +6,8 @@
 #include "content/model.h"
 #include "platform/encoding.h"
 #include "platform/kit.h"
+#include "screen/input.h"
+#include "screen/ui.h"
 
 namespace {
 
@@ -28,6 +30,18 @@ constexpr screen_button close_help{"Vissza", "esc"};
 constexpr screen_button go_on{"Tovább", "space"};
 
 constexpr int most_buttons = 7;
+
+// The button where it stands on the frame: the pointer positions that click it.
+screen_button at(screen_button b, const region& clicks) {
+    region r = pointer_area(clicks);
+    if (r.x1 <= r.x2) {
+        b.x1 = r.x1;
+        b.y1 = r.y1;
+        b.x2 = r.x2;
+        b.y2 = r.y2;
+    }
+    return b;
+}
 
 screen_description blank(uint8_t view) {
     screen_description d{};
@@ -107,12 +121,12 @@ void describe_menu(const char* const* page_lines, int16_t per_page, int16_t page
     }
     screen_button buttons[most_buttons];
     int16_t n = 0;
-    if (menu_page < menu_pages) buttons[n++] = next_page_menu;
-    if (menu_page > 1) buttons[n++] = previous_page_menu;
-    buttons[n++] = leave_menu;
-    buttons[n++] = help;
-    buttons[n++] = info;
-    buttons[n++] = leave_book;
+    if (menu_page < menu_pages) buttons[n++] = at(next_page_menu, menu_next_page_button);
+    if (menu_page > 1) buttons[n++] = at(previous_page_menu, menu_previous_page_button);
+    buttons[n++] = at(leave_menu, back_button);
+    buttons[n++] = at(help, help_button);
+    buttons[n++] = at(info, info_button);
+    buttons[n++] = at(leave_book, exit_button);
     screen_description d = blank(view_contents);
     d.change = change;
     d.title = edition.title;
@@ -139,13 +153,13 @@ void describe_reader_page(const uint8_t* text, int16_t line, int16_t page, int16
     }
     screen_button buttons[most_buttons];
     int16_t n = 0;
-    if (page < pages - 1) buttons[n++] = next_page_text;
-    if (page > 0) buttons[n++] = previous_page_text;
-    buttons[n++] = line >= 0 ? leave_text : leave_info;
-    buttons[n++] = save;
-    buttons[n++] = help;
-    buttons[n++] = info;
-    buttons[n++] = leave_book;
+    if (page < pages - 1) buttons[n++] = at(next_page_text, reader_next_page_button);
+    if (page > 0) buttons[n++] = at(previous_page_text, reader_previous_page_button);
+    buttons[n++] = at(line >= 0 ? leave_text : leave_info, back_button);
+    buttons[n++] = at(save, save_button);
+    buttons[n++] = at(help, help_button);
+    buttons[n++] = at(info, info_button);
+    buttons[n++] = at(leave_book, exit_button);
     d.buttons = buttons;
     d.button_count = n;
     d.page = static_cast<int16_t>(page + 1);
@@ -159,7 +173,7 @@ void describe_picture(int16_t line) {
     screen_description d = blank(c.kind == line_portrait ? view_portrait : view_picture);
     d.title = c.title;
     d.line = line;
-    static const screen_button buttons[] = {leave_picture, save, leave_book};
+    const screen_button buttons[] = {at(leave_picture, back_button), at(save, save_button), at(leave_book, exit_button)};
     d.buttons = buttons;
     d.button_count = 3;
     describe_screen(d);

@@ -17,9 +17,8 @@
 
 namespace {
 
-// The page buttons, a pixel off the reader's.
-constexpr region next_page_button{12, 448, 31, 466};
-constexpr region previous_page_button{80, 447, 99, 467};
+constexpr region next_page_button = menu_next_page_button;
+constexpr region previous_page_button = menu_previous_page_button;
 
 // Clicks on the frame's buttons and the edge strips, in the order tried.
 const hot_spot menu_hot_spots[] = {

@@ -17,9 +17,8 @@
 
 namespace {
 
-// The page buttons, a pixel off the menu's.
-constexpr region next_page_button{12, 447, 31, 466};
-constexpr region previous_page_button{80, 448, 99, 467};
+constexpr region next_page_button = reader_next_page_button;
+constexpr region previous_page_button = reader_previous_page_button;
 
 // The reader's clicks, in the order tried.
 const hot_spot reader_hot_spots[] = {

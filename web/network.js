@@ -874,5 +874,8 @@ var Network = (function () {
     },
 
     stopped: function () { return !!stopped; },
+
+    // The CRC-32 of bytes from .. to - 1 (zlib's, as PNG's chunks carry it).
+    crc32: crc32,
   };
 })();

@@ -269,11 +269,11 @@ var Places = (function () {
 
   var told_ms = 4000, told_timer = 0;
 
-  function tell(hu, en) {
+  function tell(hu, en, ms) {
     both(told, hu, en);
     told.hidden = false;
     clearTimeout(told_timer);
-    told_timer = setTimeout(function () { told.hidden = true; }, told_ms);
+    told_timer = setTimeout(function () { told.hidden = true; }, ms || told_ms);
   }
 
   // The old way, where the clipboard's own is refused (an insecure page).
@@ -338,6 +338,8 @@ var Places = (function () {
   window.addEventListener('keydown', function (e) {
     var control = e.target && e.target.closest && e.target.closest('.page-control');
     if (!control || control.classList.contains('page-keys')) return;
+    // A mirror of the book's own list takes the book's keys, Enter too.
+    if (e.target.closest('.book-keys')) return;
     if (e.key === 'Enter' || e.key === ' ') e.stopImmediatePropagation();
   }, true);
 
@@ -411,5 +413,8 @@ var Places = (function () {
     // "[42] Title, 3. oldal" for a place: {hu, en}.
     words: place_words,
     both: both,
+    // A short word from the page below its buttons, Hungarian and English,
+    // for a few seconds (ms, or 4 s).
+    tell: tell,
   };
 })();

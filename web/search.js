@@ -506,7 +506,8 @@ var Search = (function () {
       return;
     }
     if (!running()) return;
-    if (e.target && e.target.closest && e.target.closest('.page-control')) return;
+    // The page's own controls keep their keys; a mirror of the book's list passes them on.
+    if (e.target && e.target.closest && e.target.closest('.page-control') && !e.target.closest('.book-keys')) return;
     var slash = e.key === '/' && !e.ctrlKey && !e.altKey && !e.metaKey;
     var find_key = (e.key === 'f' || e.key === 'F') && (e.ctrlKey || e.metaKey) && !e.altKey;
     if ((slash || find_key) && !book_takes_any_key()) {
@@ -582,5 +583,11 @@ var Search = (function () {
     },
   };
 
-  return { open: open_panel, close: close_panel };
+  return {
+    open: open_panel,
+    close: close_panel,
+    // The edition's model once it is here ({lines: book.json's, ...}),
+    // fetched once for everything the page shows of the book's words.
+    model: load_model,
+  };
 })();

@@ -23,6 +23,8 @@ var Web = (function () {
   var progress = document.getElementById('progress');
   var fullscreen_button = document.getElementById('fullscreen');
   var above = document.getElementById('above');    // the page's own line above the screen, while it shows
+  var below = document.getElementById('below');    // the page's words below the screen, where there is room
+  var tools = document.getElementById('tools');    // the page's own buttons in the corner
 
   // What tests and benchmarks look at; nothing here steers the book.
   var hooks = {
@@ -37,6 +39,10 @@ var Web = (function () {
     saveFailures: [],     // {name, news} of each save the program could not make
     presses: 0,           // button presses handed to the program
     fit: null,            // {whole, left, top, width, height, smooth} in device pixels of the space
+    below: false,         // the page's words stand below the screen (a window held upright)
+    zoom: { scale: 1, x: 0, y: 0 },  // two fingers' enlargement of the screen, and its shift in page pixels
+    highContrast: false,  // the screen is shown in high contrast (prefers-contrast: more)
+    readable: [],         // {name, size} of each readable copy of a save offered
     requests: [],         // {what, range: [first, last] or null, status} of each answer the network had
     contentComplete: false,  // the whole content file is here and checked
     offlineReady: false,  // this build is kept for offline use
@@ -103,6 +109,10 @@ var Web = (function () {
   var changed = false, frame_requested = false, shown_since_frame = false;
   var fit_out = 0;    // five ints in the module's memory for web_fit
   var space = { left: 0, top: 0, ratio: 1 };  // the space's corner in page pixels, device pixels per page pixel
+  var box = null;     // where the canvas stands, in page pixels: {left, top, width, height}
+  // The least room below the screen, in page pixels, that the page's words
+  // take there: a few lines of them.
+  var below_least = 140;
 
   function visible_area() {
     var v = window.visualViewport;
@@ -123,10 +133,26 @@ var Web = (function () {
     area.height -= top_strip;
     var w = Math.max(1, Math.floor(area.width * ratio));
     var h = Math.max(1, Math.floor(Math.max(0, area.height - strip) * ratio));
-    var i = _web_fit(w, h) >> 2;
-    var f = { whole: HEAP32[i], left: HEAP32[i + 1], top: HEAP32[i + 2], width: HEAP32[i + 3], height: HEAP32[i + 4] };
+    var fit = function (height) {
+      var i = _web_fit(w, height) >> 2;
+      return { whole: HEAP32[i], left: HEAP32[i + 1], top: HEAP32[i + 2], width: HEAP32[i + 3], height: HEAP32[i + 4] };
+    };
+    var f = fit(h);
+    // Upright, the screen stands at the top and the page's words below it,
+    // where the room left is worth reading in; the space is then the
+    // screen's own height, clear of the page's buttons in the corner.
+    var tools_bottom = tools && !tools.hidden ? tools.getBoundingClientRect().bottom + 4 : 0;
+    var clear = Math.max(0, tools_bottom - area.top);
+    var lower = !!below && (h - f.height) / ratio >= below_least + clear;
+    if (lower) {
+      area.top += clear;
+      area.height -= clear;
+      h = Math.max(1, Math.floor(Math.max(0, area.height - strip) * ratio));
+      f = fit(Math.min(h, f.height + 1));  // one row more: a height that fits exactly may round the width down
+    }
     f.smooth = f.width !== 640 * f.whole || f.height !== 480 * f.whole;
     hooks.fit = f;
+    hooks.below = lower;
     space = { left: area.left, top: area.top, ratio: ratio };
     hooks.space = space;
     // A text screen is 400 rows: it keeps the 4:3 box's width and centre.
@@ -141,6 +167,13 @@ var Web = (function () {
     canvas.style.height = (shown_h / ratio) + 'px';
     canvas.style.left = (area.left + f.left / ratio) + 'px';
     canvas.style.top = (area.top + top / ratio) + 'px';
+    box = { left: area.left + f.left / ratio, top: area.top + top / ratio, width: f.width / ratio, height: shown_h / ratio };
+    unzoom();
+    if (below) {
+      document.body.classList.toggle('below', lower);
+      below.style.top = lower ? (area.top + f.height / ratio) + 'px' : '';
+      below.style.bottom = lower && strip ? strip + 'px' : '';
+    }
     // Whole factors are plain square blocks; a fraction is drawn here already.
     canvas.className = f.smooth ? 'smooth' : '';
     if (f.smooth) {
@@ -148,9 +181,23 @@ var Web = (function () {
       middle_canvas.height = rows * f.whole;
     }
     hooks.scale = f.smooth ? f.width / 640 : f.whole;
+    place_status();
     blit();
     // What the page draws over the screen follows it.
     window.dispatchEvent(new Event('lapozo-layout'));
+  }
+
+  // A message stands over the middle of the screen, wherever the screen
+  // stands (at the top of an upright phone), and all in sight.
+  function place_status() {
+    var st = status_box.style;
+    if (status_box.hidden || status_box.className === 'ended' || !box) {
+      st.top = st.left = '';
+      return;
+    }
+    var v = visible_area(), half = status_box.getBoundingClientRect().height / 2;
+    st.left = (box.left + box.width / 2) + 'px';
+    st.top = Math.max(v.top + half + 8, Math.min(v.top + v.height - half - 8, box.top + box.height / 2)) + 'px';
   }
 
   function blit() {
@@ -174,12 +221,21 @@ var Web = (function () {
     if (!source) return;
     var heap = HEAPU8;
     var dac = source.dac;
-    for (var i = 0; i < 256; i++) {
-      // 6-bit DAC values as 8-bit components, rounded: v * 255 / 63.
-      var r = (((heap[dac + 3 * i] & 63) * 255 + 31) / 63) | 0;
-      var g = (((heap[dac + 3 * i + 1] & 63) * 255 + 31) / 63) | 0;
-      var b = (((heap[dac + 3 * i + 2] & 63) * 255 + 31) / 63) | 0;
-      colours[i] = (0xFF000000 | (b << 16) | (g << 8) | r) >>> 0;
+    hooks.highContrast = !!(contrast && contrast.matches && source.graphics);
+    if (hooks.highContrast) {
+      // The program's colours for a reader who asks for more contrast.
+      var rgb = _web_shown_colours(1);
+      heap = HEAPU8;
+      for (var k = 0; k < 256; k++)
+        colours[k] = (0xFF000000 | (heap[rgb + 3 * k + 2] << 16) | (heap[rgb + 3 * k + 1] << 8) | heap[rgb + 3 * k]) >>> 0;
+    } else {
+      for (var i = 0; i < 256; i++) {
+        // 6-bit DAC values as 8-bit components, rounded: v * 255 / 63.
+        var r = (((heap[dac + 3 * i] & 63) * 255 + 31) / 63) | 0;
+        var g = (((heap[dac + 3 * i + 1] & 63) * 255 + 31) / 63) | 0;
+        var b = (((heap[dac + 3 * i + 2] & 63) * 255 + 31) / 63) | 0;
+        colours[i] = (0xFF000000 | (b << 16) | (g << 8) | r) >>> 0;
+      }
     }
     var n = source.width * source.height;
     var pixels = heap.subarray(source.pixels, source.pixels + n);
@@ -205,6 +261,17 @@ var Web = (function () {
       hooks.lastFrameAt = performance.now();
     }
     check_idle();
+  }
+
+  // The system's choice of more contrast changes only the colours the
+  // screen is shown in; it is shown again at once when the choice changes.
+  var contrast = window.matchMedia ? window.matchMedia('(prefers-contrast: more)') : null;
+  if (contrast && contrast.addEventListener) {
+    contrast.addEventListener('change', function () {
+      if (!source) return;
+      present();
+      request_frame();
+    });
   }
 
   window.addEventListener('resize', layout);
@@ -248,50 +315,181 @@ var Web = (function () {
   // web_tap and web_swipe, in device pixels of the space.
   function running() { return hooks.state === 'running'; }
 
+  // Where a page position is in the space, in device pixels: through the
+  // enlargement two fingers made, if any.
   function space_point(e) {
-    return [(e.clientX - space.left) * space.ratio, (e.clientY - space.top) * space.ratio];
+    var x = e.clientX, y = e.clientY;
+    if (zoom.scale !== 1 && box) {
+      x = box.left + (x - box.left - zoom.x) / zoom.scale;
+      y = box.top + (y - box.top - zoom.y) / zoom.scale;
+    }
+    return [(x - space.left) * space.ratio, (y - space.top) * space.ratio];
   }
 
-  var touch = null;  // the finger being followed: {id, x, y}
-  // The page's own controls (its buttons, the search, the offer to go on)
-  // are not the book's to click or touch.
+  // The page's own controls (its buttons, the search, the offer to go on,
+  // the words below the screen) are not the book's to click or touch.
   function page_control(target) {
     return !!(target && target.closest && target.closest('.page-control'));
   }
+
+  // ---- two fingers enlarge the screen where it stands -------------------------
+
+  // The screen shown `scale` times its size, moved by (x, y) page pixels
+  // from its box, and cut to the box: the page around it stays as it is.
+  var zoom = { scale: 1, x: 0, y: 0 };
+  var most_zoom = 5;
+
+  function show_zoom() {
+    hooks.zoom = { scale: zoom.scale, x: zoom.x, y: zoom.y };
+    var marks = document.getElementById('marks');
+    if (zoom.scale === 1 || !box) {
+      canvas.style.transform = canvas.style.clipPath = canvas.style.transformOrigin = '';
+      if (marks) marks.style.transform = marks.style.clipPath = marks.style.transformOrigin = '';
+      return;
+    }
+    var s = zoom.scale;
+    canvas.style.transformOrigin = '0 0';
+    canvas.style.transform = 'translate(' + zoom.x + 'px, ' + zoom.y + 'px) scale(' + s + ')';
+    // The box, in the canvas's own (unscaled) pixels.
+    var l = -zoom.x / s, t = -zoom.y / s;
+    canvas.style.clipPath = 'inset(' + t + 'px ' + (box.width - l - box.width / s) + 'px ' +
+                            (box.height - t - box.height / s) + 'px ' + l + 'px)';
+    if (marks) {
+      // The outlines of a search's words follow the letters.
+      marks.style.transformOrigin = box.left + 'px ' + box.top + 'px';
+      marks.style.transform = canvas.style.transform;
+      marks.style.clipPath = 'polygon(' + [[0, 0], [1, 0], [1, 1], [0, 1]].map(function (c) {
+        return (box.left + (c[0] * box.width - zoom.x) / s) + 'px ' + (box.top + (c[1] * box.height - zoom.y) / s) + 'px';
+      }).join(', ') + ')';
+    }
+  }
+
+  function unzoom() {
+    zoom = { scale: 1, x: 0, y: 0 };
+    show_zoom();
+  }
+
+  // The enlargement that keeps the screen point under `from` (the middle of
+  // the fingers when they began, with the enlargement `was` then) under
+  // `to`, the middle now, at `scale`; never showing beyond the screen.
+  function zoom_to(scale, from, to, was) {
+    if (!box) return;
+    scale = Math.max(1, Math.min(most_zoom, scale));
+    var local_x = (from.x - box.left - was.x) / was.scale, local_y = (from.y - box.top - was.y) / was.scale;
+    var x = to.x - box.left - local_x * scale, y = to.y - box.top - local_y * scale;
+    zoom = { scale: scale, x: Math.min(0, Math.max(box.width * (1 - scale), x)),
+             y: Math.min(0, Math.max(box.height * (1 - scale), y)) };
+    show_zoom();
+  }
+
+  // ---- fingers ----------------------------------------------------------------
+
   // A finger that moves less than this (page pixels) taps; a swipe goes
   // this far sideways, and more sideways than up or down.
-  var tap_slop = 12, swipe_reach = 40;
+  var tap_slop = 12, swipe_reach = 20;
+  // The least size of a finger's target (page pixels, as touch guidelines
+  // ask): a tap that misses a book button by less counts as that button.
+  var finger_target = 24;
+  // Nearly the screen's own size counts as its own size.
+  var zoom_snap = 1.05;
+
+  var touch = null;     // the one finger followed for a tap or a swipe: {id, x, y}
+  var fingers = {};     // every finger on the book: id -> {x, y}
+  var pinch = null;     // two fingers enlarging: {ids, distance, middle, zoom}
+  var pinched = false;  // fingers were two: nothing they do taps or swipes until all are up
+
+  function two_fingers() {
+    var ids = Object.keys(fingers);
+    if (ids.length < 2) return null;
+    var a = fingers[ids[0]], b = fingers[ids[1]];
+    return { ids: ids.slice(0, 2), distance: Math.max(1, Math.hypot(a.x - b.x, a.y - b.y)),
+             middle: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 } };
+  }
+
+  function on_touch(e) {
+    var id = e.pointerId;
+    if (e.type === 'pointerdown') {
+      fingers[id] = { x: e.clientX, y: e.clientY };
+      if (e.isPrimary && !pinched) touch = { id: id, x: e.clientX, y: e.clientY };
+      var two = two_fingers();
+      if (two) {
+        touch = null;
+        pinched = true;
+        pinch = { ids: two.ids, distance: two.distance, middle: two.middle, zoom: zoom };
+      }
+      return;
+    }
+    if (!fingers[id]) return;
+    if (e.type === 'pointermove') {
+      fingers[id] = { x: e.clientX, y: e.clientY };
+      var now = pinch && two_fingers();
+      if (now && now.ids.indexOf(String(id)) >= 0)
+        zoom_to(pinch.zoom.scale * now.distance / pinch.distance, pinch.middle, now.middle, pinch.zoom);
+      return;
+    }
+    // Up or cancelled.
+    delete fingers[id];
+    if (pinch && pinch.ids.indexOf(String(id)) >= 0) {
+      pinch = null;
+      if (zoom.scale < zoom_snap) unzoom();
+    }
+    if (!Object.keys(fingers).length) pinched = false;
+    if (!touch || touch.id !== id) return;
+    var t = touch;
+    touch = null;
+    if (e.type !== 'pointerup') return;
+    var dx = e.clientX - t.x, dy = e.clientY - t.y;
+    if (Math.abs(dx) <= tap_slop && Math.abs(dy) <= tap_slop) {
+      var p = space_point(e);
+      // The target's size in device pixels of the space as the screen is shown.
+      _web_tap(p[0], p[1], finger_target * space.ratio / zoom.scale);
+    } else if (Math.abs(dx) >= swipe_reach && Math.abs(dx) > 2 * Math.abs(dy)) {
+      _web_swipe(dx < 0 ? 1 : 0);
+    }
+  }
+
+  // ---- the mouse and the pen -------------------------------------------------------
+
+  var held = 0;  // the buttons pressed on the book and not yet let go, a bit each
 
   function on_pointer(e) {
     if (!running() || !fit_out) return;
-    if (e.pointerType === 'touch' && page_control(e.target)) return;
-    var p = space_point(e);
     if (e.pointerType === 'touch') {
-      if (e.type === 'pointerdown' && e.isPrimary) touch = { id: e.pointerId, x: e.clientX, y: e.clientY };
-      if (!touch || touch.id !== e.pointerId) return;
-      if (e.type === 'pointercancel') { touch = null; return; }
-      if (e.type !== 'pointerup') return;
-      var dx = e.clientX - touch.x, dy = e.clientY - touch.y;
-      touch = null;
-      if (Math.abs(dx) <= tap_slop && Math.abs(dy) <= tap_slop) _web_tap(p[0], p[1]);
-      else if (Math.abs(dx) >= swipe_reach && Math.abs(dx) > 2 * Math.abs(dy)) _web_swipe(dx < 0 ? 1 : 0);
+      // A finger that begins on the page's own controls is theirs.
+      if (e.type === 'pointerdown' && page_control(e.target)) return;
+      on_touch(e);
       return;
     }
     var kind = e.type === 'pointerdown' ? 1 : e.type === 'pointerup' ? 2 : 0;
-    // The page's own controls are not the book's to click.
-    if (kind !== 0 && page_control(e.target)) return;
     // A pointer event stands for one button change; several held at once
     // arrive as moves with other buttons set, so those are told apart here.
     if (kind === 0 && e.button >= 0 && e.button < 3) kind = (e.buttons & [1, 4, 2][e.button]) ? 1 : 2;
+    var bit = e.button >= 0 && e.button < 3 ? 1 << e.button : 0;
+    if (kind === 1) {
+      // The page's own controls are not the book's to click.
+      if (page_control(e.target)) return;
+      held |= bit;
+    } else if (kind === 2) {
+      // A press that began on the book ends on the book, wherever it is let go.
+      if (!(held & bit) && page_control(e.target)) return;
+      held &= ~bit;
+    }
+    var p = space_point(e);
     _web_pointer(kind, e.button, p[0], p[1]);
-    if (kind === 1) hooks.presses++;
-    if (kind === 1) e.preventDefault();  // a press selects no text and moves no focus
+    if (kind === 1) {
+      hooks.presses++;
+      e.preventDefault();  // a press selects no text and moves no focus
+      // The keys are the book's again.
+      var focused = document.activeElement;
+      if (focused && focused !== document.body && page_control(focused)) focused.blur();
+    }
   }
   ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'].forEach(function (type) {
     window.addEventListener(type, on_pointer, true);
   });
   // The page's scrolling and zooming would move the screen away under the
-  // finger; the page's own lists still scroll.
+  // finger (two fingers enlarge the screen itself); the page's own lists
+  // and words still scroll.
   window.addEventListener('touchmove', function (e) {
     if (running() && !page_control(e.target)) e.preventDefault();
   }, { passive: false });
@@ -308,9 +506,31 @@ var Web = (function () {
       // No fullscreen here: the page stays as it is.
     }
   }
+  // Where the page cannot fill the screen itself (iPhone Safari has no
+  // Fullscreen API), the button says how the book gets the whole screen:
+  // put on the home screen, it opens as an app of its own. Opened that way
+  // already, there is nothing left to ask for.
+  var standalone = navigator.standalone === true ||
+                   !!(window.matchMedia && window.matchMedia('(display-mode: standalone)').matches);
+  hooks.fullscreenKind = document.fullscreenEnabled ? 'api' : standalone ? 'none' : 'home-screen';
   if (fullscreen_button) {
-    if (!document.fullscreenEnabled) fullscreen_button.hidden = true;
-    fullscreen_button.addEventListener('click', function (e) { toggle_fullscreen(); e.currentTarget.blur(); });
+    if (hooks.fullscreenKind === 'none') {
+      fullscreen_button.hidden = true;
+    } else if (hooks.fullscreenKind === 'home-screen') {
+      fullscreen_button.title = 'Teljes képernyő: a kezdőképernyőn / Full screen: from the home screen';
+      fullscreen_button.setAttribute('aria-label', 'Teljes képernyő: hogyan');
+    }
+    fullscreen_button.addEventListener('click', function (e) {
+      if (hooks.fullscreenKind === 'api') {
+        toggle_fullscreen();
+      } else if (typeof Places !== 'undefined') {
+        Places.tell('A teljes képernyőhöz tegye a könyvet a kezdőképernyőre: a böngésző Megosztás gombjával, ' +
+                    'a \u201eHozzáadás a főképernyőhöz\u201d ponttal. Onnan indítva a könyv az egész képernyőt kitölti.',
+                    'For the full screen, put the book on your home screen: the browser\u2019s Share button, then ' +
+                    '\u201cAdd to Home Screen\u201d. Opened from there, the book fills the whole screen.', 12000);
+      }
+      if (e.detail > 0) e.currentTarget.blur();  // clicked or tapped: the keys are the book's again
+    });
   }
   // Alt+Enter as in the window; before the program's own key handler, which
   // a stopped book's keys never reach.
@@ -413,18 +633,79 @@ var Web = (function () {
       return take_number(kind, Math.min(parseInt(m[1], 10), 32767));
     }).then(function (n) {
       var offered = 'LM#03' + n + '.' + kind;
-      var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-      var a = document.createElement('a');
-      a.href = url;
-      a.download = offered;
+      var a = download_link(offered, bytes, 'application/octet-stream');
       a.style.display = 'none';
       document.body.appendChild(a);
       a.click();
       a.remove();
-      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
       hooks.downloads.push({ name: offered, size: bytes.length });
+      offer_readable(offered, kind, bytes);
     });
   }
+
+  // A link that downloads the bytes under the name; its bytes go a while
+  // after it does.
+  function download_link(name, bytes, type) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: type }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10 * 60000);
+    return a;
+  }
+
+  // Beside the book's own file, the same in a form that any phone or
+  // computer shows: the article as UTF-8 text, the picture as PNG, offered
+  // in a note by the buttons until the reader's next key or touch.
+  var saved_note = document.getElementById('saved');
+  function offer_readable(offered, kind, bytes) {
+    if (!saved_note || typeof Readable === 'undefined') return;
+    var base = offered.replace(/\.[a-z]+$/, '');
+    var made = kind === 'txt'
+      ? Promise.resolve({ name: base + '-utf8.txt', bytes: Readable.text(bytes), type: 'text/plain;charset=utf-8',
+                          hu: 'olvasható szövegként (UTF-8)', en: 'as readable text (UTF-8)' })
+      : Readable.png(bytes).then(function (png) {
+          return { name: base + '.png', bytes: png, type: 'image/png', hu: 'képként (PNG)', en: 'as a picture (PNG)' };
+        });
+    made.then(function (r) {
+      hooks.readable.push({ name: r.name, size: r.bytes.length });
+      saved_note.textContent = '';
+      [['hu', 'Mentve: ' + offered + '. Letölthető ' + r.hu + ' is: '],
+       ['en', 'Saved: ' + offered + '. Also ' + r.en + ': ']].forEach(function (w) {
+        var p = document.createElement('p');
+        p.lang = w[0];
+        p.appendChild(document.createTextNode(w[1]));
+        var a = download_link(r.name, r.bytes, r.type);
+        a.textContent = r.name;
+        // Clicked or tapped: the keys are the book's again.
+        a.addEventListener('click', function (e) { if (e.detail > 0) a.blur(); });
+        if (w[0] === 'en') a.tabIndex = -1;  // one stop for the keys: the Hungarian line's link
+        p.appendChild(a);
+        saved_note.appendChild(p);
+      });
+      var close = document.createElement('button');
+      close.type = 'button';
+      close.className = 'close';
+      close.textContent = '\u00D7';
+      close.title = 'Bezárás / Close';
+      close.setAttribute('aria-label', 'Bezárás');
+      close.addEventListener('click', hide_saved_note);
+      saved_note.appendChild(close);
+      saved_note.hidden = false;
+    }, function (e) {
+      console.warn('The save ' + offered + ' has no readable copy: ' + (e && e.message));
+    });
+  }
+  function hide_saved_note() {
+    if (saved_note.contains(document.activeElement)) document.activeElement.blur();
+    saved_note.hidden = true;
+  }
+  // The note goes with the reader's next key or touch of the book.
+  function withdraw_saved_note(e) {
+    if (saved_note && !saved_note.hidden && !page_control(e.target)) hide_saved_note();
+  }
+  window.addEventListener('keydown', withdraw_saved_note, true);
+  window.addEventListener('pointerdown', withdraw_saved_note, true);
 
   // Why a save was not made, by the program's news numbers (platform/kit.h),
   // in Hungarian and in English.

@@ -1,5 +1,6 @@
 // The page's two figures in headless Chromium: what it costs while the book
-// waits at rest, and how long a key takes to show the next page. Run through
+// waits at rest, and how long a key takes to show the next page (on the
+// screen, and in the page's words where they stand beside it). Run through
 // bench/web/run, which sets up the page and the environment.
 'use strict';
 
@@ -111,9 +112,44 @@ async function window_idle_cost() {
 }
 
 const percent = (v) => `${(v * 100).toFixed(2)}%`;
-const ms = (v) => `${v.toFixed(1)} ms`;
 
 function quantile(sorted, q) { return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]; }
+
+// The introduction's pages back and forth, one key at a time: from the
+// keydown to the animation frame that shows the new page; to the program's
+// next wait for input (its own work, which the frame's wait hides); and to
+// the moment the page's words for the new page stand in the page (where
+// the page mirrors them).
+async function page_turns_in(page) {
+  await page.evaluate(() => {
+    const wait = Web.waitInput;
+    window.bench_waits = [];
+    window.bench_words = [];
+    Web.waitInput = function (timeout_ms) {
+      window.bench_waits.push(performance.now());
+      return wait.call(this, timeout_ms);
+    };
+    if (typeof Words !== 'undefined') Words.watch(() => window.bench_words.push(performance.now()));
+  });
+  const times = [], work = [], words = [];
+  for (let i = 0; i < page_turns; i++) {
+    const key = Math.floor(i / 3) % 2 === 0 ? 'ArrowDown' : 'ArrowUp';
+    const frames = await page.evaluate(() => window.lapozo.frames);
+    await page.keyboard.down(key);
+    await lib.idle(page);
+    await page.waitForFunction(() => !window.lapozo.wordsPending);
+    const t = await page.evaluate(() => ({ input: window.lapozo.lastInputAt, frame: window.lapozo.lastFrameAt,
+                                             frames: window.lapozo.frames,
+                                             wait: window.bench_waits.find((w) => w >= window.lapozo.lastInputAt),
+                                             words: window.bench_words.find((w) => w >= window.lapozo.lastInputAt) }));
+    await page.keyboard.up(key);
+    if (t.frames > frames && t.frame >= t.input) times.push(t.frame - t.input);
+    if (t.wait !== undefined) work.push(t.wait - t.input);
+    if (t.words !== undefined) words.push(t.words - t.input);
+  }
+  for (const v of [times, work, words]) v.sort((a, b) => a - b);
+  return { times, work, words };
+}
 
 async function main() {
   const server = await lib.nginx(lib.config.site());
@@ -135,48 +171,37 @@ async function main() {
     await lib.replay(page, 'key space\nkey space\nmove 300 5\n');
     rows.push(['the book at rest in the contents', await idle_cost(page)]);
 
-    // The introduction: its pages back and forth, one key at a time. Each
-    // time the program waits for input again is noted too: from the key to
-    // that moment is the program's own work, which the frame's wait hides.
     await lib.replay(page, 'key enter\n');
-    await page.evaluate(() => {
-      const wait = Web.waitInput;
-      window.bench_waits = [];
-      Web.waitInput = function (timeout_ms) {
-        window.bench_waits.push(performance.now());
-        return wait.call(this, timeout_ms);
-      };
-    });
-    const times = [], work = [];
-    for (let i = 0; i < page_turns; i++) {
-      const key = Math.floor(i / 3) % 2 === 0 ? 'ArrowDown' : 'ArrowUp';
-      const frames = await page.evaluate(() => window.lapozo.frames);
-      await page.keyboard.down(key);
-      await lib.idle(page);
-      const t = await page.evaluate(() => ({ input: window.lapozo.lastInputAt, frame: window.lapozo.lastFrameAt,
-                                               frames: window.lapozo.frames,
-                                               wait: window.bench_waits.find((w) => w >= window.lapozo.lastInputAt) }));
-      await page.keyboard.up(key);
-      if (t.frames > frames && t.frame >= t.input) times.push(t.frame - t.input);
-      if (t.wait !== undefined) work.push(t.wait - t.input);
-    }
-    times.sort((a, b) => a - b);
-    work.sort((a, b) => a - b);
+    const desk = await page_turns_in(page);
 
-    console.log(`Chromium ${browser.version()}, ${idle_seconds} s at rest, ${times.length} page turns\n`);
+    // The same on a phone held upright, where the page's words stand below
+    // the screen as well.
+    const phone = await browser.newContext({ viewport: lib.portrait, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const { page: upright } = await lib.open_page(browser, server.url, { context: phone });
+    await lib.replay(upright, 'key space\nkey space\nkey enter\n');
+    const held_upright = await page_turns_in(upright);
+    await phone.close();
+
+
+    console.log(`Chromium ${browser.version()}, ${idle_seconds} s at rest, ${desk.times.length} page turns\n`);
     console.log('| at rest, share of one core | the page\'s main thread | all its processes |');
     console.log('|---|---:|---:|');
     for (const [name, cost] of rows) console.log(`| ${name} | ${percent(cost.main)} | ${percent(cost.all)} |`);
     const window_cost = await window_idle_cost();
     if (window_cost !== null)
       console.log(`| the window reader (SDL under Xvfb) at rest in the contents | - | ${percent(window_cost)} |`);
-    console.log('\n| key to the frame showing the next page | median | 90th percentile | min | max |');
+    console.log('\n| key to the next page (Down / Up in an article) | median | 90th percentile | min | max |');
     console.log('|---|---:|---:|---:|---:|');
-    console.log(`| Down / Up in an article | ${ms(quantile(times, 0.5))} | ${ms(quantile(times, 0.9))} | ` +
-                `${ms(times[0])} | ${ms(times[times.length - 1])} |`);
-    const ms2 = (v) => `${v.toFixed(2)} ms`;
-    console.log(`| the program's own part: key to its next wait for input | ${ms2(quantile(work, 0.5))} | ` +
-                `${ms2(quantile(work, 0.9))} | ${ms2(work[0])} | ${ms2(work[work.length - 1])} |`);
+    const row = (name, v, digits = 1) => {
+      if (!v.length) return;
+      const f = (x) => `${x.toFixed(digits)} ms`;
+      console.log(`| ${name} | ${f(quantile(v, 0.5))} | ${f(quantile(v, 0.9))} | ${f(v[0])} | ${f(v[v.length - 1])} |`);
+    };
+    for (const [where, t] of [['1300 x 1000', desk], ['a phone held upright', held_upright]]) {
+      row(`${where}: the frame showing it`, t.times);
+      row(`${where}: the program's own part, to its next wait for input`, t.work, 2);
+      row(`${where}: the page's words for it in place (the mirror; below the screen upright)`, t.words, 2);
+    }
   } finally {
     await browser.close();
     await server.stop();

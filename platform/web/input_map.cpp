@@ -1,5 +1,6 @@
 #include "platform/web/input_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -96,6 +97,30 @@ driver_point space_to_driver(const platform::screen_fit& fit, double x, double y
     };
     return {platform::clamp16(platform::fit_to_screen_x(fit, pixel(x)), range.min_x, range.max_x),
             platform::clamp16(platform::fit_to_screen_y(fit, pixel(y)), range.min_y, range.max_y)};
+}
+
+driver_point near_button(driver_point p, const button_place* buttons, int count, double least_w, double least_h) {
+    const button_place* nearest = nullptr;
+    double nearest_miss = 0;
+    for (int i = 0; i < count; ++i) {
+        const button_place& b = buttons[i];
+        if (b.x1 > b.x2 || b.y1 > b.y2) continue;
+        // How far the tap lies outside the button, along each axis.
+        double miss_x = p.x < b.x1 ? b.x1 - p.x : p.x > b.x2 ? p.x - b.x2 : 0;
+        double miss_y = p.y < b.y1 ? b.y1 - p.y : p.y > b.y2 ? p.y - b.y2 : 0;
+        if (miss_x == 0 && miss_y == 0) return p;  // on it
+        // A pixel's width on either side is half of what the button lacks.
+        double room_x = std::max(0.0, least_w - (b.x2 - b.x1 + 1)) / 2;
+        double room_y = std::max(0.0, least_h - (b.y2 - b.y1 + 1)) / 2;
+        if (miss_x > room_x || miss_y > room_y) continue;
+        double miss = std::hypot(miss_x, miss_y);
+        if (!nearest || miss < nearest_miss) {
+            nearest = &b;
+            nearest_miss = miss;
+        }
+    }
+    if (!nearest) return p;
+    return {static_cast<int16_t>((nearest->x1 + nearest->x2) / 2), static_cast<int16_t>((nearest->y1 + nearest->y2) / 2)};
 }
 
 platform::dos_key swipe_key(bool finger_moved_left) {

@@ -38,6 +38,19 @@ struct driver_range {
 // clamped to the range the program set.
 driver_point space_to_driver(const platform::screen_fit& fit, double x, double y, const driver_range& range);
 
+// Where a button of the screen stands: the pointer positions that click it
+// (screen_button's x1..y2).
+struct button_place {
+    int16_t x1, y1, x2, y2;
+};
+
+// Where a finger's tap at `p` should click: at `p` itself where that is on
+// a button or near none, otherwise in the middle of the nearest button that
+// it misses by less than touch needs. For that a button counts as at least
+// least_w x least_h (driver pixels: the size touch guidelines ask for, as
+// the screen is shown), grown evenly around its middle.
+driver_point near_button(driver_point p, const button_place* buttons, int count, double least_w, double least_h);
+
 // The bytes of the key a swipe stands for: the finger moving left turns to
 // the next page (Right, which the menu takes as PgDn), moving right to the
 // previous one (Left, PgUp in the menu).

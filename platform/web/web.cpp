@@ -142,7 +142,15 @@ public:
     }
 
     bool wants_descriptions() override { return true; }
-    void describe(const screen_description& d) override { js_describe(platform::description_json(d).c_str()); }
+    void describe(const screen_description& d) override {
+        // Where its buttons stand, for a finger that misses one by a little.
+        places_ = 0;
+        for (int16_t i = 0; d.buttons && i < d.button_count && places_ < max_places; ++i) {
+            const screen_button& b = d.buttons[i];
+            if (b.x1 || b.y1 || b.x2 || b.y2) place_[places_++] = {b.x1, b.y1, b.x2, b.y2};
+        }
+        js_describe(platform::description_json(d).c_str());
+    }
 
     void console(const uint8_t* bytes, size_t count) override {
         text_.write(bytes, count);
@@ -193,9 +201,14 @@ public:
 
     // A left click where the program reads the pointer, a key press where
     // it waits for a key alone (platform/input_queue.h decides).
-    void tap(double x, double y) {
+    // `least` is the size in device pixels that a finger's target needs:
+    // a tap that misses a button by less counts as that button.
+    void tap(double x, double y, double least) {
         if (ended_) return;
         web_backend::driver_point p = driver_point(x, y);
+        if (fit_.width > 0 && fit_.height > 0 && least > 0)
+            p = web_backend::near_button(p, place_, places_, least * platform::screen_width / fit_.width,
+                                         least * platform::screen_height / fit_.height);
         platform::report_tap(p.x, p.y);
     }
 
@@ -226,6 +239,9 @@ private:
         return web_backend::space_to_driver(fit_, x, y, {m.min_x, m.max_x, m.min_y, m.max_y});
     }
 
+    static constexpr int max_places = 8;
+    web_backend::button_place place_[max_places] = {};
+    int places_ = 0;  // the buttons of the screen told last that have a place
     platform::screen_fit fit_;
     web_backend::text_screen text_;
     alignas(64) uint8_t text_pixels_[web_backend::text_screen::width * web_backend::text_screen::height];
@@ -291,8 +307,9 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int button, double x, double y) 
 }
 
 // A tap of a finger: a click, or a key press where the book reads no pointer.
-EMSCRIPTEN_KEEPALIVE void web_tap(double x, double y) {
-    g_page.tap(x, y);
+// least: the size a finger's target needs, in device pixels (0: as it lands).
+EMSCRIPTEN_KEEPALIVE void web_tap(double x, double y, double least) {
+    g_page.tap(x, y, least);
     js_input_came();
 }
 

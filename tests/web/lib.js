@@ -245,6 +245,39 @@ async function open_page(browser, url, options = {}) {
 
 const idle = (page) => page.evaluate(() => window.lapozo.whenIdle());
 
+// ---- phones --------------------------------------------------------------------
+
+const portrait = { width: 390, height: 844 };
+
+// A phone held upright (or `viewport`): touch, three device pixels to a
+// page pixel; resolves once the book waits, with a DevTools session for
+// fingers.
+async function phone(browser, url, viewport = portrait) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                             acceptDownloads: true });
+  const { page, problems } = await open_page(browser, url, { context });
+  await idle(page);
+  const cdp = await context.newCDPSession(page);
+  return { context, page, problems, cdp };
+}
+
+// Fingers drawn across the page: `paths` holds each finger's page points
+// from its start to its end, all the same length; they touch down
+// together, move step by step and lift together.
+async function fingers(cdp, paths) {
+  const at = (k) => paths.map((p, id) => ({ x: p[k][0], y: p[k][1], id: id + 1, radiusX: 5, radiusY: 5, force: 1 }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  for (let k = 1; k < paths[0].length; k++) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(k) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// One finger from (x0, y0) to (x1, y1) in eight steps.
+function swipe(cdp, x0, y0, x1, y1) {
+  const path = [];
+  for (let i = 0; i <= 8; i++) path.push([x0 + (x1 - x0) * i / 8, y0 + (y1 - y0) * i / 8]);
+  return fingers(cdp, [path]);
+}
+
 // Resolves once the book shows a text or a picture and waits there (after
 // a start on an address, which may start the page afresh).
 async function on_a_place(page) {
@@ -363,6 +396,48 @@ async function replay(page, script, { on_dump = async () => {}, on_key = null } 
   await idle(page);
 }
 
+// ---- the accessibility tree ----------------------------------------------------
+
+// What the browser's accessibility tree holds in the region named `name`,
+// as lines of text in its order, the way a screen reader meets them: a
+// heading, a paragraph, a button by its name; a list's option by its name,
+// " (kijelölve)" after the selected one; a group within a list by its name
+// and " (fejezetcím)" (a section of the contents). Read through the
+// DevTools protocol, not from the page's DOM.
+async function ax_lines(context, page, name) {
+  const cdp = await context.newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const by_id = new Map(nodes.map((n) => [n.nodeId, n]));
+    const role = (n) => (n.role && n.role.value) || '';
+    const name_of = (n) => (n.name && n.name.value) || '';
+    const prop = (n, p) => ((n.properties || []).find((x) => x.name === p) || { value: {} }).value.value;
+    const region = nodes.find((n) => !n.ignored && role(n) === 'region' && name_of(n) === name);
+    assert.ok(region, `no region "${name}" in the accessibility tree`);
+    const lines = [];
+    const texts = (n) => (n.childIds || []).map((c) => by_id.get(c)).filter(Boolean)
+      .map((c) => (role(c) === 'StaticText' ? name_of(c) : texts(c))).join('');
+    const walk = (n, in_list) => {
+      const r = n.ignored ? '' : role(n);
+      if (r === 'heading' || r === 'button') return void lines.push(name_of(n));
+      if (r === 'paragraph') return void lines.push(texts(n));
+      if (r === 'option') return void lines.push(name_of(n) + (prop(n, 'selected') ? ' (kijelölve)' : ''));
+      if (r === 'group' && in_list) lines.push(name_of(n) + ' (fejezetcím)');
+      for (const c of n.childIds || []) {
+        const k = by_id.get(c);
+        if (k && role(k) !== 'StaticText') walk(k, in_list || r === 'listbox');
+      }
+    };
+    walk(region, false);
+    return lines;
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// A text's lines as both sides are compared: single-spaced, blank ones left out.
+const text_lines = (text) => text.split('\n').map((l) => l.replace(/\s+/g, ' ').trim()).filter(Boolean);
+
 // ---- pixels ------------------------------------------------------------------
 
 // The program's screen as the page holds it, before any scaling.
@@ -470,6 +545,7 @@ function serve_site_to_browser({ before, after }, take) {
 
 module.exports = {
   config, content_name, temp_dir, serve, nginx, faulty_proxy, throttle, traffic, site_files, site_copy, launch, open_page, idle,
+  portrait, phone, fingers, swipe,
   on_a_place, at_contents, run_headless, runner_screen, edition_model, replay, page_point,
-  canvas_pixels, rgba_of_dump, assert_same_pixels, font, text_screen_rgba, serve_site_to_browser,
+  canvas_pixels, rgba_of_dump, assert_same_pixels, font, text_screen_rgba, serve_site_to_browser, ax_lines, text_lines,
 };

@@ -317,3 +317,26 @@ test('a save the program could not make is said over the book in both languages,
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('a press on the book let go over one of the page\'s own buttons ends on the book', async () => {
+  const context = await fresh_context();
+  const { page, problems } = await lib.open_page(browser, server.url, { context });
+  await lib.replay(page, 'key space\nkey space\n');
+  // Pressed on the contents' first line, let go over the share button.
+  const [x, y] = await lib.page_point(page, 200, 52);
+  await page.mouse.move(x, y);
+  await lib.idle(page);
+  await page.mouse.down();
+  await lib.idle(page);
+  const share = await page.locator('#share').boundingBox();
+  await page.mouse.move(share.x + share.width / 2, share.y + share.height / 2);
+  await page.mouse.up();
+  await lib.on_a_place(page);
+  assert.match((await page.evaluate(() => window.lapozo.place)).address, /^bevezetes@/);
+  assert.equal(await page.evaluate(() => window.lapozo.shared), undefined, 'the share button took no click');
+  // The book goes on taking keys.
+  await page.keyboard.press('Escape');
+  await lib.at_contents(page);
+  assert.deepEqual(problems, []);
+  await context.close();
+});

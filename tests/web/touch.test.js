@@ -15,15 +15,8 @@ lib.serve_site_to_browser({ before, after }, (s, b) => {
   browser = b;
 });
 
-const portrait = { width: 390, height: 844 };
-
-async function phone(viewport = portrait) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  const { page, problems } = await lib.open_page(browser, server.url, { context });
-  await lib.idle(page);
-  const cdp = await context.newCDPSession(page);
-  return { context, page, problems, cdp };
-}
+const portrait = lib.portrait;
+const phone = (viewport = portrait) => lib.phone(browser, server.url, viewport);
 
 async function placement(page) {
   return page.evaluate(() => {
@@ -36,25 +29,17 @@ async function placement(page) {
   });
 }
 
-// A finger drawn across the page from (x0, y0) to (x1, y1), page pixels.
-async function swipe(cdp, x0, y0, x1, y1) {
-  const point = (x, y) => [{ x, y, id: 1, radiusX: 5, radiusY: 5, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(x0, y0) });
-  for (let i = 1; i <= 8; i++)
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(x0 + (x1 - x0) * i / 8, y0 + (y1 - y0) * i / 8) });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
 // Where a screen pixel is on the page, for a finger.
 const at = async (page, x, y) => lib.page_point(page, x, y);
 
 test('the whole screen fits the visible part of a phone, upright and turned, and follows the turn', async () => {
   const { context, page, problems } = await phone();
   const cases = [
-    // viewport (page pixels), the screen's box in device pixels: left, top, right, bottom
-    { viewport: portrait, box: [0, 827, 1170, 1704] },
+    // viewport (page pixels), the screen's box in device pixels: left, top, right, bottom.
+    // Upright it stands at the top, below the page's buttons (40 page pixels), the page's words under it.
+    { viewport: portrait, box: [0, 120, 1170, 997] },
     { viewport: { width: 844, height: 390 }, box: [486, 0, 2046, 1170] },
-    { viewport: portrait, box: [0, 827, 1170, 1704] },
+    { viewport: portrait, box: [0, 120, 1170, 997] },
   ];
   for (const c of cases) {
     await page.setViewportSize(c.viewport);
@@ -95,7 +80,7 @@ test('taps start the book and then click; swipes turn the pages of the menu and 
       await page.touchscreen.tap(x, y);
     } else {
       const [x, y] = await at(page, 320, 240);
-      await swipe(cdp, x, y, x + 150 * s.finger[1], y + 10);
+      await lib.swipe(cdp, x, y, x + 150 * s.finger[1], y + 10);
     }
     await lib.idle(page);
     seen[s.dump] = await lib.canvas_pixels(page);

@@ -106,6 +106,40 @@ TEST(WebTouch, ASwipeTurnsThePage) {
     EXPECT_EQ(bytes_of(swipe_key(false)), (std::vector<int>{0, 75}));
 }
 
+TEST(WebTouch, ATapThatMissesAButtonByLessThanAFingerTargetCountsAsIt) {
+    // Two buttons of 20 x 21 as the reader's frame has them, 68 apart, and a
+    // finger's target of 39 x 39 (24 CSS pixels on a phone held upright).
+    const button_place frame[] = {{222, 446, 242, 466}, {390, 444, 410, 465}};
+    const struct {
+        driver_point tap, clicks;
+        const char* what;
+    } cases[] = {
+        {{232, 456}, {232, 456}, "on a button: as it lands"},
+        {{222, 446}, {222, 446}, "on its corner"},
+        {{213, 456}, {232, 456}, "9 to the left: its middle"},
+        {{212, 456}, {212, 456}, "10 to the left: beyond the target (39 - 21 = 18, 9 each side)"},
+        {{232, 437}, {232, 456}, "9 above"},
+        {{214, 438}, {232, 456}, "near a corner on both axes"},
+        {{400, 470}, {400, 454}, "below the other one"},
+        {{300, 200}, {300, 200}, "far from both"},
+    };
+    for (const auto& c : cases) {
+        driver_point p = near_button(c.tap, frame, 2, 39, 39);
+        EXPECT_EQ(p.x, c.clicks.x) << c.what;
+        EXPECT_EQ(p.y, c.clicks.y) << c.what;
+    }
+    // Targets that overlap (a small screen): the nearer button wins.
+    const button_place close[] = {{100, 100, 109, 109}, {130, 100, 139, 109}};
+    EXPECT_EQ(near_button({116, 105}, close, 2, 60, 60).x, 104);
+    EXPECT_EQ(near_button({124, 105}, close, 2, 60, 60).x, 134);
+    // A button as large as the target, or a screen shown large: only the button itself.
+    EXPECT_EQ(near_button({213, 456}, frame, 2, 20, 20).x, 213);
+    // No buttons, or none with a place.
+    EXPECT_EQ(near_button({213, 456}, nullptr, 0, 39, 39).x, 213);
+    const button_place none[] = {{0, 0, -1, -1}};
+    EXPECT_EQ(near_button({0, 0}, none, 1, 39, 39).x, 0);
+}
+
 std::string row_text(const text_screen& t, int row) {
     std::string s;
     for (int c = 0; c < text_screen::columns; ++c) s += static_cast<char>(t.cell(c, row));
