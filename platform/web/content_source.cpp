@@ -2,14 +2,15 @@
 // page (shell.js), which fetches the bytes asked for by range requests and
 // the rest of the file in the background. Every other name is the module's
 // own file system (the exports, the numbering marks).
+#include "platform/web/content_source.h"
+
 #include <emscripten.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "content/model.h"
+#include "platform/book.h"
 #include "platform/file_source.h"
-#include "platform/web/content_source.h"
 
 // Bytes already here are copied at once (-1 when they are not); the others
 // wait for the network.
@@ -27,7 +28,7 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 // The content file, wherever in the current folder it is asked for, in any case.
 bool is_content(const char* name) {
-    const char* content = edition.content_file;
+    const char* content = platform::book_edition().content_file;
     if (name[0] == '.' && name[1] == '/') name += 2;
     for (; *name && *content; ++name, ++content)
         if (upper(*name) != upper(*content)) return false;
