@@ -1,0 +1,4 @@
+// The content's routines reaching into the screen's.
+#include "screen/palette.h"
+
+void fixture_hide() { black_picture_palette(); }
