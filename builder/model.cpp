@@ -11,6 +11,7 @@
 #include "content/search.h"
 #include "platform/encoding.h"
 #include "platform/json_text.h"
+#include "platform/path.h"
 #include "platform/sha256.h"
 
 namespace builder {
@@ -158,7 +159,8 @@ std::vector<uint32_t> reader_pages(const std::string& content, uint32_t offset, 
 }
 
 std::string file_stem(const std::string& path) {
-    std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    std::string folder, base;
+    split_path(path, folder, base);
     size_t dot = base.rfind('.');
     if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
     // "00-bevezetes": the number before the name only orders the files.
@@ -687,8 +689,8 @@ std::vector<catalogue_line> catalogue_of(const edition_model& m) {
 }
 
 void write_model(const edition_model& m, const std::string& out_dir, const std::string& data_cpp) {
-    size_t slash = data_cpp.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : data_cpp.substr(0, slash);
+    std::string dir, name;
+    split_path(data_cpp, dir, name);
     write_file_if_changed(join_path(dir, "book_model.cpp"), model_cpp(m));
     write_file_if_changed(join_path(dir, "book_text.cpp"), model_text_cpp(m));
     write_file_if_changed(join_path(dir, "book_no_text.cpp"), model_no_text_cpp(m));

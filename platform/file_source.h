@@ -57,6 +57,10 @@ public:
     virtual file_writer* create(const char* name) = 0;
 };
 
+// Whether the book's file system takes the two names for one: the same but
+// for case.
+bool same_file_name(const char* a, const char* b);
+
 // The source the kit calls; nullptr brings back the local disk.
 void set_file_source(file_source* s);
 file_source& current_file_source();

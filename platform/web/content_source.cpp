@@ -24,15 +24,10 @@ EM_ASYNC_JS(uint32_t, js_read_content, (uint32_t offset, uint8_t* out, uint32_t 
 namespace web_backend {
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The content file, wherever in the current folder it is asked for, in any case.
 bool is_content(const char* name) {
-    const char* content = platform::book_edition().content_file;
     if (name[0] == '.' && name[1] == '/') name += 2;
-    for (; *name && *content; ++name, ++content)
-        if (upper(*name) != upper(*content)) return false;
-    return *name == *content;
+    return platform::same_file_name(name, platform::book_edition().content_file);
 }
 
 class content_reader final : public platform::file_reader {
