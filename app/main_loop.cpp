@@ -95,7 +95,7 @@ void run_main_loop(book_place start) {
         } else if (chosen.kind != line_heading) {
             clear_work_area();
             int16_t k = chosen.entry;
-            show_picture_or_end(content_file_name, chosen.offset, work_left, work_top, 1, 6, 1,
+            show_picture_or_end(content_file_name, chosen.offset, work_left, work_top, 1, picture_threshold, 1,
                                 static_cast<uint16_t>(k - first_picture_entry), 1);
             run_picture_view(selection, k, chosen.offset);
         }

@@ -132,7 +132,7 @@ void frame_rect(art::image& img, int x1, int y1, int x2, int y2, uint8_t v) {
 art::image placeholder_picture(int entry) {
     int w = 560, h = 380;
     if (entry >= 124 && entry <= 162) w = 300, h = 350;
-    if (entry == frame_entry) w = 640, h = 480;
+    if (entry == frame_entry) w = screen_width, h = screen_height;
     if (entry == credits_entry || entry == last_entry) w = 480, h = 300;
     if (entry >= 201 && entry <= 204) w = 120, h = 128;
     art::image img;
@@ -142,16 +142,17 @@ art::image placeholder_picture(int entry) {
         for (int c = 0; c < 3; c++) img.palette[3 * k + c] = ui_colours_8bit[k][c];
     const uint8_t plate[3] = {72, 76, 92}, edge[3] = {150, 154, 170};
     for (int c = 0; c < 3; c++) {
-        img.palette[3 * 7 + c] = plate[c];
-        img.palette[3 * 8 + c] = edge[c];
+        img.palette[3 * first_picture_pixel + c] = plate[c];
+        img.palette[3 * (first_picture_pixel + 1) + c] = edge[c];
     }
     if (entry == frame_entry) {
         img.pixels.assign(static_cast<size_t>(w) * h, 0);
-        frame_rect(img, 13, 38, 625, 440, 1);
+        const region line = grown(work_area, 2, 2);
+        frame_rect(img, line.x1, line.y1, line.x2, line.y2, colour_text);
     } else {
-        img.pixels.assign(static_cast<size_t>(w) * h, 7);
-        frame_rect(img, 0, 0, w - 1, h - 1, 8);
-        frame_rect(img, 1, 1, w - 2, h - 2, 8);
+        img.pixels.assign(static_cast<size_t>(w) * h, first_picture_pixel);
+        frame_rect(img, 0, 0, w - 1, h - 1, first_picture_pixel + 1);
+        frame_rect(img, 1, 1, w - 2, h - 2, first_picture_pixel + 1);
     }
     return img;
 }
@@ -286,8 +287,12 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
     }
     if (why.empty()) {
         const art::image& im = p.image;
+        // Centred on the screen, a picture shown in the work area stays
+        // inside it: the largest even sizes that do.
         bool shown_in_work_area = (entry >= 124 && entry <= 198) || entry == 200;
-        int wmax = shown_in_work_area ? 608 : 640, hmax = shown_in_work_area ? 398 : 480;
+        auto room = [](int centre, int low, int high) { return 2 * std::min(centre - low, high + 1 - centre); };
+        int wmax = shown_in_work_area ? room(screen_width / 2, work_area.x1, work_area.x2) : screen_width;
+        int hmax = shown_in_work_area ? room(screen_height / 2, work_area.y1, work_area.y2) : screen_height;
         if (im.width < 1 || im.height < 1 || im.pixels.size() != static_cast<size_t>(im.width) * im.height)
             why = "gave a malformed picture (" + std::to_string(im.width) + "x" + std::to_string(im.height) + ", " +
                   std::to_string(im.pixels.size()) + " pixels)";

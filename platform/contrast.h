@@ -9,9 +9,6 @@
 
 namespace platform {
 
-// The UI's palette entries, 0..5; the pictures have the rest.
-constexpr int ui_entries = 6;
-
 // 8-bit red, green, blue for each of the 256 entries of a 6-bit DAC. In
 // high contrast each UI entry's colour is shown at full brightness with its
 // hue kept, lifted towards white where that is still dim, so that it

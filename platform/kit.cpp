@@ -16,7 +16,7 @@
 
 // Aligned: copies of a whole frame from an unaligned source are many times
 // slower on some CPUs.
-alignas(64) uint8_t kit_detail::screen[kit_detail::width * kit_detail::height];
+alignas(64) uint8_t kit_detail::screen[screen_width * screen_height];
 bool kit_detail::graphics = false;
 bool kit_detail::changed = false;
 

@@ -18,8 +18,8 @@
 namespace {
 
 // The page buttons, a pixel off the reader's.
-constexpr region next_page_button{12, 448, 31, 466};
-constexpr region previous_page_button{80, 447, 99, 467};
+constexpr region next_page_button = over_plate(next_page_plate, 448, 466);
+constexpr region previous_page_button = over_plate(previous_page_plate, 447, 467);
 
 // Clicks on the frame's buttons and the edge strips, in the order tried.
 const hot_spot menu_hot_spots[] = {

@@ -18,8 +18,8 @@
 namespace {
 
 // The page buttons, a pixel off the menu's.
-constexpr region next_page_button{12, 447, 31, 466};
-constexpr region previous_page_button{80, 448, 99, 467};
+constexpr region next_page_button = over_plate(next_page_plate, 447, 466);
+constexpr region previous_page_button = over_plate(previous_page_plate, 448, 467);
 
 // The reader's clicks, in the order tried.
 const hot_spot reader_hot_spots[] = {
@@ -131,11 +131,11 @@ void read_article_at(const uint8_t* text, uint16_t L, int16_t left, int16_t top,
                     if (inline_picture(text[p], offset, entry_index) && x >= -32768 && x <= 32767 && y >= -32768 &&
                         y <= 32767)
                         show_picture_or_end(content_file_name, offset, static_cast<int16_t>(x),
-                                            static_cast<int16_t>(y), 1, 6, 1, entry_index, 0);
+                                            static_cast<int16_t>(y), 1, picture_threshold, 1, entry_index, 0);
                     break;
                 }
                 default:
-                    if (x > -8 && x < 640 && y > -16 && y < 480)
+                    if (x > -8 && x < screen_width && y > -16 && y < screen_height)
                         draw_glyph(b, static_cast<int16_t>(x), static_cast<int16_t>(y), colour, -1);
                     x += 8;
                     break;

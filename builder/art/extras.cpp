@@ -9,7 +9,6 @@
 #include "builder/art/illus_kit.h"
 #include "screen/ui.h"
 
-
 namespace art {
 
 namespace {
@@ -21,12 +20,6 @@ namespace {
 // and 5 are blacked out while an article page is drawn, so the frame keeps
 // to 1, 2 and 3 and does not blink with the pages.
 constexpr int ink_blue = 1, ink_yellow = 2, ink_cyan = 3;
-
-struct slot {
-    int x0, x1;
-};
-constexpr slot slots[7] = {{12, 31}, {80, 99}, {151, 171}, {224, 244}, {392, 412}, {499, 519}, {606, 626}};
-constexpr int button_top = 445, button_bottom = 467;
 
 void rounded_plate(canvas& c, int x0, int y0, int x1, int y1) {
     c.fill_rect(x0 + 1, y0, x1 - 1, y1, ink_blue);
@@ -79,21 +72,23 @@ void bold_glyph(canvas& c, int cx, int y, const char* s) {
 }
 
 image make_frame() {
-    canvas c(640, 480, 0);
+    canvas c(screen_width, screen_height, 0);
     for (int k = 1; k < ui_colour_count; ++k)
         c.set_color(k, {ui_colours_8bit[k][0], ui_colours_8bit[k][1], ui_colours_8bit[k][2]});
+    auto outline = [&c](const region& r, int ink, int thickness) { c.rect(r.x1, r.y1, r.x2, r.y2, ink, thickness); };
+    auto fill = [&c](const region& r, int ink) { c.fill_rect(r.x1, r.y1, r.x2, r.y2, ink); };
 
     // Around the work area: a cyan band, a gap and a fine blue rule.
     // The bottom band ends one line above the buttons, so only the top
     // corners carry an ornament.
-    c.rect(10, 35, 628, 443, ink_cyan, 2);
-    c.rect(13, 38, 625, 440, ink_blue, 1);
+    outline(grown(work_area, 5, 5), ink_cyan, 2);
+    outline(grown(work_area, 2, 2), ink_blue, 1);
     for (const int x : {10, 627})
         c.fill_polygon({{x + 1.0, 31.0}, {x + 5.0, 36.0}, {x + 1.0, 41.0}, {x - 3.0, 36.0}}, ink_yellow);
 
     // The title plate and the bars that run from it to the corners.
-    c.rect(143, 5, 495, 29, ink_cyan, 2);
-    c.rect(146, 8, 492, 26, ink_blue, 1);
+    outline(grown(title_bar, 5, 5), ink_cyan, 2);
+    outline(grown(title_bar, 2, 2), ink_blue, 1);
     for (int side = 0; side < 2; ++side) {
         const int xa = side ? 500 : 30, xb = side ? 610 : 138;
         c.fill_rect(xa, 14, xb, 15, ink_cyan);
@@ -112,29 +107,29 @@ image make_frame() {
     // The button bar: a rail through the plates, the page counter in a box.
     c.fill_rect(12, 455, 626, 455, ink_cyan);
     c.fill_rect(12, 457, 626, 457, ink_cyan);
-    c.fill_rect(294, 448, 346, 472, 0);
-    c.rect(295, 449, 345, 471, ink_cyan, 1);
-    c.rect(297, 451, 343, 469, ink_blue, 1);
-    for (const slot& s : slots) {
-        c.fill_rect(s.x0 - 2, 455, s.x1 + 2, 457, 0);
-        rounded_plate(c, s.x0, button_top, s.x1, button_bottom);
+    fill(grown(page_counter_area, 6, 5), 0);
+    outline(grown(page_counter_area, 5, 4), ink_cyan, 1);
+    outline(grown(page_counter_area, 3, 2), ink_blue, 1);
+    for (const region& s : button_plates) {
+        c.fill_rect(s.x1 - 2, 455, s.x2 + 2, 457, 0);
+        rounded_plate(c, s.x1, s.y1, s.x2, s.y2);
     }
     const int cy = 456;
-    auto mid = [](const slot& s) { return (s.x0 + s.x1 + 1) / 2.0; };
-    arrow(c, mid(slots[0]), cy, +1);
-    arrow(c, mid(slots[1]), cy, -1);
-    return_arrow(c, mid(slots[2]) + 0.5, cy + 1.5);
-    floppy(c, slots[3].x0 + 3, 449);
-    bold_glyph(c, static_cast<int>(mid(slots[4])), 448, "?");
-    bold_glyph(c, static_cast<int>(mid(slots[5])), 448, "i");
-    const double xc = mid(slots[6]);
+    auto mid = [](button_plate p) { return (button_plates[p].x1 + button_plates[p].x2 + 1) / 2.0; };
+    arrow(c, mid(next_page_plate), cy, +1);
+    arrow(c, mid(previous_page_plate), cy, -1);
+    return_arrow(c, mid(back_plate) + 0.5, cy + 1.5);
+    floppy(c, button_plates[save_plate].x1 + 3, 449);
+    bold_glyph(c, static_cast<int>(mid(help_plate)), 448, "?");
+    bold_glyph(c, static_cast<int>(mid(info_plate)), 448, "i");
+    const double xc = mid(exit_plate);
     c.line(xc - 5, cy - 6, xc + 5, cy + 6, ink_yellow, 3.2);
     c.line(xc + 5, cy - 6, xc - 5, cy + 6, ink_yellow, 3.2);
 
     // The regions the program draws into stay open.
-    c.fill_rect(148, 10, 490, 24, 0);
-    c.fill_rect(15, 40, 623, 438, 0);
-    c.fill_rect(300, 453, 340, 467, 0);
+    fill(title_bar, 0);
+    fill(work_area, 0);
+    fill(page_counter_area, 0);
     return c.to_image();
 }
 
@@ -148,7 +143,7 @@ using kit::ramp;
 
 image make_credits() {
     const int w = 600, h = 390;
-    canvas c(w, h, 7);
+    canvas c(w, h, first_picture_pixel);
     kit::palette_plan pal(c);
     const ramp sky = pal.make(56, {hex(0x050818), hex(0x101A44), hex(0x2A2A66), hex(0x6A3A78), hex(0xC8607A), hex(0xF4A868), hex(0xFCE2A0)});
     // The star's glow starts from the sky's own colour at its height, so the halo fades into it.
@@ -248,7 +243,7 @@ constexpr int photo_w = 112, photo_h = 120;
 
 // The editor: an open book and a quill, in sepia inside an oval.
 image photo_editor() {
-    canvas c(photo_w, photo_h, 7);
+    canvas c(photo_w, photo_h, first_picture_pixel);
     kit::palette_plan pal(c);
     const ramp sepia = pal.make(24, {hex(0x1E140C), hex(0x6A4E32), hex(0xC8A87C), hex(0xF4E4C4)});
     const double cx = photo_w / 2.0, cy = photo_h / 2.0;
@@ -294,7 +289,7 @@ image photo_editor() {
 
 // The programmer: a screen with a program on it and a keyboard, in cold blue light.
 image photo_programmer() {
-    canvas c(photo_w, photo_h, 7);
+    canvas c(photo_w, photo_h, first_picture_pixel);
     kit::palette_plan pal(c);
     const ramp blue = pal.make(20, {hex(0x04081A), hex(0x1A2A5A), hex(0x5A7AB8), hex(0xC8DCF8)});
     const ramp screen = pal.make(8, {hex(0x021A0E), hex(0x0E4A2A)});
@@ -341,7 +336,7 @@ image photo_programmer() {
 // The graphic artist: palette and brush, flat colours in the manner of a
 // poster (this picture's item is the smallest, so it has to code tightly).
 image photo_artist() {
-    canvas c(photo_w, photo_h, 7);
+    canvas c(photo_w, photo_h, first_picture_pixel);
     kit::palette_plan pal(c);
     const int ground = pal.one(hex(0xE8D8B8)), ground_dark = pal.one(hex(0xC8B48E));
     const int wood = pal.one(hex(0xC88A4A)), wood_dark = pal.one(hex(0x8A5A2A));
@@ -373,7 +368,7 @@ image photo_artist() {
 
 // The reader for the press: a magnifying glass over a page of type, in greens.
 image photo_reader() {
-    canvas c(photo_w, photo_h, 7);
+    canvas c(photo_w, photo_h, first_picture_pixel);
     kit::palette_plan pal(c);
     const ramp paper = pal.make(10, {hex(0x8A9A84), hex(0xE4ECD8), hex(0xF8FCF0)});
     const int ink = pal.one(hex(0x1E2A1E)), red = pal.one(hex(0xB02A1E));
@@ -406,7 +401,7 @@ image photo_reader() {
 // with its name; flat colours on black, so that it sits on the page.
 image make_info_picture() {
     const int w = 432, h = 334;
-    canvas c(w, h, 7);
+    canvas c(w, h, first_picture_pixel);
     kit::palette_plan pal(c);
     const int black = pal.one({0, 0, 0});
     const ramp disc = pal.make(10, {hex(0x0E1838), hex(0x22346A)});

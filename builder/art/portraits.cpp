@@ -10,6 +10,7 @@
 #include "builder/art/canvas.h"
 #include "builder/art/generators.h"
 #include "builder/art/portrait_people.h"
+#include "screen/ui.h"
 
 namespace art {
 namespace {
@@ -23,7 +24,7 @@ constexpr int plate_height = 356;
 
 // Palette: one ramp from the paper (first) to the full ink (last). Only a
 // few steps of it are used, so that runs stay long.
-constexpr int paper = 7;
+constexpr int paper = first_picture_pixel;
 constexpr int ramp_last = 38;
 constexpr int ink_steps = ramp_last - paper;
 

@@ -16,8 +16,7 @@
 #include "builder/art/art.h"
 #include "builder/art/canvas.h"
 #include "builder/contents.h"
-
-extern const uint8_t font_table[4096];
+#include "screen/text.h"
 
 namespace {
 

@@ -10,8 +10,7 @@
 
 #include "platform/web/input_map.h"
 #include "platform/web/text_screen.h"
-
-extern const uint8_t font_table[4096];
+#include "screen/text.h"
 
 namespace {
 

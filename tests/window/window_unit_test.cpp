@@ -139,9 +139,9 @@ TEST(WindowLayout, HighContrastChangesOnlyTheColoursOfTheUiAndByColour) {
     platform::shown_colours(dac.data(), false, plain);
     platform::shown_colours(dac.data(), true, high);
     for (int i = 0; i < 768; ++i) ASSERT_EQ(plain[i], platform::dac_to_8bit(dac[i])) << i;
-    for (int i = 3 * platform::ui_entries; i < 768; ++i) ASSERT_EQ(high[i], plain[i]) << i;
+    for (int i = 3 * first_picture_colour; i < 768; ++i) ASSERT_EQ(high[i], plain[i]) << i;
     EXPECT_EQ(std::vector<uint8_t>(high, high + 3), std::vector<uint8_t>(3, 0));  // the background stays black
-    for (int e = 1; e < platform::ui_entries; ++e) {
+    for (int e = 1; e < first_picture_colour; ++e) {
         EXPECT_GE(platform::contrast_to_black(high + 3 * e), 12.0) << e;
         EXPECT_GT(platform::contrast_to_black(high + 3 * e), platform::contrast_to_black(plain + 3 * e)) << e;
     }
