@@ -56,6 +56,7 @@ void run_picture_view(int16_t line, int16_t k, uint32_t offset) {
         uint8_t e = static_cast<uint8_t>(wait_input());
         if (click_x != 0 || click_y != 0)
             e = apply_hot_spots(e, picture_hot_spots, sizeof picture_hot_spots / sizeof picture_hot_spots[0]);
+        if (!acts_on(picture_keys, e)) continue;
         if (e == 's' || e == 'S')
             save_picture(k, offset);
         else if (e == scan_f10)

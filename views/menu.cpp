@@ -115,6 +115,7 @@ int16_t run_menu(const char* const* lines, int16_t sel, const menu_layout& layou
                 }
                 e = apply_hot_spots(e, menu_hot_spots, sizeof menu_hot_spots / sizeof menu_hot_spots[0]);
             }
+            if (!acts_on(menu_keys, e)) continue;
             if (e == scan_right) e = scan_page_down;
             if (e == scan_left) e = scan_page_up;
             switch (e) {

@@ -44,16 +44,6 @@ struct info_level {
     ~info_level() { --info_depth; }
 };
 
-bool accepted(uint8_t e) {
-    switch (e) {
-    case key_esc: case scan_home: case scan_up: case scan_left: case scan_right: case scan_end: case scan_down:
-    case scan_f1: case scan_f10: case 'i': case 'S': case 's':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Moves P back to the page break before it, or to 0.
 void scan_back(const uint8_t* text, uint32_t& p) {
     while (text[p] != byte_page && p > 0) --p;
@@ -162,7 +152,7 @@ void read_article_at(const uint8_t* text, uint16_t L, int16_t left, int16_t top,
                 e = static_cast<uint8_t>(wait_input());
                 if (click_x != 0 || click_y != 0)
                     e = apply_hot_spots(e, reader_hot_spots, sizeof reader_hot_spots / sizeof reader_hot_spots[0]);
-            } while (!accepted(e));
+            } while (!acts_on(reader_keys, e));
         }
         x = left;
         y = top;
