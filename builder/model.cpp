@@ -607,7 +607,7 @@ bool read_model_json(const std::string& json, edition_model& out, std::string& w
     m.size = static_cast<uint32_t>(number);
     if (m.hash.size() != static_cast<size_t>(edition_hash_digits) ||
         m.hash.find_first_not_of("0123456789abcdef") != std::string::npos)
-        return bad("the model's hash is not 12 hex digits");
+        return bad("the model's hash is not " + std::to_string(edition_hash_digits) + " hex digits");
     // The fixed screens' words came later: a model may lack them.
     if (const json_value* fixed = doc.get("fixed")) {
         const json_value* info = fixed->type == json_value::object ? fixed->get("info") : nullptr;
