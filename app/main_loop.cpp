@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <cstring>
 
 #include "app/app.h"
@@ -88,7 +89,8 @@ void run_main_loop(book_place start) {
         if (selection == -1) show_exit_screen();
 
         const char* line = menu_lines[selection];
-        draw_text(line, static_cast<int16_t>(319 - 4 * static_cast<int16_t>(std::strlen(line))), title_bar.y1, colour_text, colour_background, 0);
+        draw_text(line, static_cast<int16_t>(319 - 4 * static_cast<int16_t>(std::strlen(line))), title_bar.y1,
+                  colour_text, colour_background, 0);
         const catalogue_line& chosen = catalogue[selection];
         if (chosen.kind == line_text) {
             uint16_t length = load_text_item(chosen);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/app.h"
 #include "content/book_data.h"
 #include "content/content.h"

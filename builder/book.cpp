@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/book.h"
 
 #include <sys/stat.h>
@@ -175,7 +176,8 @@ void room_check(const std::vector<size_range>& items, int64_t room, const std::s
     });
     std::string list;
     for (size_t k = 0; k < order.size() && k < 5; k++)
-        list += (k ? ", " : "") + name(order[k]) + " " + std::to_string(over ? items[order[k]].low : items[order[k]].high);
+        list += (k ? ", " : "") + name(order[k]) + " " +
+                std::to_string(over ? items[order[k]].low : items[order[k]].high);
     int64_t miss = over ? low - room : room - high;
     int64_t each = (miss + static_cast<int64_t>(items.size()) - 1) / static_cast<int64_t>(items.size());
     if (over)
@@ -196,7 +198,8 @@ class book_maker {
   private:
     void placeholder(const std::string& what, const std::string& why) {
         if (options_.strict) fail(what + ": " + why + " (placeholders are refused with --strict)");
-        if (options_.warnings) *options_.warnings << "warning: " << what << ": " << why << "; a placeholder stands in\n";
+        if (options_.warnings)
+            *options_.warnings << "warning: " << what << ": " << why << "; a placeholder stands in\n";
     }
     text_item load_text(const menu_entry& e);
     picture_item load_picture(int entry, const place& where, const picture_source& src, const std::string& title);
@@ -382,7 +385,8 @@ built_book book_maker::make() {
         if (menu[n].kind != line_kind::heading) {
             if (texts[n].placeholder) pad_text(texts[n].text, book.sizes[n]);
             if (book.sizes[n] + 1 > static_cast<uint32_t>(text_buffer_size))
-                fail(texts[n].label + ": " + std::to_string(book.sizes[n]) + " bytes do not fit the reader's text buffer");
+                fail(texts[n].label + ": " + std::to_string(book.sizes[n]) +
+                     " bytes do not fit the reader's text buffer");
         }
 
     // Pictures: menu line m >= 120 shows entry m + 1; extras name theirs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/model.h"
 
 #include <cstdio>
@@ -270,7 +271,8 @@ class json_reader {
         return false;
     }
     void space() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t')) pos_++;
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t'))
+            pos_++;
     }
     bool literal(const char* word) {
         size_t n = std::char_traits<char>::length(word);
@@ -549,8 +551,10 @@ std::string model_json(const edition_model& m) {
     out += "\"edition\": {\"title\": " + json_string(m.title) + ", \"file\": " + json_string(m.content_file) +
            ", \"size\": " + std::to_string(m.size) + ", \"hash\": " + json_string(m.hash) + "},\n";
     out += "\"fixed\": {\"help\": " + json_string(m.fixed.help) + ",\n  \"info\": [";
-    for (size_t k = 0; k < m.fixed.info.size(); k++) out += std::string(k ? "," : "") + "\n  " + json_string(m.fixed.info[k]);
-    out += "],\n  \"credits\": " + json_string(m.fixed.credits) + ",\n  \"exit\": " + json_string(m.fixed.exit) + "},\n";
+    for (size_t k = 0; k < m.fixed.info.size(); k++)
+        out += std::string(k ? "," : "") + "\n  " + json_string(m.fixed.info[k]);
+    out += "],\n  \"credits\": " + json_string(m.fixed.credits) + ",\n  \"exit\": " + json_string(m.fixed.exit) +
+           "},\n";
     out += "\"lines\": [\n";
     for (size_t n = 0; n < m.lines.size(); n++) {
         const model_line& l = m.lines[n];

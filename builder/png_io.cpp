@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/png_io.h"
 
 #include <png.h>

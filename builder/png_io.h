@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG pictures in and out.
 #ifndef LAPOZO_BUILDER_PNG_IO_H
 #define LAPOZO_BUILDER_PNG_IO_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/picture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book as the backends see it (platform/book.h), answered from the
 // edition's model and its addresses. Every main links it.
 #include "platform/book.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book in a web page (lapozo.js with the page's scripts): the page's
 // backend, the content file from the network, the program.
 #include "app/app.h"

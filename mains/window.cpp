@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo: the book in a window. Text mode stays on the terminal it was
 // started from; the window opens when the program enters graphics.
 #include <cstdio>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # lapozo as a desktop program: the icon, the launcher, the install rules and
 # the Debian package. Included from the top CMakeLists.txt once every program
 # target is defined.

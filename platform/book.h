@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a backend knows of the book it shows, beyond the kit: the edition's
 // name and identity, the font for a text mode it draws itself, the pages'
 // addresses as its reader writes them (a command line, a script, a link),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours a backend shows the screen in: the DAC's own, or the high
 // contrast that a reader may choose outside the book (the window's
 // --high-contrast; the web page's prefers-contrast). Only what is shown

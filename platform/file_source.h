@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program's files come from: the backend side of the file
 // services in platform/kit.h. Never included by program code.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services: the program's handles over the chosen file source, the
 // local disk as the default source, and files served from memory. The book's
 // file system ignored case and reported names in upper case; Linux does

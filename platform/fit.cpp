@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/fit.h"
 
 #include <algorithm>

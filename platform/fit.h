@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the 640x480 screen fills a space of device pixels (a window, a
 // fullscreen display, a browser's visible area), and the way back from a
 // pixel of that space to a screen pixel. One rule for every backend.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The codes the book's keys leave in the keyboard buffer: the byte of a key
 // that types one, and the scan code (after a 0) of one that does not. The
 // program's input wait gives the scan code alone, so a scan code and a typed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics kit, mouse driver, keyboard, console, delay and exit over an
 // in-memory screen; the backend only shows it and brings the input, which
 // reaches the driver and the keyboard buffer through platform/input_queue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer as the program sees it: the graphics kit's seven
 // operations, the mouse driver's functions, keyboard, console, delay, exit and
 // the file services. Program code includes this header and nothing of any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A path as its folder and its name, one rule for the platform and the
 // builder: "a/b/c.txt" is "a/b/" and "c.txt", "/c" is "/" and "c", and a
 // bare name's folder is "" (the current one, as the file sources take it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Force-included before every file of program code (app/, screen/, views/,
 // content/) by the build. Program code reaches files only through the file
 // services of platform/kit.h and the screen only through its pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's state behind kit.h, for backends and tests (never for
 // program code): the screen and the DAC to show or dump, and the inputs a
 // backend feeds in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/text.h"
 
 #include "platform/encoding.h"

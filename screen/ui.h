@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen's fixed places and colours: the regions of the frame, the
 // buttons drawn on it, the six UI colours and the pictures' share of the
 // palette. The book builder draws the frame and the pictures with the same

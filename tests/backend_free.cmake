@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The layers of the tree held against tools/layers.cmake, and the boundary
 # of program code (app, screen, views, content): it reaches the platform
 # only through its program-facing headers (platform/kit.h and the leaf
@@ -36,14 +37,17 @@ cmake_minimum_required(VERSION 3.16)
 include(${ROOT}/tools/layers.cmake)
 
 set(allowed_platform "platform/kit\\.h|platform/key_codes\\.h|platform/encoding\\.h")
-set(forbidden_system "^(cstdio|stdio\\.h|fstream|iostream|istream|ostream|filesystem|dirent\\.h|fcntl\\.h|unistd\\.h|sys/.*|SDL.*|emscripten.*|ctime|time\\.h|chrono|thread|csignal|signal\\.h|spawn\\.h)$")
+set(forbidden_system "^(cstdio|stdio\\.h|fstream|iostream|istream|ostream|filesystem|dirent\\.h|fcntl\\.h|unistd\\.h"
+  "|sys/.*|SDL.*|emscripten.*|ctime|time\\.h|chrono|thread|csignal|signal\\.h|spawn\\.h)$")
+string(REPLACE ";" "" forbidden_system "${forbidden_system}")
 
 # Symbols of files, folders and the console, as compilers and C libraries
 # name them (glibc's checked and 64-bit variants included); then those of
 # the process, the environment and the clock.
 set(forbidden_symbols
   "^_?_?(f|fd|fre)open(64)?$" "^fclose$" "^_?_?f(read|write)(_unlocked|_chk)?$" "^fseeko?(64)?$" "^ftello?(64)?$"
-  "^rewind$" "^f(get|set)pos(64)?$" "^(_IO_)?(f?getc|f?putc|getc|putc)(_unlocked)?$" "^_?_?f(gets|puts)(_chk|_unlocked)?$"
+  "^rewind$" "^f(get|set)pos(64)?$" "^(_IO_)?(f?getc|f?putc|getc|putc)(_unlocked)?$"
+  "^_?_?f(gets|puts)(_chk|_unlocked)?$"
   "^_?_?v?f?printf(_chk)?$" "^_?_?(isoc99_|isoc23_)?v?fscanf$" "^puts$" "^putchar$" "^perror$" "^fflush$" "^setv?buf$"
   "^tmpfile(64)?$" "^tmpnam$" "^remove$" "^rename(at2?)?$" "^unlink(at)?$" "^(sym)?link(at)?$" "^mkdir(at)?$" "^rmdir$"
   "^(fd)?opendir$" "^readdir(64)?(_r)?$" "^closedir$" "^scandir(64)?$" "^_?_?open(at)?(64)?(_2)?$" "^creat(64)?$"

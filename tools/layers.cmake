@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The layers of the tree: which folders the files of each folder may
 # include, besides their own. A folder not named here counts as the nearest
 # one above it that is; a file in none has no place, and the check says so.

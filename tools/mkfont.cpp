@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the book's 8x16 font table from Debian's VGA16 console fonts: each
 // code page 437 code is looked up by its Unicode character in the PSF font's
 // Unicode table (the first font that has it wins), then the Hungarian letters

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "views/reader.h"
 
 #include "content/book_data.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the site folder from the build's outputs: every file whose content
 # can change gets the first 12 hex digits of its SHA-256 in its name, so a
 # host may keep it for a year; index.html, sw.js and the manifest keep fixed
@@ -90,7 +91,8 @@ foreach(s 32 256 512)
     if(ICON_LIST)
       string(APPEND ICON_LIST ", ")
     endif()
-    string(APPEND ICON_LIST "{ \"src\": \"${ICON_${s}}\", \"sizes\": \"${s}x${s}\", \"type\": \"image/png\", \"purpose\": \"any\" }")
+    string(APPEND ICON_LIST "{ \"src\": \"${ICON_${s}}\", \"sizes\": \"${s}x${s}\", "
+           "\"type\": \"image/png\", \"purpose\": \"any\" }")
   else()
     message(FATAL_ERROR "no ${s}x${s} icon in ${ICONS}")
   endif()
@@ -128,7 +130,9 @@ string(SUBSTRING ${VERSION} 0 12 VERSION)
 set(ICONS_JSON "${ICON_LIST}")
 configure_file(${WEB}/index.html ${SITE}/index.html @ONLY)
 configure_file(${WEB}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
-set(FILES "'./', 'manifest.webmanifest', '${JS}', '${WASM}', '${CONTENT}', '${MODEL_FILE}', '${ICON_32}', '${ICON_256}', '${ICON_512}'")
+set(FILES "'./', 'manifest.webmanifest', '${JS}', '${WASM}', '${CONTENT}', '${MODEL_FILE}', "
+          "'${ICON_32}', '${ICON_256}', '${ICON_512}'")
+string(REPLACE ";" "" FILES "${FILES}")
 if(FIRST_PART)
   string(APPEND FILES ", '${FIRST_PART}'")
 endif()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/art/canvas.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures no menu line opens: the screen frame, the credits plate and
 // the info page's pictures.
 #include <cmath>
@@ -145,7 +146,8 @@ image make_credits() {
     const int w = 600, h = 390;
     canvas c(w, h, first_picture_pixel);
     kit::palette_plan pal(c);
-    const ramp sky = pal.make(56, {hex(0x050818), hex(0x101A44), hex(0x2A2A66), hex(0x6A3A78), hex(0xC8607A), hex(0xF4A868), hex(0xFCE2A0)});
+    const ramp sky = pal.make(56, {hex(0x050818), hex(0x101A44), hex(0x2A2A66), hex(0x6A3A78), hex(0xC8607A),
+                                   hex(0xF4A868), hex(0xFCE2A0)});
     // The star's glow starts from the sky's own colour at its height, so the halo fades into it.
     const ramp glow = pal.make(20, {hex(0x0C1434), hex(0x4A4A88), hex(0xB8B8E8), hex(0xFFFFFF)});
     const ramp gold = pal.make(16, {hex(0x6A4008), hex(0xD8A030), hex(0xFFE890), hex(0xFFFCE8)});
@@ -197,8 +199,10 @@ image make_credits() {
     c.text_set_centered(w / 2, ty, title, gilt(ty, 4), 4);
     // An ornamental rule with a diamond in the middle.
     for (int side : {-1, 1}) {
-        c.fill_rect(std::min(w / 2 + side * 16, w / 2 + side * 190), 189, std::max(w / 2 + side * 16, w / 2 + side * 190), 190, gold.at(0.6));
-        c.fill_rect(std::min(w / 2 + side * 30, w / 2 + side * 150), 193, std::max(w / 2 + side * 30, w / 2 + side * 150), 193, gold.at(0.4));
+        c.fill_rect(std::min(w / 2 + side * 16, w / 2 + side * 190), 189,
+                    std::max(w / 2 + side * 16, w / 2 + side * 190), 190, gold.at(0.6));
+        c.fill_rect(std::min(w / 2 + side * 30, w / 2 + side * 150), 193,
+                    std::max(w / 2 + side * 30, w / 2 + side * 150), 193, gold.at(0.4));
         c.fill_ellipse(w / 2 + side * 196, 189.5, 3, 3, gold.at(0.8));
     }
     c.fill_polygon({{w / 2.0, 182.0}, {w / 2.0 + 8, 190.0}, {w / 2.0, 198.0}, {w / 2.0 - 8, 190.0}}, gold.at(0.85));
@@ -212,12 +216,14 @@ image make_credits() {
 
     // Hills against the dawn, a village school with a lit window on the near one.
     std::vector<point> far{{0, double(horizon + 1)}};
-    for (int x = 0; x <= w; x += 5) far.push_back({double(x), horizon - 14 - 16 * std::sin(x * 0.011 + 0.7) - 6 * std::sin(x * 0.037)});
+    for (int x = 0; x <= w; x += 5)
+        far.push_back({double(x), horizon - 14 - 16 * std::sin(x * 0.011 + 0.7) - 6 * std::sin(x * 0.037)});
     far.push_back({double(w), double(h)});
     far.push_back({0, double(h)});
     c.fill_polygon(far, hill_far.graded([=](int, int y) { return 1.0 - (y - horizon + 40) / 80.0; }));
     std::vector<point> near{{0, double(h)}};
-    for (int x = 0; x <= w; x += 5) near.push_back({double(x), horizon + 22 - 18 * std::sin(x * 0.008 + 2.2) - 4 * std::sin(x * 0.05)});
+    for (int x = 0; x <= w; x += 5)
+        near.push_back({double(x), horizon + 22 - 18 * std::sin(x * 0.008 + 2.2) - 4 * std::sin(x * 0.05)});
     near.push_back({double(w), double(h)});
     c.fill_polygon(near, hill_near);
     // off to the right, the spire clear of the subtitle above it
@@ -231,7 +237,8 @@ image make_credits() {
     // A fine double rule in gold round it all, stars at the corners.
     c.rect(4, 4, w - 5, h - 5, gold.at(0.55), 2);
     c.rect(9, 9, w - 10, h - 10, gold.at(0.35), 1);
-    for (const auto& [x, y] : {std::pair{5.5, 5.5}, {w - 5.5, 5.5}, {5.5, h - 5.5}, {w - 5.5, h - 5.5}}) kit::star(c, x, y, 9, 2.5, 4, gold.at(0.9));
+    for (const auto& [x, y] : {std::pair{5.5, 5.5}, {w - 5.5, 5.5}, {5.5, h - 5.5}, {w - 5.5, h - 5.5}})
+        kit::star(c, x, y, 9, 2.5, 4, gold.at(0.9));
     return c.to_image();
 }
 
@@ -295,11 +302,15 @@ image photo_programmer() {
     const ramp screen = pal.make(8, {hex(0x021A0E), hex(0x0E4A2A)});
     const int text = pal.one(hex(0x7AF0A8)), text_dim = pal.one(hex(0x3AA868)), case_ink = pal.one(hex(0xB8BCC0));
     const int case_dark = pal.one(hex(0x6A7078)), key = pal.one(hex(0xD8DCE0));
-    c.fill(blue.shaded([](int x, int y) { return 0.18 + 0.3 * std::exp(-std::pow((x - 56) / 60.0, 2) - std::pow((y - 50) / 50.0, 2)); }));
+    c.fill(blue.shaded([](int x, int y) {
+        return 0.18 + 0.3 * std::exp(-std::pow((x - 56) / 60.0, 2) - std::pow((y - 50) / 50.0, 2));
+    }));
     // The monitor: case, screen, stand.
     c.fill_rect(14, 12, 97, 82, case_ink);
     c.rect(14, 12, 97, 82, case_dark, 1);
-    c.fill_rect(22, 18, 89, 70, screen.graded([](int x, int y) { return 0.9 - 0.6 * (std::pow((x - 55) / 40.0, 2) + std::pow((y - 44) / 30.0, 2)); }));
+    c.fill_rect(22, 18, 89, 70, screen.graded([](int x, int y) {
+        return 0.9 - 0.6 * (std::pow((x - 55) / 40.0, 2) + std::pow((y - 44) / 30.0, 2));
+    }));
     // A short program and its run, in a 3x5 screen font of its own: the
     // book's font thinned to this size cannot be read.
     static const struct {
@@ -310,7 +321,8 @@ image photo_programmer() {
         {'4', "#.##.####..#..#"}, {'5', "####..###..####"}, {'E', "####..####..###"}, {'F', "####..####..#.."},
         {'I', "###.#..#..#.###"}, {'N', "#.#####.##.##.#"}, {'O', "###.#.#.#.#.###"}, {'P', "####.####..#..."},
         {'R', "####.###.#.##.#"}, {'T', "###.#..#..#..#."}, {'U', "#.##.##.##.####"}, {'X', "#.##.#.#.#.##.#"},
-        {'=', "...###...###..."}, {'K', "#.##.###.#.##.#"}, {'A', "###.#.####.##.#"}, {'Y', "#.##.#.#..#..#."}, {'D', "##.#.##.##.###."},
+        {'=', "...###...###..."}, {'K', "#.##.###.#.##.#"}, {'A', "###.#.####.##.#"}, {'Y', "#.##.#.#..#..#."},
+        {'D', "##.#.##.##.###."},
     };
     const char* lines[] = {"10 FOR I=1 TO 3", "20 PRINT I", "30 NEXT I", "RUN", "1", "2", "3", "READY"};
     for (int k = 0; k < 8; ++k)
@@ -318,7 +330,8 @@ image photo_programmer() {
             for (const auto& g : glyphs)
                 if (g.ch == lines[k][i])
                     for (int p = 0; p < 15; ++p)
-                        if (g.rows[p] == '#') c.set(25 + static_cast<int>(i) * 4 + p % 3, 21 + k * 6 + p / 3, k >= 3 ? text_dim : text);
+                        if (g.rows[p] == '#')
+                            c.set(25 + static_cast<int>(i) * 4 + p % 3, 21 + k * 6 + p / 3, k >= 3 ? text_dim : text);
     c.fill_rect(25, 69, 27, 69, text);  // the cursor
     c.fill_rect(48, 83, 63, 90, case_dark);
     c.fill_rect(36, 90, 75, 93, case_ink);
@@ -327,7 +340,8 @@ image photo_programmer() {
     for (int row = 0; row < 3; ++row)
         for (int k = 0; k < 12; ++k) {
             const double x = 12 + k * 7.6 + row * 1.5 - row * 0.5, y = 102 + row * 4;
-            c.fill_rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 5, static_cast<int>(y) + 2, key);
+            c.fill_rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 5, static_cast<int>(y) + 2,
+                        key);
         }
     c.fill_rect(34, 114, 80, 114, case_dark);
     return c.to_image();
@@ -340,7 +354,8 @@ image photo_artist() {
     kit::palette_plan pal(c);
     const int ground = pal.one(hex(0xE8D8B8)), ground_dark = pal.one(hex(0xC8B48E));
     const int wood = pal.one(hex(0xC88A4A)), wood_dark = pal.one(hex(0x8A5A2A));
-    const int paints[5] = {pal.one(hex(0xD82A2A)), pal.one(hex(0xF0C020)), pal.one(hex(0x2A62C8)), pal.one(hex(0x2A9A4A)), pal.one(hex(0xFFFFFF))};
+    const int paints[5] = {pal.one(hex(0xD82A2A)), pal.one(hex(0xF0C020)), pal.one(hex(0x2A62C8)),
+                           pal.one(hex(0x2A9A4A)), pal.one(hex(0xFFFFFF))};
     const int handle = pal.one(hex(0x2A2A2A)), ferrule = pal.one(hex(0xB8B8B8)), bristle = pal.one(hex(0x6A1A6A));
     c.fill(ground);
     c.fill_rect(0, 96, photo_w - 1, photo_h - 1, ground_dark);
@@ -385,10 +400,13 @@ image photo_reader() {
         }
     // The lens enlarges one word, with a proof mark in the margin.
     const double lx = 50, ly = 50, lr = 30;
-    c.fill_ellipse(lx, ly, lr, lr, lens.graded([=](int x, int y) { return 0.6 + 0.4 * (1 - std::hypot(x - lx + 10, y - ly + 10) / 50.0); }));
+    c.fill_ellipse(lx, ly, lr, lr, lens.graded([=](int x, int y) {
+        return 0.6 + 0.4 * (1 - std::hypot(x - lx + 10, y - ly + 10) / 50.0);
+    }));
     c.text_smooth(lx - 24, ly - 16, "Ae", ink, 2);
     c.line(lx + 12, ly - 14, lx + 20, ly + 14, red, 2);
-    c.ellipse(lx, ly, lr + 2, lr + 2, brass.graded([=](int x, int y) { return kit::sphere_light(x, y, lx, ly, lr + 6); }), 5);
+    c.ellipse(lx, ly, lr + 2, lr + 2,
+              brass.graded([=](int x, int y) { return kit::sphere_light(x, y, lx, ly, lr + 6); }), 5);
     c.line(lx + 23, ly + 23, lx + 50, ly + 56, handle, 9);
     c.line(lx + 21, ly + 21, lx + 28, ly + 28, brass.at(0.6), 8);
     c.text(100, 2, "e", red);
@@ -418,7 +436,8 @@ image make_info_picture() {
         for (int k = 0; k < 11; ++k) {
             const double a = (90 + side * (24 + k * 11)) * kit::pi / 180;
             const double lx = cx + 100 * std::cos(a), ly = cy + 100 * std::sin(a);
-            c.fill_polygon(kit::turned_ellipse(lx, ly, 11, 4.5, a * 180 / kit::pi + side * 60, 0, 360, 16), k % 2 ? leaf : leaf_dark);
+            c.fill_polygon(kit::turned_ellipse(lx, ly, 11, 4.5, a * 180 / kit::pi + side * 60, 0, 360, 16),
+                           k % 2 ? leaf : leaf_dark);
         }
     // The open book.
     const double by = cy + 52;
@@ -438,7 +457,8 @@ image make_info_picture() {
             c.line(cx + side * 10, y, cx + side * 62, y + 2, line_ink, 1.4);
         }
     }
-    c.fill_rect(static_cast<int>(cx) - 1, static_cast<int>(by - 44), static_cast<int>(cx), static_cast<int>(by), page_shade);
+    c.fill_rect(static_cast<int>(cx) - 1, static_cast<int>(by - 44), static_cast<int>(cx), static_cast<int>(by),
+                page_shade);
     // The morning star rising over it.
     kit::star(c, cx, cy - 42, 46, 7, 4, gold.at(0.95));
     kit::star(c, cx, cy - 42, 26, 6, 4, gold.at(0.7), -45);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the illustrations and the extras: palette planning,
 // the plate every illustration sits on, lighting and a few solids and
 // building parts drawn from geometry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted runner's backend. It lives inside the program's input wait:
 // whenever the wait reports rest (or a key read finds the buffer empty), the
 // next script lines are carried out there, up to the next one that gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/reading_places.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
@@ -337,7 +338,8 @@ private:
         w = std::max(w, platform::screen_width);
         h = std::max(h, platform::screen_height);
         // Shown only once it has its icon, so no desktop ever lists it without.
-        window_ = SDL_CreateWindow(platform::book_edition().title, x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow(platform::book_edition().title, x, y, w, h,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!window_) return;
         SDL_SetWindowMinimumSize(window_, platform::screen_width, platform::screen_height);
         set_icon();
@@ -397,7 +399,8 @@ private:
         unwritten_.clear();
         if (places_path_.empty()) places_path_ = reading_places_path();
         std::string why;
-        if (!places_path_.empty() && !remember_reading_place(places_path_, platform::book_edition().hash, remembered_, why) &&
+        if (!places_path_.empty() &&
+            !remember_reading_place(places_path_, platform::book_edition().hash, remembered_, why) &&
             !place_unwritable_) {
             note("cannot remember the page read in %s: %s", places_path_.c_str(), why.c_str());
             place_unwritable_ = true;
@@ -411,7 +414,8 @@ private:
         s.fullscreen = fullscreen_;
         if (s.width <= 0 || s.height <= 0) return;
         std::string why;
-        if (!write_window_state(state_path_, s, why)) note("cannot remember the window in %s: %s", state_path_.c_str(), why.c_str());
+        if (!write_window_state(state_path_, s, why))
+            note("cannot remember the window in %s: %s", state_path_.c_str(), why.c_str());
     }
 
     void text_mode_key() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's backend: text mode on the terminal, graphics in an SDL2 window.
 #ifndef LAPOZO_PLATFORM_SDL_WINDOW_H
 #define LAPOZO_PLATFORM_SDL_WINDOW_H

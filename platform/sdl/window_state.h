@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's size, place and fullscreen state, kept between runs in a
 // small text file under the user's configuration folder. No SDL here, so it
 // is tested without a window.

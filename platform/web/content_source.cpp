@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content file in the page comes over the network: its reads wait on the
 // page (shell.js), which fetches the bytes asked for by range requests and
 // the rest of the file in the background. Every other name is the module's

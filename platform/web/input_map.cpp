@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/input_map.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book in a web page: the backend over the page's canvas, keys,
 // pointer and touches (web.cpp), for the page's main (mains/web.cpp).
 #ifndef LAPOZO_PLATFORM_WEB_PAGE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book in a web page: the in-memory screen shown on a canvas by the
 // page's script (web/shell.js), keys from emscripten's html5 callbacks, the
 // pointer and touches handed in by the page, text mode drawn with the
@@ -310,7 +311,8 @@ EMSCRIPTEN_KEEPALIVE int web_press(const char* key) {
 EMSCRIPTEN_KEEPALIVE const char* web_sentences(const char* words) {
     static std::string out;
     out = "[";
-    for (const std::string& s : platform::speech_sentences(words ? words : "")) out += (out.size() > 1 ? "," : "") + json_string(s);
+    for (const std::string& s : platform::speech_sentences(words ? words : ""))
+        out += (out.size() > 1 ? "," : "") + json_string(s);
     out += "]";
     return out.c_str();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process ended, or its environment read, past exit_program: the C
 // library's calls, which <cstdlib> declares for every file. One case each
 // (a macro from the command line would slip past the poison).

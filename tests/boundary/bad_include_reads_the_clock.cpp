@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock: the book has no timers, only the platform's delay.
 #include <chrono>
 

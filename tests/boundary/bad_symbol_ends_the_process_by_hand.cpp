@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C library's process, environment and clock calls declared by hand
 // under a name of the fixture's own: only the compiled object shows them.
 // case: "exit"

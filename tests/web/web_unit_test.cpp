@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's decisions that need no browser: key names to DOS bytes and
 // which of them the page keeps from the browser, page positions back to the
 // pointer, and the text-mode screen.

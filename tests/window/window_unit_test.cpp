@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's decisions that need no window: keys to DOS bytes, typed text
 // to the book's encoding, the enlarged screen, the remembered window, and
 // text mode on the terminal. (Its mouse events reach the driver through the
@@ -151,7 +152,8 @@ TEST(WindowLayout, HighContrastChangesOnlyTheColoursOfTheUiAndByColour) {
 
     // The page's text shows in the bright colour; blacked, it shows black.
     uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) colours[i] = uint32_t(high[3 * i]) << 16 | uint32_t(high[3 * i + 1]) << 8 | high[3 * i + 2];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = uint32_t(high[3 * i]) << 16 | uint32_t(high[3 * i + 1]) << 8 | high[3 * i + 2];
     std::vector<uint32_t> shown(640 * 480);
     draw_scaled(screen.data(), colours, {1, 0, 0}, shown.data(), 640, 480, 640);
     size_t glyph = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content's routines reaching into the screen's.
 #include "screen/palette.h"
 

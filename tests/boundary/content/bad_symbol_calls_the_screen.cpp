@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture decoder blacking the picture's colours through the screen's
 // routine, declared by hand.
 void black_picture_palette();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A main may wire every layer together.
 #include "app/app.h"
 #include "content/check.h"

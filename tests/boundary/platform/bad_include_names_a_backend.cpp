@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform every backend shares reaching into one of them.
 #include "platform/sdl/window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform every backend shares calling one of them, declared by hand.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A view reaching up into the program flow above it.
 #include "app/app.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A view calling the program flow above it, declared by hand.
 #include <cstdint>
 

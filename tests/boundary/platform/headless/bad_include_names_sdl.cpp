@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted runner reaching for the window's library.
 #include <SDL2/SDL.h>
 

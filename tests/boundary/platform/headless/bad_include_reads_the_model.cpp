@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A backend reading the edition's model instead of platform/book.h.
 #include "content/model.h"
 

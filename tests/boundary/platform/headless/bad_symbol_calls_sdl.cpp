@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted runner calling the window's library, declared by hand.
 extern "C" unsigned SDL_GetTicks();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A backend as it should be: the platform's headers, the book through
 // platform/book.h.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A backend running the program itself instead of its main.
 void lapozo_main();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's font declared by hand instead of asked of platform/book.h.
 #include <cstdint>
 
