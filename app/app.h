@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program flow: the main routine, start-up, the title sequence, the main loop
 // with the picture view.
 #ifndef LAPOZO_APP_APP_H

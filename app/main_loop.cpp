@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <cstring>
 
 #include "app/app.h"
@@ -56,6 +57,7 @@ void run_picture_view(int16_t line, int16_t k, uint32_t offset) {
         uint8_t e = static_cast<uint8_t>(wait_input());
         if (click_x != 0 || click_y != 0)
             e = apply_hot_spots(e, picture_hot_spots, sizeof picture_hot_spots / sizeof picture_hot_spots[0]);
+        if (!acts_on(picture_keys, e)) continue;
         if (e == 's' || e == 'S')
             save_picture(k, offset);
         else if (e == scan_f10)
@@ -87,7 +89,8 @@ void run_main_loop(book_place start) {
         if (selection == -1) show_exit_screen();
 
         const char* line = menu_lines[selection];
-        draw_text(line, static_cast<int16_t>(319 - 4 * static_cast<int16_t>(std::strlen(line))), title_bar.y1, colour_text, colour_background, 0);
+        draw_text(line, static_cast<int16_t>(319 - 4 * static_cast<int16_t>(std::strlen(line))), title_bar.y1,
+                  colour_text, colour_background, 0);
         const catalogue_line& chosen = catalogue[selection];
         if (chosen.kind == line_text) {
             uint16_t length = load_text_item(chosen);
@@ -95,7 +98,7 @@ void run_main_loop(book_place start) {
         } else if (chosen.kind != line_heading) {
             clear_work_area();
             int16_t k = chosen.entry;
-            show_picture_or_end(content_file_name, chosen.offset, work_left, work_top, 1, 6, 1,
+            show_picture_or_end(content_file_name, chosen.offset, work_left, work_top, 1, picture_threshold, 1,
                                 static_cast<uint16_t>(k - first_picture_entry), 1);
             run_picture_view(selection, k, chosen.offset);
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/app.h"
 #include "content/book_data.h"
 #include "content/content.h"
@@ -33,7 +34,8 @@ void pass_credits() {
 
 void show_credits() {
     black_picture_palette();
-    show_picture_or_end(content_file_name_caps, credits_offset, work_left, work_top, 1, 6, 1, credits_entry - first_picture_entry, 1);
+    show_picture_or_end(content_file_name_caps, credits_offset, work_left, work_top, 1, picture_threshold, 1,
+                        credits_entry - first_picture_entry, 1);
     describe_credits(1);
     wait_key_press();
     black_picture_palette();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing costs on the in-memory screen, each beside a reference that does
 // the same work without the kit: a full article page glyph by glyph, a
 // portrait and a full-size illustration through show_picture (beside a tight
@@ -61,7 +62,8 @@ const char* picture_file() {
 }
 
 uint32_t offset_of(int k) {
-    return k < first_picture_entry ? text_item_offset(static_cast<int16_t>(k)) : picture_item_offset(static_cast<int16_t>(k));
+    return k < first_picture_entry ? text_item_offset(static_cast<int16_t>(k))
+                                   : picture_item_offset(static_cast<int16_t>(k));
 }
 unsigned le16(const uint8_t* p) { return p[0] | p[1] << 8; }
 unsigned width_of(int k) { return le16(&content()[offset_of(k) + 66]); }
@@ -116,7 +118,8 @@ void BM_article_page(benchmark::State& state) {
     for (auto _ : state) {
         for (int r = 0; r < 24; ++r)
             for (int c = 0; c < 76; ++c)
-                draw_glyph(page[r * 76 + c], static_cast<int16_t>(15 + 8 * c), static_cast<int16_t>(40 + 16 * r), 4, -1);
+                draw_glyph(page[r * 76 + c], static_cast<int16_t>(15 + 8 * c), static_cast<int16_t>(40 + 16 * r),
+                           4, -1);
         benchmark::ClobberMemory();
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window backend's cost of showing one frame (palette conversion, the
 // scaled copy into the window surface, the update), under a real X display
 // (Xvfb in bench/run), beside the same conversion and copy done plainly into

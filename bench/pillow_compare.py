@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """show_picture against Pillow's PCX decoder on the same pictures.
 
     pillow_compare.py BUILD_DIR [--ours BENCH_JSON]

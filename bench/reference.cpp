@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window references measured beside the reader:
 //   reference window  opens a 640x480 window the way the reader does, shows
 //                     one frame, prints the CLOCK_MONOTONIC time and ends

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Runs every measurement of bench/ and prints the table; bench/run builds
 what this needs and starts it under Xvfb.
 
@@ -258,7 +259,8 @@ def main():
         rest["plain_ms"], "the difference under 1% of a display refresh (0.17 ms)",
         rest["described_ms"] - rest["plain_ms"] < 0.17,
         "%+.4f ms; %s" % (rest["described_ms"] - rest["plain_ms"],
-                          [b.get("label", "") for b in data["benchmarks"] if b["run_name"].startswith("BM_key_to_rest")][0]))
+                          [b.get("label", "") for b in data["benchmarks"]
+                           if b["run_name"].startswith("BM_key_to_rest")][0]))
 
     wdata, wmed, _ = gbench(os.path.join(bench, "lapozo_bench_window"), reps=5)
     frame = wmed["BM_window_frame/iterations:150/manual_time"]
@@ -427,7 +429,8 @@ def search_rows(row):
     row("lapozo-book search FILE comenius, exec to exit, FILE the content file", on_content, "ms",
         "sha256sum of the content file (the edition is its hash)", hashing, "under 100 ms", on_content < 100)
     on_json = statistics.median(run_once([tool, "search", model_json, "comenius"], work).wall_ms for _ in range(9))
-    grep = statistics.median(run_once([shutil.which("grep"), "-c", "-F", "comenius", model_json], work).wall_ms for _ in range(9))
+    grep = statistics.median(run_once([shutil.which("grep"), "-c", "-F", "comenius", model_json], work).wall_ms
+                             for _ in range(9))
     row("lapozo-book search FILE comenius, exec to exit, FILE book.json", on_json, "ms",
         "grep -c -F comenius over the same book.json", grep, "under 100 ms", on_json < 100)
     shutil.rmtree(work)

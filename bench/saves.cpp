@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo_bench_saves [FOLDER [NAME]]: saving, end to end, in a scratch
 // folder made under FOLDER (default /tmp), the book's real save path under
 // the scripted runner. Prints one line a figure (only NAME's when given, for

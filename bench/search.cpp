@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching the whole book's words in memory: match_query over every page
 // of the compiled-in model, beside a plain scan of the same bytes for the
 // same words (memmem, no folding, no decoding), the limit of any search

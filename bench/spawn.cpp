@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program the way a shell would and reports what the parent can
 // only learn from a small process: its peak resident memory (the kernel
 // counts a forked child's peak from before its exec, which in a Python

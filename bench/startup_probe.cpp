@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window reader with one addition: when it first comes to rest (the
 // credits page, waiting for a key) it prints the CLOCK_MONOTONIC time and
 // ends. Started at a noted time, it gives the time from exec to a usable

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window reader measured from outside, as a user meets it: key presses
 // sent through the X server's XTest extension and the window's pixels read
 // back from the server (shared-memory XGetImage), as fast as they come.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/book.h"
 
 #include <sys/stat.h>
@@ -132,7 +133,7 @@ void frame_rect(art::image& img, int x1, int y1, int x2, int y2, uint8_t v) {
 art::image placeholder_picture(int entry) {
     int w = 560, h = 380;
     if (entry >= 124 && entry <= 162) w = 300, h = 350;
-    if (entry == frame_entry) w = 640, h = 480;
+    if (entry == frame_entry) w = screen_width, h = screen_height;
     if (entry == credits_entry || entry == last_entry) w = 480, h = 300;
     if (entry >= 201 && entry <= 204) w = 120, h = 128;
     art::image img;
@@ -142,16 +143,17 @@ art::image placeholder_picture(int entry) {
         for (int c = 0; c < 3; c++) img.palette[3 * k + c] = ui_colours_8bit[k][c];
     const uint8_t plate[3] = {72, 76, 92}, edge[3] = {150, 154, 170};
     for (int c = 0; c < 3; c++) {
-        img.palette[3 * 7 + c] = plate[c];
-        img.palette[3 * 8 + c] = edge[c];
+        img.palette[3 * first_picture_pixel + c] = plate[c];
+        img.palette[3 * (first_picture_pixel + 1) + c] = edge[c];
     }
     if (entry == frame_entry) {
         img.pixels.assign(static_cast<size_t>(w) * h, 0);
-        frame_rect(img, 13, 38, 625, 440, 1);
+        const region line = grown(work_area, 2, 2);
+        frame_rect(img, line.x1, line.y1, line.x2, line.y2, colour_text);
     } else {
-        img.pixels.assign(static_cast<size_t>(w) * h, 7);
-        frame_rect(img, 0, 0, w - 1, h - 1, 8);
-        frame_rect(img, 1, 1, w - 2, h - 2, 8);
+        img.pixels.assign(static_cast<size_t>(w) * h, first_picture_pixel);
+        frame_rect(img, 0, 0, w - 1, h - 1, first_picture_pixel + 1);
+        frame_rect(img, 1, 1, w - 2, h - 2, first_picture_pixel + 1);
     }
     return img;
 }
@@ -174,7 +176,8 @@ void room_check(const std::vector<size_range>& items, int64_t room, const std::s
     });
     std::string list;
     for (size_t k = 0; k < order.size() && k < 5; k++)
-        list += (k ? ", " : "") + name(order[k]) + " " + std::to_string(over ? items[order[k]].low : items[order[k]].high);
+        list += (k ? ", " : "") + name(order[k]) + " " +
+                std::to_string(over ? items[order[k]].low : items[order[k]].high);
     int64_t miss = over ? low - room : room - high;
     int64_t each = (miss + static_cast<int64_t>(items.size()) - 1) / static_cast<int64_t>(items.size());
     if (over)
@@ -195,7 +198,8 @@ class book_maker {
   private:
     void placeholder(const std::string& what, const std::string& why) {
         if (options_.strict) fail(what + ": " + why + " (placeholders are refused with --strict)");
-        if (options_.warnings) *options_.warnings << "warning: " << what << ": " << why << "; a placeholder stands in\n";
+        if (options_.warnings)
+            *options_.warnings << "warning: " << what << ": " << why << "; a placeholder stands in\n";
     }
     text_item load_text(const menu_entry& e);
     picture_item load_picture(int entry, const place& where, const picture_source& src, const std::string& title);
@@ -286,8 +290,12 @@ picture_item book_maker::load_picture(int entry, const place& where, const pictu
     }
     if (why.empty()) {
         const art::image& im = p.image;
+        // Centred on the screen, a picture shown in the work area stays
+        // inside it: the largest even sizes that do.
         bool shown_in_work_area = (entry >= 124 && entry <= 198) || entry == 200;
-        int wmax = shown_in_work_area ? 608 : 640, hmax = shown_in_work_area ? 398 : 480;
+        auto room = [](int centre, int low, int high) { return 2 * std::min(centre - low, high + 1 - centre); };
+        int wmax = shown_in_work_area ? room(screen_width / 2, work_area.x1, work_area.x2) : screen_width;
+        int hmax = shown_in_work_area ? room(screen_height / 2, work_area.y1, work_area.y2) : screen_height;
         if (im.width < 1 || im.height < 1 || im.pixels.size() != static_cast<size_t>(im.width) * im.height)
             why = "gave a malformed picture (" + std::to_string(im.width) + "x" + std::to_string(im.height) + ", " +
                   std::to_string(im.pixels.size()) + " pixels)";
@@ -377,7 +385,8 @@ built_book book_maker::make() {
         if (menu[n].kind != line_kind::heading) {
             if (texts[n].placeholder) pad_text(texts[n].text, book.sizes[n]);
             if (book.sizes[n] + 1 > static_cast<uint32_t>(text_buffer_size))
-                fail(texts[n].label + ": " + std::to_string(book.sizes[n]) + " bytes do not fit the reader's text buffer");
+                fail(texts[n].label + ": " + std::to_string(book.sizes[n]) +
+                     " bytes do not fit the reader's text buffer");
         }
 
     // Pictures: menu line m >= 120 shows entry m + 1; extras name theirs.

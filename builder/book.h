@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the whole book: every text and picture item at its exact size,
 // the content file with our header, and the compiled-in book data as C++.
 #ifndef LAPOZO_BUILDER_BOOK_H

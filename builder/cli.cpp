@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/cli.h"
 
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "builder/pcx.h"
 #include "builder/png_io.h"
 #include "builder/search.h"
+#include "platform/path.h"
 
 namespace builder {
 
@@ -97,9 +99,8 @@ int picture(const std::string& path, const std::string& png) {
 }  // namespace
 
 int run_tool(int argc, const char* const* argv, const uint32_t* sizes, std::ostream& out, std::ostream& err) {
-    std::string me = argc > 0 ? argv[0] : "lapozo-book";
-    size_t slash = me.rfind('/');
-    if (slash != std::string::npos) me = me.substr(slash + 1);
+    std::string folder, me;
+    split_path(argc > 0 ? argv[0] : "lapozo-book", folder, me);
     std::vector<std::string> a(argv + (argc > 0 ? 1 : 0), argv + argc);
     bool tables = sizes != nullptr;
     if (a.empty()) return usage(me, tables, err);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line shared by lapozo-bookgen (no book data of its own) and
 // lapozo-book (with the compiled-in size table, for check and unpack).
 #ifndef LAPOZO_BUILDER_CLI_H

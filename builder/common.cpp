@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/common.h"
 
 #include <fcntl.h>
@@ -185,7 +186,8 @@ std::string name_outside_folder(const std::string& name) {
         size_t end = name.find('/', at);
         if (end == std::string::npos) end = name.size();
         if (name.compare(at, end - at, "..") == 0)
-            return "\"" + name + "\" goes up out of its folder with \"..\"; name the file by its path inside the book's folder";
+            return "\"" + name +
+                   "\" goes up out of its folder with \"..\"; name the file by its path inside the book's folder";
         at = end + 1;
     }
     return "";

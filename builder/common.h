@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every part of the book builder shares: the one error type that
 // carries a message naming file and place, file access that never leaves a
 // half-written file behind, UTF-8 source lines and the book's characters.

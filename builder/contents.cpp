@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/contents.h"
 
 #include <set>
@@ -185,7 +186,8 @@ std::vector<extra_picture> parse_extras(const std::string& file, const std::stri
         int entry = -1;
         if (!num.empty() && num.size() <= 3 && num.find_first_not_of("0123456789") == std::string::npos)
             entry = std::stoi(num);
-        if (entry < frame_entry || entry > last_entry) fail(lp, "an entry number 199..205 begins the line, not \"" + num + "\"");
+        if (entry < frame_entry || entry > last_entry)
+            fail(lp, "an entry number 199..205 begins the line, not \"" + num + "\"");
         if (!seen.insert(entry).second) fail(lp, "entry " + num + " given twice");
         extra_picture x;
         x.entry = entry;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contents menu (contents.txt) and the pictures no menu line opens
 // (extras.txt): what each menu line shows and where each item comes from.
 #ifndef LAPOZO_BUILDER_CONTENTS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sharing a fixed number of bytes out over items that can each take any
 // size in a range.
 #ifndef LAPOZO_BUILDER_DISTRIBUTE_H

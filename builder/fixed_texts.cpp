@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/fixed_texts.h"
 
 #include "builder/common.h"

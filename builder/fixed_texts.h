@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts compiled into the reader (book/fixed/): the help page, the info
 // page, the exit text, the credits text and the title line. Each has an
 // exact form; the builder lays them out and stops when a source misses it.

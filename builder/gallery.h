@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portraits side by side on one sheet, at the size the reader shows
 // them, each under its item's number: for a person to look the gallery
 // over without paging through the book.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hungarian hyphenation for the builder, from the patterns that Debian ships
 // (hyphen-hu) through libhyphen. Only the builder hyphenates, so every build
 // of the same sources gives the same bytes.

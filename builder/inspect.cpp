@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/inspect.h"
 
 #include <sys/stat.h>
@@ -125,7 +126,8 @@ std::vector<std::pair<size_t, std::string>> check_text_item(const uint8_t* d, si
                 out.emplace_back(i, "an inline picture without its index byte");
             } else {
                 int item = first_inline_picture_entry + 32 + static_cast<int8_t>(d[i + 1]);
-                if (item < first_inline_picture_entry || item > last_entry || item >= static_cast<int>(sizes.size()) || sizes[item] == 0)
+                if (item < first_inline_picture_entry || item > last_entry || item >= static_cast<int>(sizes.size()) ||
+                    sizes[item] == 0)
                     out.emplace_back(i, "an inline picture naming item " + std::to_string(item) +
                                             ", which holds no picture");
             }
@@ -147,7 +149,8 @@ std::vector<std::string> check_content(const std::string& file, const std::vecto
     const uint8_t* d = reinterpret_cast<const uint8_t*>(file.data());
     size_t size = file.size();
     if (sizes.size() != static_cast<size_t>(size_entries)) {
-        faults.push_back("size table: " + std::to_string(sizes.size()) + " entries, not " + std::to_string(size_entries));
+        faults.push_back("size table: " + std::to_string(sizes.size()) + " entries, not " +
+                         std::to_string(size_entries));
         return faults;
     }
 

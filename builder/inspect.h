@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading built files back: checking a content file, unpacking it into
 // UTF-8 texts and PNG pictures, and showing saved export files.
 #ifndef LAPOZO_BUILDER_INSPECT_H

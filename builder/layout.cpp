@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/layout.h"
 
 #include <algorithm>
@@ -578,7 +579,8 @@ class page_maker {
                 bool last = next_shown[j] == static_cast<long>(n);
                 if (last) {
                     if (j < n) continue;  // the same page as ending at n
-                    if (last_run && i > 0 && lines < balanced_last_page) c.broken[static_cast<int>(makeup_rule::last_page)]++;
+                    if (last_run && i > 0 && lines < balanced_last_page)
+                        c.broken[static_cast<int>(makeup_rule::last_page)]++;
                 } else {
                     if (!can[j] || !turn(j, c, nullptr, 0)) continue;
                     c = c + best[j];
@@ -755,7 +757,9 @@ std::vector<std::string> makeup_warnings(const laid_text& text) {
             case makeup_rule::lead_in: what = "ends with a lead-in whose passage begins on the next page"; break;
             case makeup_rule::passage_whole: what = "ends inside a passage that would fit on one page"; break;
             case makeup_rule::passage_sentence: what = "ends inside a passage in mid-sentence"; break;
-            case makeup_rule::last_page: what = "is the last and holds fewer than " + std::to_string(balanced_last_page) + " lines"; break;
+            case makeup_rule::last_page:
+                what = "is the last and holds fewer than " + std::to_string(balanced_last_page) + " lines";
+                break;
         }
         out.push_back(text.file + ": page " + std::to_string(f.page) + " " + what +
                       ": the make-up rules ranked above this one allow no better");

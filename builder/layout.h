@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text layout: a UTF-8 text source becomes the lines and pages of a text
 // item, in the book's encoding.
 //

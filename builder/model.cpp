@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/model.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "content/search.h"
 #include "platform/encoding.h"
 #include "platform/json_text.h"
+#include "platform/path.h"
 #include "platform/sha256.h"
 
 namespace builder {
@@ -158,7 +160,8 @@ std::vector<uint32_t> reader_pages(const std::string& content, uint32_t offset, 
 }
 
 std::string file_stem(const std::string& path) {
-    std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    std::string folder, base;
+    split_path(path, folder, base);
     size_t dot = base.rfind('.');
     if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
     // "00-bevezetes": the number before the name only orders the files.
@@ -268,7 +271,8 @@ class json_reader {
         return false;
     }
     void space() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t')) pos_++;
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t'))
+            pos_++;
     }
     bool literal(const char* word) {
         size_t n = std::char_traits<char>::length(word);
@@ -547,8 +551,10 @@ std::string model_json(const edition_model& m) {
     out += "\"edition\": {\"title\": " + json_string(m.title) + ", \"file\": " + json_string(m.content_file) +
            ", \"size\": " + std::to_string(m.size) + ", \"hash\": " + json_string(m.hash) + "},\n";
     out += "\"fixed\": {\"help\": " + json_string(m.fixed.help) + ",\n  \"info\": [";
-    for (size_t k = 0; k < m.fixed.info.size(); k++) out += std::string(k ? "," : "") + "\n  " + json_string(m.fixed.info[k]);
-    out += "],\n  \"credits\": " + json_string(m.fixed.credits) + ",\n  \"exit\": " + json_string(m.fixed.exit) + "},\n";
+    for (size_t k = 0; k < m.fixed.info.size(); k++)
+        out += std::string(k ? "," : "") + "\n  " + json_string(m.fixed.info[k]);
+    out += "],\n  \"credits\": " + json_string(m.fixed.credits) + ",\n  \"exit\": " + json_string(m.fixed.exit) +
+           "},\n";
     out += "\"lines\": [\n";
     for (size_t n = 0; n < m.lines.size(); n++) {
         const model_line& l = m.lines[n];
@@ -605,7 +611,7 @@ bool read_model_json(const std::string& json, edition_model& out, std::string& w
     m.size = static_cast<uint32_t>(number);
     if (m.hash.size() != static_cast<size_t>(edition_hash_digits) ||
         m.hash.find_first_not_of("0123456789abcdef") != std::string::npos)
-        return bad("the model's hash is not 12 hex digits");
+        return bad("the model's hash is not " + std::to_string(edition_hash_digits) + " hex digits");
     // The fixed screens' words came later: a model may lack them.
     if (const json_value* fixed = doc.get("fixed")) {
         const json_value* info = fixed->type == json_value::object ? fixed->get("info") : nullptr;
@@ -687,8 +693,8 @@ std::vector<catalogue_line> catalogue_of(const edition_model& m) {
 }
 
 void write_model(const edition_model& m, const std::string& out_dir, const std::string& data_cpp) {
-    size_t slash = data_cpp.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : data_cpp.substr(0, slash);
+    std::string dir, name;
+    split_path(data_cpp, dir, name);
     write_file_if_changed(join_path(dir, "book_model.cpp"), model_cpp(m));
     write_file_if_changed(join_path(dir, "book_text.cpp"), model_text_cpp(m));
     write_file_if_changed(join_path(dir, "book_no_text.cpp"), model_no_text_cpp(m));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model of the edition (content/model.h describes it), made from the
 // sources and the laid-out texts beside the book data, and written in its
 // two forms: C++ for the programs (book_model.cpp and book_text.cpp beside

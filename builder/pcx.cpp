@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "builder/pcx.h"
 
 #include <algorithm>
 
 #include "builder/common.h"
+#include "platform/kit.h"
 
 namespace builder {
 
@@ -97,8 +99,8 @@ std::string pcx_encoder::encode(size_t size) const {
     out[65] = 1;  // planes
     put_u16(out, 66, line_bytes_);
     put_u16(out, 68, 1);  // palette type
-    put_u16(out, 70, 640);
-    put_u16(out, 72, 480);
+    put_u16(out, 70, screen_width);
+    put_u16(out, 72, screen_height);
     out.reserve(size);
     for (const run& r : runs_) {
         size_t lo = piece_min(r.value, r.length), room = 2 * static_cast<size_t>(r.length) - lo;
@@ -139,7 +141,7 @@ bool read_pcx(const uint8_t* d, size_t size, pcx_picture& out, std::string& faul
     int width = static_cast<int>(get_u16(d + 8)) + 1;
     int height = static_cast<int>(get_u16(d + 10)) + 1;
     int bpl = static_cast<int>(get_u16(d + 66));
-    if (width > 640 || height > 480)
+    if (width > screen_width || height > screen_height)
         return bad(8, std::to_string(width) + "x" + std::to_string(height) + " is larger than the screen");
     if (bpl != ((width + 1) & ~1))
         return bad(66, "bytes per line " + std::to_string(bpl) + " for a width of " + std::to_string(width));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 256-colour PCX picture items: an encoder that meets an exact byte size by
 // how it splits runs and literals, and a strict reader for checking items.
 #ifndef LAPOZO_BUILDER_PCX_H

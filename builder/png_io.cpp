@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/png_io.h"
 
 #include <png.h>
@@ -10,10 +11,9 @@
 
 #include "builder/common.h"
 #include "platform/png_encode.h"
+#include "screen/ui.h"
 
 namespace builder {
-
-constexpr int first_picture_index = 7;
 
 namespace {
 
@@ -104,7 +104,7 @@ art::image read_png(const std::string& path) {
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
         fail(path + ": not a readable PNG (" + png.message + ")");
     png.format = PNG_FORMAT_RGBA;
-    if (png.width < 1 || png.height < 1 || png.width > 640 || png.height > 480) {
+    if (png.width < 1 || png.height < 1 || png.width > screen_width || png.height > screen_height) {
         std::string size = std::to_string(png.width) + "x" + std::to_string(png.height);
         png_image_free(&png);
         fail(path + ": " + size + " is larger than the screen");
@@ -127,7 +127,7 @@ art::image read_png(const std::string& path) {
     img.height = static_cast<int>(png.height);
     img.pixels.resize(static_cast<size_t>(img.width) * img.height);
     std::map<uint32_t, uint8_t> index;
-    int next = first_picture_index;
+    int next = first_picture_pixel;
     for (size_t i = 0; i < img.pixels.size(); i++) {
         const uint8_t* p = &rgba[4 * i];
         if (p[3] < 128) {
@@ -138,8 +138,9 @@ art::image read_png(const std::string& path) {
         auto it = index.find(key);
         if (it == index.end()) {
             if (next > 255)
-                fail(path + ": more than " + std::to_string(256 - first_picture_index) +
-                     " colours; a picture of the book has palette entries 7..255 only");
+                fail(path + ": more than " + std::to_string(256 - first_picture_pixel) +
+                     " colours; a picture of the book has palette entries " + std::to_string(first_picture_pixel) +
+                     "..255 only");
             it = index.emplace(key, static_cast<uint8_t>(next)).first;
             img.palette[3 * next] = p[0];
             img.palette[3 * next + 1] = p[1];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG pictures in and out.
 #ifndef LAPOZO_BUILDER_PNG_IO_H
 #define LAPOZO_BUILDER_PNG_IO_H
@@ -9,10 +10,10 @@
 namespace builder {
 
 // Reads a PNG (palette, grey or RGB, with or without alpha). Its visible
-// colours become palette entries 7..255 in the order they first appear;
-// pixels with alpha below 128 become index 0, which the reader replaces by
-// the colour to their left. More than 249 visible colours is an error that
-// names the file.
+// colours become palette entries first_picture_pixel (screen/ui.h) to 255
+// in the order they first appear; pixels with alpha below 128 become index
+// 0, which the reader replaces by the colour to their left. More visible
+// colours than those entries is an error that names the file.
 art::image read_png(const std::string& path);
 
 // An 8-bit palette PNG with all 256 palette entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/search.h"
 
 #include <ostream>
@@ -5,6 +6,7 @@
 #include "builder/common.h"
 #include "content/address.h"
 #include "content/search.h"
+#include "platform/path.h"
 #include "platform/sha256.h"
 
 namespace builder {
@@ -89,8 +91,9 @@ int run_search(const std::string& file, const std::vector<std::string>& words, s
         if (g_compiled && g_compiled->hash == hash) {
             model = g_compiled;
         } else {
-            size_t slash = file.rfind('/');
-            std::string beside = (slash == std::string::npos ? std::string() : file.substr(0, slash + 1)) + "book.json";
+            std::string folder, name;
+            split_path(file, folder, name);
+            std::string beside = folder + "book.json";
             if (file_exists(beside) && read_model_json(read_file(beside), json_model, why) && json_model.hash == hash)
                 model = &json_model;
             else

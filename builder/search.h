@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo-book search: the pages of an edition that hold all the words of a
 // query, found the way content/search.h defines.
 #ifndef LAPOZO_BUILDER_SEARCH_H

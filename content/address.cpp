@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "content/address.h"
+
+#include <cstring>
 
 #include "content/model.h"
 
@@ -58,17 +61,18 @@ address_status parse_address_in(const catalogue_line* lines, const char* edition
         while (s < end && digit(*s) && s - first < 6) page = page * 10 + (*s++ - '0');
         if (s == first || (s < end && digit(*s))) return address_malformed;
     }
+    // An edition is named by as many hex digits as this one's hash has.
     const char* hash = nullptr;
+    const size_t hash_digits = std::strlen(edition_hash);
     if (s < end && *s == '@') {
         hash = ++s;
         while (s < end && hex_digit(*s)) ++s;
-        if (s - hash != 12) return address_malformed;
+        if (static_cast<size_t>(s - hash) != hash_digits) return address_malformed;
     }
     if (s != end) return address_malformed;
     if (hash) {
-        for (int i = 0; i < 12; ++i)
+        for (size_t i = 0; i < hash_digits; ++i)
             if (lower(hash[i]) != edition_hash[i]) return address_other_edition;
-        if (edition_hash[12] != '\0') return address_other_edition;
     }
 
     bool number = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Addresses of the book's pages, the same in every front end: a text's
 // number as the contents prints it, or the name of a line that has none,
 // then a slash and the page ("42/3", "kislexikon/5"; "42" alone is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the content file is the book's, whole and unharmed. The book
 // itself never asks, and goes on with whatever it finds; these checks only
 // tell the person reading, through announce_file (platform/kit.h), so that

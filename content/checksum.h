@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checksum of the content file's header and items: CRC-32 with the
 // polynomial of zlib and PNG. The builder writes it; the reader checks it.
 // Header-only, so that both share the one definition.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/content.h"
 
 uint32_t text_item_offset(int16_t n) {

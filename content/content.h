@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the content file's items start.
 #ifndef LAPOZO_CONTENT_CONTENT_H
 #define LAPOZO_CONTENT_CONTENT_H

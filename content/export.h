@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef LAPOZO_CONTENT_EXPORT_H
 #define LAPOZO_CONTENT_EXPORT_H
 

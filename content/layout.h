@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content file's fixed layout: its names, its size, where the text and
 // picture areas begin, the entries of the size table and the fixed items.
 // The reader's tables rest on these values; the builder lays the file out to

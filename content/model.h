@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model of the edition, one place for what the book is beside its
 // bytes: the catalogue (what each contents line is and opens), how the
 // article reader pages every text, the plain words of every page, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "content/picture.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@ namespace {
 
 constexpr uint32_t header_size = 128;
 constexpr uint32_t palette_size = 768;
-// A picture's own colours are the DAC entries from here on; the ones below
-// belong to the screen's frame and text.
-constexpr int16_t first_picture_colour = 6;
 // Room behind the rows for the fixed-size stores of a run and the part of a
 // run that belongs to the next row.
 constexpr size_t row_slack = 128;
@@ -31,8 +29,8 @@ public:
     // which then holds its state in registers.
     __attribute__((noinline)) void paint(uint32_t i, const uint8_t* row, uint32_t count) {
         int64_t y = int64_t(y0_) + i;
-        if (y < 0 || y >= 480) return;
-        int64_t lo = std::max<int64_t>(0, -int64_t(x0_)), hi = std::min<int64_t>(count, 640 - int64_t(x0_));
+        if (y < 0 || y >= screen_height) return;
+        int64_t lo = std::max<int64_t>(0, -int64_t(x0_)), hi = std::min<int64_t>(count, screen_width - int64_t(x0_));
         if (lo >= hi) return;
         int x = static_cast<int>(x0_ + lo), n = static_cast<int>(hi - lo);
         const uint8_t* src = row + lo;
@@ -188,8 +186,8 @@ bool show_picture(const char* file_name, uint32_t offset, int16_t x, int16_t y, 
     uint16_t height = static_cast<uint16_t>(le16(header + 10) - le16(header + 6) + 1);
     int32_t x0 = x, y0 = y;
     if (centre == 1) {
-        x0 = 320 - width / 2;
-        y0 = 240 - height / 2;
+        x0 = screen_width / 2 - width / 2;
+        y0 = screen_height / 2 - height / 2;
     }
     for (uint8_t& c : palette) c = static_cast<uint8_t>(c / 4);
     static const uint8_t black[palette_size] = {};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef LAPOZO_CONTENT_PICTURE_H
 #define LAPOZO_CONTENT_PICTURE_H
 

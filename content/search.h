@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching the book's words the way readers type them. This is the one
 // definition of the folding and matching; any other search of the book (the
 // web page's, in JavaScript) does exactly this.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # lapozo as a desktop program: the icon, the launcher, the install rules and
 # the Debian package. Included from the top CMakeLists.txt once every program
 # target is defined.
@@ -81,10 +82,17 @@ install(TARGETS lapozo-book RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${LAPOZO_DOCS}/lapozo-book.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${LAPOZO_DOCS}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lapozo)
-# The content file's name, as the reader has it.
-file(STRINGS ${CMAKE_SOURCE_DIR}/content/layout.h name_line REGEX "content_file_name\\[\\] = \"")
-string(REGEX REPLACE ".*= \"([^\"]+)\".*" "\\1" LAPOZO_CONTENT_NAME "${name_line}")
-install(FILES "${BOOK_OUT}/${LAPOZO_CONTENT_NAME}" DESTINATION ${LAPOZO_DATA_DIR})
+# The content file, by the name the edition's model gives it: the model is
+# there once the book is built, so the name is read when installing.
+set(data_destination "\${CMAKE_INSTALL_PREFIX}/${LAPOZO_DATA_DIR}")
+if(IS_ABSOLUTE "${LAPOZO_DATA_DIR}")
+  set(data_destination "${LAPOZO_DATA_DIR}")
+endif()
+install(CODE "
+  file(READ \"${BOOK_OUT}/book.json\" model)
+  string(JSON name GET \"\${model}\" edition file)
+  file(INSTALL DESTINATION \"${data_destination}\" TYPE FILE FILES \"${BOOK_OUT}/\${name}\")
+")
 if(TARGET lapozo)
   install(TARGETS lapozo RUNTIME DESTINATION ${LAPOZO_READER_DIR})
   install(PROGRAMS ${LAPOZO_PACKAGING}/lapozo-launcher

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The packaging's files that name the edition (its title, its content file),
 # made at build time from the edition's model, which the book's build writes:
 #   cmake -DMODEL=book.json -DSRC=packaging -DOUT=dir -DREADER_FROM_BIN=... -DDATA_FROM_BIN=... -P edition.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo-icon OUTDIR: the desktop icon, cut from the book's own screen frame.
 // The morning star that ends the title bar (the book is "Hajnalcsillag")
 // sits inside the frame's cyan band and blue rule, in the frame's colours,
@@ -59,7 +60,8 @@ art::image enlarged(const art::image& in, int k) {
     out.pixels.resize(size_t(out.width) * size_t(out.height));
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
-            out.pixels[size_t(y) * size_t(out.width) + size_t(x)] = in.pixels[size_t(y / k) * size_t(in.width) + size_t(x / k)];
+            out.pixels[size_t(y) * size_t(out.width) + size_t(x)] =
+                in.pixels[size_t(y / k) * size_t(in.width) + size_t(x / k)];
     return out;
 }
 
@@ -95,7 +97,9 @@ std::vector<uint8_t> resized(const std::vector<uint8_t>& in, int from, int to) {
             double tx;
             axis(x, x0, tx);
             for (int c = 0; c < 4; ++c) {
-                auto at = [&](int xx, int yy) { return double(in[(size_t(yy) * size_t(from) + size_t(xx)) * 4 + size_t(c)]); };
+                auto at = [&](int xx, int yy) {
+                    return double(in[(size_t(yy) * size_t(from) + size_t(xx)) * 4 + size_t(c)]);
+                };
                 double top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx;
                 double bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
                 out[(size_t(y) * size_t(to) + size_t(x)) * 4 + size_t(c)] =
@@ -122,7 +126,8 @@ void write_window_icon(const std::string& path, const art::image& icon) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) throw std::runtime_error(path + ": cannot write");
     std::fprintf(f, "// Drawn by lapozo-icon; not to be edited.\n#include \"platform/sdl/window_icon.h\"\n\n");
-    std::fprintf(f, "namespace sdl_backend {\nconst int window_icon_side = %d;\nconst uint8_t window_icon_rgba[] = {", big.width);
+    std::fprintf(f, "namespace sdl_backend {\nconst int window_icon_side = %d;\nconst uint8_t window_icon_rgba[] = {",
+                 big.width);
     for (size_t i = 0; i < px.size(); ++i) std::fprintf(f, "%s%u,", i % 16 ? "" : "\n", unsigned(px[i]));
     std::fprintf(f, "\n};\n}  // namespace sdl_backend\n");
     if (std::fclose(f) != 0) throw std::runtime_error(path + ": cannot write");

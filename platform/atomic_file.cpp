@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/atomic_file.h"
 
 #include <errno.h>
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+
+#include "platform/path.h"
 
 namespace atomic_file {
 
@@ -36,18 +39,6 @@ std::string unique_part() {
         v /= 36;
     }
     return s;
-}
-
-void split(const char* target, std::string& folder, std::string& base) {
-    std::string t = target;
-    size_t slash = t.rfind('/');
-    if (slash == std::string::npos) {
-        folder.clear();
-        base = t;
-    } else {
-        folder = t.substr(0, slash + 1);
-        base = t.substr(slash + 1);
-    }
 }
 
 // Moves from to to unless to exists. 1 moved, 0 taken, -1 the system cannot
@@ -113,7 +104,7 @@ bool begin(const char* target, new_file& f) {
         return false;
     }
     std::string folder, base;
-    split(target, folder, base);
+    split_path(target, folder, base);
     if (base.empty()) {
         errno = EISDIR;
         return false;
@@ -221,7 +212,7 @@ bool is_temporary_name(const char* name) {
 bool remove_leftover(const char* path) {
     if (!path) return false;
     std::string folder, base;
-    split(path, folder, base);
+    split_path(path, folder, base);
     if (!is_temporary_name(base.c_str())) return false;
     int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New files that appear whole or not at all, and never through a link.
 //
 // The bytes go to a temporary file created exclusively beside the target

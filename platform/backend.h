@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the common platform code asks of the backend an executable runs on
 // (the window, the web page, the scripted runner), and how its main runs the
 // program. Its input goes in through platform/input_queue.h. Never included

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/contrast.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ double contrast_to_black(const uint8_t colour[3]) { return (luminance(colour) + 
 void shown_colours(const uint8_t* dac, bool high_contrast, uint8_t rgb[768]) {
     for (int i = 0; i < 768; ++i) rgb[i] = dac_to_8bit(dac[i]);
     if (!high_contrast) return;
-    for (int e = 0; e < ui_entries; ++e) brighten(rgb + 3 * e);
+    for (int e = 0; e < first_picture_colour; ++e) brighten(rgb + 3 * e);
 }
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours a backend shows the screen in: the DAC's own, or the high
 // contrast that a reader may choose outside the book (the window's
 // --high-contrast; the web page's prefers-contrast). Only what is shown
@@ -8,9 +9,6 @@
 #include <cstdint>
 
 namespace platform {
-
-// The UI's palette entries, 0..5; the pictures have the rest.
-constexpr int ui_entries = 6;
 
 // 8-bit red, green, blue for each of the 256 entries of a 6-bit DAC. In
 // high contrast each UI entry's colour is shown at full brightness with its

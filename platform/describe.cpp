@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/describe.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen says (describe_screen in kit.h) in the forms the backends
 // and tests use: the one text form (the runner's `describe` files, the web
 // page's check of its accessibility tree), JSON for the web page, and the

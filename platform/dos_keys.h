@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys that type no character, as a DOS keyboard buffer holds them; one
 // table for every backend that has a keyboard.
 #ifndef LAPOZO_PLATFORM_DOS_KEYS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's one-byte text encoding: code page 437 with the Hungarian letters
 // at their CWI-2 places (o double acute 0x93, u double acute 0x96, ...).
 #ifndef LAPOZO_PLATFORM_ENCODING_H

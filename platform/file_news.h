@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file news of announce_file (platform/kit.h) as one plain English
 // sentence, for the backends that say it on a terminal: the window and the
 // scripted runner. Never included by program code.

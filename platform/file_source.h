@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program's files come from: the backend side of the file
 // services in platform/kit.h. Never included by program code.
 //
@@ -56,6 +57,10 @@ public:
     // `name`; nullptr when none can be made.
     virtual file_writer* create(const char* name) = 0;
 };
+
+// Whether the book's file system takes the two names for one: the same but
+// for case.
+bool same_file_name(const char* a, const char* b);
 
 // The source the kit calls; nullptr brings back the local disk.
 void set_file_source(file_source* s);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services: the program's handles over the chosen file source, the
 // local disk as the default source, and files served from memory. The book's
 // file system ignored case and reported names in upper case; Linux does
@@ -22,16 +23,11 @@
 #include "platform/backend.h"
 #include "platform/file_source.h"
 #include "platform/kit.h"
+#include "platform/path.h"
 
 namespace {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_nocase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (upper(*a) != upper(*b)) return false;
-    return *a == *b;
-}
 
 // '*' any run of characters, '?' one character; case is ignored.
 bool matches(const char* pattern, const char* name) {
@@ -60,22 +56,11 @@ bool is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// "dir/name" splits into "dir/" and "name"; a bare name lives in ".".
-void split_path(const std::string& path, std::string& dir, std::string& base) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        dir = ".";
-        base = path;
-    } else {
-        dir = path.substr(0, slash + 1);
-        base = path.substr(slash + 1);
-    }
-}
+// A folder as split_path gives it ("" the current one), as the system's
+// calls take it.
+const char* system_folder(const std::string& dir) { return dir.empty() ? "." : dir.c_str(); }
 
-std::string join(const std::string& dir, const char* name) {
-    if (dir == ".") return name;
-    return dir + name;
-}
+std::string join(const std::string& dir, const char* name) { return dir + name; }
 
 // A name with up to this many letters has its every case tried one by one
 // (1,024 looks at most); a longer one is looked for through the folder.
@@ -135,7 +120,7 @@ public:
     // 1 taken, 0 free, -1 not known this way.
     int taken(const std::string& dir, const std::string& base) {
         struct stat st;
-        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+        if (::stat(system_folder(dir), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
         bool same = st.st_dev == dev_ && st.st_ino == ino_;
         if (same && fd_ < 0) return -1;  // looked at already: not watchable
         if (!same || !catch_up()) {
@@ -167,12 +152,12 @@ private:
         dev_ = st.st_dev;
         ino_ = st.st_ino;
         struct statfs fs;
-        if (::statfs(dir.c_str(), &fs) != 0 || !local(fs.f_type)) return;
+        if (::statfs(system_folder(dir), &fs) != 0 || !local(fs.f_type)) return;
         fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (fd_ < 0) return;
         const uint32_t changes = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF | IN_ONLYDIR;
         // The watch before the look: nothing made in between is missed.
-        DIR* d = ::inotify_add_watch(fd_, dir.c_str(), changes) >= 0 ? ::opendir(dir.c_str()) : nullptr;
+        DIR* d = ::inotify_add_watch(fd_, system_folder(dir), changes) >= 0 ? ::opendir(system_folder(dir)) : nullptr;
         if (!d) {
             drop();
             return;
@@ -347,7 +332,7 @@ public:
         std::string dir, base;
         split_path(name, dir, base);
         if (base.empty()) return nullptr;
-        DIR* d = ::opendir(dir.c_str());
+        DIR* d = ::opendir(system_folder(dir));
         if (!d) {
             // A folder that may be entered but not listed: its names can
             // still be opened, each case by itself.
@@ -363,7 +348,7 @@ public:
         // choice does not depend on the directory's order.
         std::string best;
         while (dirent* e = ::readdir(d)) {
-            if (!same_nocase(e->d_name, base.c_str())) continue;
+            if (!platform::same_file_name(e->d_name, base.c_str())) continue;
             if (!best.empty() && best <= e->d_name) continue;
             if (is_regular_file(join(dir, e->d_name))) best = e->d_name;
         }
@@ -373,8 +358,8 @@ public:
     }
 
     bool list(const char* folder, void (*each)(const char*, bool, void*), void* context) override {
-        std::string dir = folder && *folder ? folder : ".";
-        DIR* d = ::opendir(dir.c_str());
+        std::string dir = folder ? folder : "";
+        DIR* d = ::opendir(system_folder(dir));
         if (!d) return false;
         while (dirent* e = ::readdir(d)) {
             if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
@@ -407,10 +392,10 @@ public:
         if (each_case_of(dir, base, &found, anything_at)) return found;
         // Too many letters for every case: one look through the folder, by
         // the names alone (whatever an entry is, it holds its name).
-        DIR* d = ::opendir(dir.c_str());
+        DIR* d = ::opendir(system_folder(dir));
         if (!d) return false;
         while (dirent* e = ::readdir(d))
-            if (same_nocase(e->d_name, base.c_str())) {
+            if (platform::same_file_name(e->d_name, base.c_str())) {
                 found = true;
                 break;
             }
@@ -460,7 +445,7 @@ const memory_file* memory_match(const char* name) {
     const memory_file* best = nullptr;
     for (const memory_file& m : g_memory) {
         if (m.name == name) return &m;
-        if (same_nocase(m.name.c_str(), name) && (!best || m.name < best->name)) best = &m;
+        if (platform::same_file_name(m.name.c_str(), name) && (!best || m.name < best->name)) best = &m;
     }
     return best;
 }
@@ -546,6 +531,12 @@ void collect(const char* name, bool folder, void* context) {
 
 namespace platform {
 
+bool same_file_name(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (upper(*a) != upper(*b)) return false;
+    return *a == *b;
+}
+
 bool file_source::taken(const char* name) {
     std::string dir, base;
     split_path(name, dir, base);
@@ -553,10 +544,10 @@ bool file_source::taken(const char* name) {
         const std::string* base;
         bool found;
     } l{&base, false};
-    list(dir == "." ? "" : dir.c_str(),
+    list(dir.c_str(),
          [](const char* entry, bool, void* context) {
              auto* c = static_cast<look*>(context);
-             if (same_nocase(entry, c->base->c_str())) c->found = true;
+             if (platform::same_file_name(entry, c->base->c_str())) c->found = true;
          },
          &l);
     return l.found;
@@ -684,7 +675,7 @@ int find_first(const char* pattern, dir_search* s, uint16_t attributes) {
     if (name_pattern.empty()) return 0;
     auto* state = new search_state;
     search_filter filter{&name_pattern, (attributes & find_folders) != 0, state};
-    if (!g_source->list(dir == "." ? "" : dir.c_str(), collect, &filter) || state->names.empty()) {
+    if (!g_source->list(dir.c_str(), collect, &filter) || state->names.empty()) {
         delete state;
         return 0;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a backend's user does with the pointer and the keys, reported as it
 // happens, and the one place where those reports become what the program
 // reads from the mouse driver and the keyboard buffer. Each backend only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/json_text.h"
 
 #include <cstdio>

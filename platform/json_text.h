@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A leaf of the platform that the builder shares: text as a JSON string.
 #ifndef LAPOZO_PLATFORM_JSON_TEXT_H
 #define LAPOZO_PLATFORM_JSON_TEXT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics kit, mouse driver, keyboard, console, delay and exit over an
 // in-memory screen; the backend only shows it and brings the input, which
 // reaches the driver and the keyboard buffer through platform/input_queue.
@@ -16,7 +17,7 @@
 
 // Aligned: copies of a whole frame from an unaligned source are many times
 // slower on some CPUs.
-alignas(64) uint8_t kit_detail::screen[kit_detail::width * kit_detail::height];
+alignas(64) uint8_t kit_detail::screen[screen_width * screen_height];
 bool kit_detail::graphics = false;
 bool kit_detail::changed = false;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer as the program sees it: the graphics kit's seven
 // operations, the mouse driver's functions, keyboard, console, delay, exit and
 // the file services. Program code includes this header and nothing of any
@@ -11,6 +12,9 @@
 #include <cstring>
 
 // ---- graphics kit -----------------------------------------------------------
+
+// The screen the kit draws on, in pixels; each holds a palette index.
+constexpr int screen_width = 640, screen_height = 480;
 
 // 0: no supported adapter; 1..20 a chipset family (16: VESA compatible).
 int16_t identify_adapter();
@@ -45,6 +49,11 @@ void fill_box(int16_t mode, int16_t colour, int16_t x1, int16_t y1, int16_t x2, 
 // Sets DAC entries first..last from table[3*first...], 6-bit values.
 // Returns 1, or 0 without change when the range is invalid.
 int16_t load_palette(const uint8_t* table, int16_t first, int16_t last);
+// Not the kit's own: how the book shares the DAC. The entries below this
+// one hold the UI's colours (screen/ui.h names them), the picture shown
+// last has the rest; a backend that shows the UI its own way (in high
+// contrast) goes by it.
+constexpr int16_t first_picture_colour = 6;
 
 // ---- mouse driver -----------------------------------------------------------
 
@@ -250,8 +259,7 @@ void announce_file(const char* name, int16_t news, uint32_t detail = 0);
 // so that the drawing loops can inline them. The screen they reach belongs to
 // the platform (platform/kit.cpp), and nothing else in the program names it.
 namespace kit_detail {
-constexpr int width = 640, height = 480;
-extern uint8_t screen[width * height];
+extern uint8_t screen[screen_width * screen_height];
 extern bool graphics;  // drawing is dropped in text mode
 extern bool changed;   // the screen differs from what a backend last showed
 // For each mask byte, the 8 pixels it covers: 0xFF where its bit is set, bit
@@ -266,10 +274,10 @@ void put_bits_clipped(int x, int y, const uint8_t* rows, int count, int16_t fg, 
 }  // namespace kit_detail
 
 inline void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y) {
-    if (!kit_detail::graphics || mode == 0 || static_cast<uint16_t>(x) >= kit_detail::width ||
-        static_cast<uint16_t>(y) >= kit_detail::height)
+    if (!kit_detail::graphics || mode == 0 || static_cast<uint16_t>(x) >= screen_width ||
+        static_cast<uint16_t>(y) >= screen_height)
         return;
-    uint8_t& p = kit_detail::screen[y * kit_detail::width + x];
+    uint8_t& p = kit_detail::screen[y * screen_width + x];
     uint8_t c = static_cast<uint8_t>(colour);
     switch (mode) {
     case 1: p = c; break;
@@ -283,7 +291,7 @@ inline void put_pixel(int16_t mode, int16_t colour, int16_t x, int16_t y) {
 // Inline as well: the reader draws some 1,800 glyphs a page.
 inline void put_bits(int x, int y, const uint8_t* rows, int count, int16_t fg, int16_t bg) {
     if (!kit_detail::graphics || count <= 0) return;
-    if (x < 0 || x > kit_detail::width - 8 || y < 0 || y > kit_detail::height - count) {
+    if (x < 0 || x > screen_width - 8 || y < 0 || y > screen_height - count) {
         kit_detail::put_bits_clipped(x, y, rows, count, fg, bg);
         return;
     }
@@ -291,9 +299,9 @@ inline void put_bits(int x, int y, const uint8_t* rows, int count, int16_t fg, i
     const uint64_t ones = 0x0101010101010101ull, fill = ones * static_cast<uint8_t>(fg);
     const bool keep = bg == -1;
     const uint64_t back = ones * static_cast<uint8_t>(bg);
-    uint8_t* to = &kit_detail::screen[y * kit_detail::width + x];
+    uint8_t* to = &kit_detail::screen[y * screen_width + x];
     bool wrote = false;
-    for (int r = 0; r < count; ++r, to += kit_detail::width) {
+    for (int r = 0; r < count; ++r, to += screen_width) {
         uint8_t bits = rows[r];
         if (keep && bits == 0) continue;
         uint64_t mask, p;
@@ -310,8 +318,8 @@ inline void put_bits(int x, int y, const uint8_t* rows, int count, int16_t fg, i
 }
 
 inline int16_t get_pixel(int16_t x, int16_t y) {
-    if (static_cast<uint16_t>(x) >= kit_detail::width || static_cast<uint16_t>(y) >= kit_detail::height) return 0;
-    return kit_detail::screen[y * kit_detail::width + x];
+    if (static_cast<uint16_t>(x) >= screen_width || static_cast<uint16_t>(y) >= screen_height) return 0;
+    return kit_detail::screen[y * screen_width + x];
 }
 
 #endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one PNG writer: an 8-bit paletted picture, encoded in memory, so that
 // each caller puts the bytes where and how it must (a screenshot never over
 // a file, a dump beside the script, a builder's output by rename). A leaf on

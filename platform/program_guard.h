@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: MIT
 // Force-included before every file of program code (app/, screen/, views/,
 // content/) by the build. Program code reaches files only through the file
 // services of platform/kit.h and the screen only through its pixel
-// operations, so the C library's file names and the kit's own storage are
-// poisoned here: any later use of one is a compile error, whatever the file
-// includes or declares by hand. (tests/backend_free.cmake checks the
-// includes and the compiled objects as well.)
+// operations, and it ends only through exit_program, so the C library's
+// file names, its calls that end the process or read its environment, and
+// the kit's own storage are poisoned here: any later use of one is a
+// compile error, whatever the file includes or declares by hand.
+// (tests/backend_free.cmake checks the includes and the compiled objects as
+// well.)
 #ifndef LAPOZO_PLATFORM_PROGRAM_GUARD_H
 #define LAPOZO_PLATFORM_PROGRAM_GUARD_H
 
@@ -37,6 +40,8 @@
 #pragma GCC poison fgetc fputc getc putc fgets fputs fprintf vfprintf fscanf vfscanf fflush setvbuf setbuf
 #pragma GCC poison tmpfile tmpnam printf vprintf puts putchar perror stdin stdout stderr
 #pragma GCC poison opendir readdir closedir fdopendir scandir ifstream ofstream fstream filebuf
+#pragma GCC poison exit _Exit quick_exit at_quick_exit atexit abort system getenv secure_getenv setenv unsetenv
+#pragma GCC poison putenv clearenv
 #pragma GCC poison kit_detail
 
 #endif

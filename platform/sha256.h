@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SHA-256, for the edition's identity: the builder names an edition by the
 // first 12 hex digits of its content file's hash, and the window hashes the
 // content file in its folder to know which edition a remembered place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's state behind kit.h, for backends and tests (never for
 // program code): the screen and the DAC to show or dump, and the inputs a
 // backend feeds in.
@@ -7,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/kit.h"
+
 namespace platform {
 
-constexpr int screen_width = 640;
-constexpr int screen_height = 480;
+using ::screen_height;
+using ::screen_width;
 constexpr size_t screen_bytes = size_t(screen_width) * screen_height;
 constexpr size_t dac_bytes = 768;
 

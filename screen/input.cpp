@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/input.h"
 
 #include "platform/kit.h"
@@ -34,19 +35,20 @@ uint16_t saved_background[box_h][box_w];
 void save_background(int16_t x, int16_t y) {
     for (int r = 0; r < box_h; ++r)
         for (int c = 0; c < box_w; ++c)
-            saved_background[r][c] = static_cast<uint16_t>(get_pixel(static_cast<int16_t>(x + c), static_cast<int16_t>(y + r)));
+            saved_background[r][c] = static_cast<uint16_t>(
+                get_pixel(static_cast<int16_t>(x + c), static_cast<int16_t>(y + r)));
 }
 
 void restore_background(int16_t x, int16_t y) {
     for (int r = 0; r < box_h; ++r)
-        for (int c = 0; c < box_w && x + c < 640; ++c)
+        for (int c = 0; c < box_w && x + c < screen_width; ++c)
             put_pixel(1, static_cast<int16_t>(saved_background[r][c]), static_cast<int16_t>(x + c),
                       static_cast<int16_t>(y + r));
 }
 
 void draw_shape(int shape, int16_t x, int16_t y) {
     for (int r = 0; r < box_h; ++r)
-        for (int c = 0; c < box_w && x + c < 640; ++c)
+        for (int c = 0; c < box_w && x + c < screen_width; ++c)
             if (pointer_shapes[shape][r] & (0x8000 >> c))
                 put_pixel(1, pointer_colour, static_cast<int16_t>(x + c), static_cast<int16_t>(y + r));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software pointer and the input wait.
 #ifndef LAPOZO_SCREEN_INPUT_H
 #define LAPOZO_SCREEN_INPUT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/palette.h"
 
 #include "platform/kit.h"
@@ -13,7 +14,7 @@ void black_colours(int16_t first, int16_t last) {
 
 void black_palette() { black_colours(0, 255); }
 
-void black_picture_palette() { black_colours(ui_colour_count, 255); }
+void black_picture_palette() { black_colours(first_picture_colour, 255); }
 
 void set_ui_colours(int16_t first, int16_t last) {
     uint8_t table[768] = {};

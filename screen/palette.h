@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen regions and the palette routines.
 #ifndef LAPOZO_SCREEN_PALETTE_H
 #define LAPOZO_SCREEN_PALETTE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/text.h"
 
 #include "platform/encoding.h"
@@ -14,7 +15,7 @@ void draw_text(const char* text, int16_t x, int16_t y, int16_t fg, int16_t bg, i
         if (c == byte_heading || c == byte_page) continue;  // menu markers take no room
         int32_t cx = x + a;
         a += 8;
-        if (cx <= -8 || cx >= 640) continue;  // wholly off the screen
+        if (cx <= -8 || cx >= screen_width) continue;  // wholly off the screen
         if (c == 0x20) {
             if (fill == 1)
                 fill_box(1, bg, static_cast<int16_t>(cx), y, static_cast<int16_t>(cx + 7),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8x16 bitmap font and text drawing.
 #ifndef LAPOZO_SCREEN_TEXT_H
 #define LAPOZO_SCREEN_TEXT_H

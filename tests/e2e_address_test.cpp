@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the book at an address: every page of every text, and every
 // picture, comes up exactly as the keys that walk there show it (screen and
 // palette), Esc then leads back to the same contents, and an address that
@@ -162,8 +163,9 @@ TEST(Address, TheRunnerOpensTheSamePageAsItsDumpsShow) {
         ASSERT_EQ(parse_address(a, p), address_ok);
         run_result walked = run_book(walk_to_line(p.line) + keys("down", p.page - 1) + "dump s\n");
         std::string dir = walked.dir + "/opened";
-        std::string cmd = "mkdir '" + dir + "' && cd '" + dir + "' && ln -s '" LAPOZO_BOOK_DIR "/lumen#3.exe' . && printf 'open " +
-                          std::string(a) + "\\ndump s\\n' | '" LAPOZO_HEADLESS_EXE "' - >/dev/null 2>&1; test $? -eq 3";
+        std::string cmd = "mkdir '" + dir + "' && cd '" + dir +
+                          "' && ln -s '" LAPOZO_BOOK_DIR "/lumen#3.exe' . && printf 'open " + std::string(a) +
+                          "\\ndump s\\n' | '" LAPOZO_HEADLESS_EXE "' - >/dev/null 2>&1; test $? -eq 3";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << a;
         auto read = [](const std::string& path) {
             std::ifstream in(path, std::ios::binary);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on the built book, driven by scripts.
 #include <gtest/gtest.h>
 
@@ -279,7 +280,8 @@ TEST(Reader, PagingKeysCounterAndSave) {
     run_result exit = run_book(open + "click 618 449\n");
     EXPECT_EQ(exit.result.status, 0);
     // A save writes the whole text, and the screen stays as it was.
-    run_result save = run_book(open + "key down\nmove 300 5\ndump before\nkey s\nclick 230 450\nmove 300 5\ndump after\n");
+    run_result save = run_book(open +
+                               "key down\nmove 300 5\ndump before\nkey s\nclick 230 450\nmove 300 5\ndump after\n");
     EXPECT_EQ(save.screen("before"), save.screen("after"));
     EXPECT_EQ(save.file("LM#031.txt"), item(118));
     EXPECT_EQ(save.file("LM#032.txt"), item(118));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screens say: the runner's `describe` files for the reference
 // screens, every page of every text against the model's words, a moved
 // highlight told on its own, and descriptions that change nothing of what
@@ -55,8 +56,11 @@ TEST(Describe, ReferenceScreensSayWhatIsOnThem) {
     const std::string title = edition.title;
     const screen screens[] = {
         {"credits picture", "", "Nyitólap, 1. oldal, összesen 2\n" + title + "\n\nGombok:\nTovább (szóköz)\n", {}, ""},
-        {"credits text", "key space\n",
-         "Nyitólap, 2. oldal, összesen 2\n" + title + "\n\n" + credits_words + "\n\nGombok:\nTovább (szóköz)\n", {}, ""},
+        {"credits text",
+         "key space\n",
+         "Nyitólap, 2. oldal, összesen 2\n" + title + "\n\n" + credits_words + "\n\nGombok:\nTovább (szóköz)\n",
+         {},
+         ""},
         {"contents, page 1",
          past_credits,
          "",
@@ -67,26 +71,36 @@ TEST(Describe, ReferenceScreensSayWhatIsOnThem) {
          past_credits + "key pgdn\nkey down\nkey down\n",
          "",
          {"Tartalomjegyzék, 2. oldal, összesen 9", title, "", "[19] Alcuin és a palotaiskola",
-          "[20] A székesegyházi iskolák", "[21] István király intelmei (kijelölve)", "[22] Pannonhalma és a korai iskolák"},
+          "[20] A székesegyházi iskolák", "[21] István király intelmei (kijelölve)",
+          "[22] Pannonhalma és a korai iskolák"},
          "[41] A jezsuiták Ratio Studioruma\n\n" + menu_buttons_middle},
-        {"an article's first page", to_sparta,
-         "Szöveg, 1. oldal, összesen 4\nSpárta: az állam nevelése\n\n" + std::string(page_texts[catalogue[9].first_page]) +
-             "\n\n" + text_buttons(true, false, "Kilépés a cikkből"),
-         {}, ""},
-        {"an article's middle page", to_sparta + "key down\nkey down\n",
+        {"an article's first page",
+         to_sparta,
+         "Szöveg, 1. oldal, összesen 4\nSpárta: az állam nevelése\n\n" +
+             std::string(page_texts[catalogue[9].first_page]) + "\n\n" + text_buttons(true, false, "Kilépés a cikkből"),
+         {},
+         ""},
+        {"an article's middle page",
+         to_sparta + "key down\nkey down\n",
          "Szöveg, 3. oldal, összesen 4\nSpárta: az állam nevelése\n\n" +
-             std::string(page_texts[catalogue[9].first_page + 2]) + "\n\n" + text_buttons(true, true, "Kilépés a cikkből"),
-         {}, ""},
-        {"a portrait", past_credits + "key pgdn\nkey pgdn\nkey pgdn\nkey pgdn\nkey pgdn\nkey enter\n",
+             std::string(page_texts[catalogue[9].first_page + 2]) + "\n\n" +
+             text_buttons(true, true, "Kilépés a cikkből"),
+         {},
+         ""},
+        {"a portrait",
+         past_credits + "key pgdn\nkey pgdn\nkey pgdn\nkey pgdn\nkey pgdn\nkey enter\n",
          "Arckép\n" + std::string(catalogue[123].title) +
              "\n\nGombok:\nKilépés a képből (Esc)\nMentés (s)\nKilépés a programból (F10)\n",
-         {}, ""},
+         {},
+         ""},
         {"help from the contents", past_credits + "key f1\n", help_screen, {}, ""},
         {"help from a text", to_sparta + "key down\nkey f1\n", help_screen, {}, ""},
-        {"the info page", past_credits + "key i\n",
+        {"the info page",
+         past_credits + "key i\n",
          "Információs oldal, 1. oldal, összesen 6\n\n" + std::string(info_page_words[0]) + "\n\n" +
              text_buttons(true, false, "Vissza"),
-         {}, ""},
+         {},
+         ""},
         {"the exit text", past_credits + "key f10\n", "Záró szöveg\n\n" + std::string(exit_words) + "\n", {}, ""},
     };
     for (const screen& s : screens) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program, or a routine of it, under the headless runner in a fresh
 // folder holding the built book, and reads back what it left.
 #ifndef LAPOZO_TESTS_HARNESS_H

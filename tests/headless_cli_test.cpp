@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo-headless as other programs run it: arguments, the script from a
 // file or standard input, console bytes on standard output, diagnostics on
 // standard error, the exit status; scripts that never end or are too long,
@@ -30,7 +31,8 @@ protected:
     // input from the file "in" there, output to "out" unless named); returns
     // its exit status, 124 when it had to be stopped after a minute.
     int run(const std::string& args, const std::string& out = "out") {
-        std::string cmd = "cd '" + dir_ + "' && timeout 60 '" LAPOZO_HEADLESS_EXE "' " + args + " <in >" + out + " 2>err";
+        std::string cmd = "cd '" + dir_ + "' && timeout 60 '" LAPOZO_HEADLESS_EXE "' " + args + " <in >" + out +
+                          " 2>err";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
@@ -41,7 +43,8 @@ protected:
         pid_t pid = fork();
         if (pid == 0) {
             if (chdir(dir_.c_str()) != 0) _exit(120);
-            int out = open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644), err = open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int out = open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                err = open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(121);
             rlimit r{limit, limit};
             if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(122);
@@ -114,7 +117,8 @@ TEST_F(HeadlessCli, ConsoleBytesGoToStandardOutput) {
 TEST_F(HeadlessCli, EndlessAndOversizedScriptsAreRefusedWithTheLineTheyReach) {
     put("in", "");
     EXPECT_EQ(run("/dev/zero"), 2);
-    EXPECT_NE(get("err").find("/dev/zero: line 1: the line is longer than 4096 bytes"), std::string::npos) << get("err");
+    EXPECT_NE(get("err").find("/dev/zero: line 1: the line is longer than 4096 bytes"), std::string::npos)
+        << get("err");
     EXPECT_LT(get("err").size(), 200u);
 
     std::string big;
@@ -166,7 +170,8 @@ TEST_F(HeadlessCli, AFailedOrKilledDumpLeavesTheEarlierOneWhole) {
     int status = run_limited("script", 100000, false);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 4) << get("err");
-    EXPECT_NE(get("err").find("script: line 2: cannot write shot.idx: File too large"), std::string::npos) << get("err");
+    EXPECT_NE(get("err").find("script: line 2: cannot write shot.idx: File too large"), std::string::npos)
+        << get("err");
     EXPECT_EQ(get("shot.idx"), idx);
     EXPECT_EQ(get("shot.pal"), pal);
     EXPECT_EQ(get("shot.png"), png);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted runner in-process: when script lines take effect, clicks,
 // typed-ahead keys, dumps and exit statuses, on a small program that waits
 // for input the way the book's screens do.
@@ -148,7 +149,8 @@ protected:
 // ---- when lines take effect ---------------------------------------------------
 
 TEST_F(Headless, DumpsAtRestShowThePointerWhereTheProgramDrawsIt) {
-    headless_result r = headless_run("dump start\nmove 100 50\ndump moved\nmove 5000 -3\ndump clamped\n", small_program);
+    headless_result r = headless_run("dump start\nmove 100 50\ndump moved\nmove 5000 -3\ndump clamped\n",
+                                     small_program);
     EXPECT_EQ(r.status, 3);
     std::string start = file("start.idx"), moved = file("moved.idx"), clamped = file("clamped.idx");
     ASSERT_EQ(start.size(), 307200u);

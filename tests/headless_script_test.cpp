@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runner's script: key names, every kind of bad line refused with its
 // line number before the program starts, and the bounds of what is read.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New files made whole or not at all, never through a link, never replacing.
 #include <gtest/gtest.h>
 #include <dirent.h>

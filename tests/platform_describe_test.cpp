@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The forms of a screen's description: the text form the runner writes, the
 // JSON the web page gets, and the sentences speech reads, over the whole
 // book's words as well.
@@ -110,13 +111,17 @@ TEST(DescribeForms, TheTextFormHasEachPartTheScreenHasInItsPlace) {
 TEST(DescribeForms, TheJsonFormHoldsTheSameWithItsTextAndSpeech) {
     sample s;
     std::string j = platform::description_json(s.d);
-    EXPECT_EQ(j.substr(0, j.find(",\"text\":")),
-              "{\"view\":\"contents\",\"change\":\"selection\",\"heading\":\"Tartalomjegyzék, 2. oldal, összesen 9\","
-              "\"title\":\"A könyv\",\"body\":\"Egy sor.\\nMásik sor.\",\"lines\":[{\"words\":\"Első rész\",\"heading\":true},"
-              "{\"words\":\"[1] Egy \\\"idézett\\\" cím\",\"heading\":false},{\"words\":\"Bevezetés\",\"heading\":false}],"
-              "\"selected\":1,\"buttons\":[{\"label\":\"Lapozás jobbra\",\"key\":\"pgdn\",\"say\":\"Page Down\","
-              "\"area\":[10,446,29,465]},{\"label\":\"Súgó\",\"key\":\"f1\",\"say\":\"F1\",\"area\":null}],\"page\":2,\"pages\":9,\"line\":-1");
-    EXPECT_NE(j.find(",\"text\":\"Tartalomjegyzék, 2. oldal, összesen 9\\nA könyv\\n\\nEgy sor."), std::string::npos) << j;
+    EXPECT_EQ(
+        j.substr(0, j.find(",\"text\":")),
+        "{\"view\":\"contents\",\"change\":\"selection\",\"heading\":\"Tartalomjegyzék, 2. oldal, összesen 9\","
+        "\"title\":\"A könyv\",\"body\":\"Egy sor.\\nMásik sor.\","
+        "\"lines\":[{\"words\":\"Első rész\",\"heading\":true},"
+        "{\"words\":\"[1] Egy \\\"idézett\\\" cím\",\"heading\":false},{\"words\":\"Bevezetés\",\"heading\":false}],"
+        "\"selected\":1,\"buttons\":[{\"label\":\"Lapozás jobbra\",\"key\":\"pgdn\",\"say\":\"Page Down\","
+        "\"area\":[10,446,29,465]},{\"label\":\"Súgó\",\"key\":\"f1\",\"say\":\"F1\",\"area\":null}],"
+        "\"page\":2,\"pages\":9,\"line\":-1");
+    EXPECT_NE(j.find(",\"text\":\"Tartalomjegyzék, 2. oldal, összesen 9\\nA könyv\\n\\nEgy sor."), std::string::npos)
+        << j;
     EXPECT_EQ(j.substr(j.find(",\"speech\":")),
               ",\"speech\":[\"Tartalomjegyzék, 2. oldal, összesen 9.\",\"A könyv\",\"Egy sor.\",\"Másik sor.\","
               "\"Első rész\",\"[1] Egy \\\"idézett\\\" cím, kijelölve\",\"Bevezetés\"]}");

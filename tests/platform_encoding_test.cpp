@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's encoding is kept as two hand-written tables, one per direction;
 // they must stay each other's inverse.
 #include <gtest/gtest.h>

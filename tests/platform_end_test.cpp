@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way the program ends: its status reaches run_program, from any
 // depth and whoever ends it, with everything on the way unwound.
 #include <gtest/gtest.h>

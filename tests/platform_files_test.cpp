@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening files without regard to case, the directory search by pattern, and
 // the file services' handles over the disk, memory and a source of their own.
 #include <gtest/gtest.h>

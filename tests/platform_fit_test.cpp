@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one rule by which every backend fills its space with the screen.
 #include <gtest/gtest.h>
 

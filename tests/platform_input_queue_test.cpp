@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one input queue, driven as each backend drives it (the window's events
 // piling up while the program is busy, the page's taps, the runner's lines
 // at rest), against the program's real input wait and key reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver's state and the keyboard buffer as the program reads them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics kit's operations on the in-memory screen and DAC.
 #include <gtest/gtest.h>
 
@@ -111,7 +112,8 @@ TEST_F(Kit, RowsAboveAThresholdStopAtTheFirstPixelAtOrBelowIt) {
             for (int low : lows) {
                 // Every pixel just above the threshold, but one at it.
                 uint8_t above = static_cast<uint8_t>(t < 0 ? 0 : t >= 255 ? 255 : t + 1);
-                for (size_t k = 0; k < row.size(); ++k) row[k] = static_cast<uint8_t>(above + (k % 3 == 0 && above < 255));
+                for (size_t k = 0; k < row.size(); ++k)
+                    row[k] = static_cast<uint8_t>(above + (k % 3 == 0 && above < 255));
                 if (t >= 0 && low >= 0) row[static_cast<size_t>(low)] = static_cast<uint8_t>(std::min(t, 255));
                 int want = 0;
                 while (want < p.count && int(row[static_cast<size_t>(want)]) > t) ++want;
@@ -146,16 +148,17 @@ TEST_F(Kit, MasksAreTheirPixels) {
         int16_t fg, bg;
         int count;  // 16: through draw_glyph, else put_bits over the glyph's rows
     } rows[] = {
-        {100, 100, 0x93, 1, -1, 16},   {100, 100, 0x93, 3, 0, 16},     {0, 0, 'W', 0x1F0F, 256, 16},
-        {632, 0, 'W', 7, -1, 16},      {0, 464, 'W', 7, -2, 16},       {632, 464, 'W', 7, 8, 16},
-        {-3, 100, 'M', 5, -1, 16},     {-7, 100, 'M', 5, 2, 16},       {636, 100, 'M', 5, 2, 16},
-        {639, 100, 'M', 5, -1, 16},    {100, -5, 'g', 5, 2, 16},       {100, -15, 'g', 5, -1, 16},
-        {100, 470, 'g', 5, 2, 16},     {100, 479, 'g', 5, -1, 16},     {-4, -4, 0xDB, 6, 1, 16},
-        {636, 476, 0xDB, 6, 1, 16},    {-8, 100, 0xDB, 6, 1, 16},      {640, 100, 0xDB, 6, 1, 16},
-        {100, -16, 0xDB, 6, 1, 16},    {100, 480, 0xDB, 6, 1, 16},     {-32768, -32768, 0xDB, 6, 1, 16},
-        {32767, 32767, 0xDB, 6, 1, 16}, {32765, 100, 0xDB, 6, 1, 16},  {200, 200, 0x20, 1, -1, 16},
-        {200, 200, 0x20, 1, 0, 16},    {-3, 200, 0x20, 1, -1, 16},     {300, 300, 'A', 9, -1, 1},
-        {300, 470, 'A', 9, 3, 10},     {633, 300, 0xDB, 6, 1, 16},     {300, 300, 'A', 9, 3, 0},       {300, 300, 'A', 9, 3, -4},
+        {100, 100, 0x93, 1, -1, 16},    {100, 100, 0x93, 3, 0, 16},   {0, 0, 'W', 0x1F0F, 256, 16},
+        {632, 0, 'W', 7, -1, 16},       {0, 464, 'W', 7, -2, 16},     {632, 464, 'W', 7, 8, 16},
+        {-3, 100, 'M', 5, -1, 16},      {-7, 100, 'M', 5, 2, 16},     {636, 100, 'M', 5, 2, 16},
+        {639, 100, 'M', 5, -1, 16},     {100, -5, 'g', 5, 2, 16},     {100, -15, 'g', 5, -1, 16},
+        {100, 470, 'g', 5, 2, 16},      {100, 479, 'g', 5, -1, 16},   {-4, -4, 0xDB, 6, 1, 16},
+        {636, 476, 0xDB, 6, 1, 16},     {-8, 100, 0xDB, 6, 1, 16},    {640, 100, 0xDB, 6, 1, 16},
+        {100, -16, 0xDB, 6, 1, 16},     {100, 480, 0xDB, 6, 1, 16},   {-32768, -32768, 0xDB, 6, 1, 16},
+        {32767, 32767, 0xDB, 6, 1, 16}, {32765, 100, 0xDB, 6, 1, 16}, {200, 200, 0x20, 1, -1, 16},
+        {200, 200, 0x20, 1, 0, 16},     {-3, 200, 0x20, 1, -1, 16},   {300, 300, 'A', 9, -1, 1},
+        {300, 470, 'A', 9, 3, 10},      {633, 300, 0xDB, 6, 1, 16},   {300, 300, 'A', 9, 3, 0},
+        {300, 300, 'A', 9, 3, -4},
     };
     std::vector<uint8_t> background(platform::screen_bytes), want(platform::screen_bytes);
     for (size_t k = 0; k < background.size(); ++k) background[k] = static_cast<uint8_t>(k * 13 + k / 640);

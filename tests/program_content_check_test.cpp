@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content file looked at before the book starts: cut short, too long,
 // damaged or another book's, each said in one sentence naming the file; the
 // book itself goes on as it would.

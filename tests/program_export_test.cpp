@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export numbering and the bytes of saved texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every clickable rectangle of the reader and the contents menu, clicked one
 // pixel inside and one pixel outside each of its edges.
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ std::vector<probe> probes(const rectangle& r) {
 }
 
 // The screen as the run left it: at rest after its last line.
-std::vector<uint8_t> final_screen() { return std::vector<uint8_t>(platform::screen(), platform::screen() + platform::screen_bytes); }
+std::vector<uint8_t> final_screen() {
+    return std::vector<uint8_t>(platform::screen(), platform::screen() + platform::screen_bytes);
+}
 
 std::string click_line(int x, int y, int button) {
     return "click " + std::to_string(x) + " " + std::to_string(y) + (button == 2 ? " right" : "") + "\n";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edition's model as the program has it: the catalogue against the
 // content file and the program's own item arithmetic, the reader's pages,
 // the edition's identity, addresses, and the search's folding and matching.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture decoder on hand-made items, well formed and hostile.
 #include <gtest/gtest.h>
 
@@ -281,7 +282,8 @@ TEST(Picture, RowsDrawWhatPixelByPixelDecodingDraws) {
         for (size_t k = 0; k < n; ++k) {
             unsigned kind = rnd(8);
             if (kind < 3)
-                p.data.push_back(static_cast<uint8_t>(0xC0 | (long_runs && rnd(long_runs + 1) == 0 ? 32 + rnd(32) : rnd(4))));
+                p.data.push_back(
+                    static_cast<uint8_t>(0xC0 | (long_runs && rnd(long_runs + 1) == 0 ? 32 + rnd(32) : rnd(4))));
             p.data.push_back(static_cast<uint8_t>(high ? 7 + rnd(0xC0 - 7) : rnd(3) == 0 ? rnd(12) : rnd(0xC0)));
         }
         p.data.resize(std::min(p.data.size(), room));

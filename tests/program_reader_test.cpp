@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader on hand-made texts: colours, paging both ways, coming back from
 // help and info, and a counter wider than two digits.
 #include <gtest/gtest.h>

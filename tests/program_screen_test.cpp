@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text drawing, palettes and the input wait, each run alone on the headless backend.
 #include <gtest/gtest.h>
 
@@ -237,7 +238,8 @@ TEST(InputWait, AfterAClickOfAnyButtonThePointerIsBackAtRest) {
         int wrong = 0;
         for (int row = 0; row < 10; ++row)
             for (int col = 0; col < 16; ++col)
-                wrong += pixel(s, 300 + col, 200 + row) != ((pointer_shapes[shape_arrow][row] & (0x8000 >> col)) ? 2 : 0);
+                wrong += pixel(s, 300 + col, 200 + row) !=
+                         ((pointer_shapes[shape_arrow][row] & (0x8000 >> col)) ? 2 : 0);
         EXPECT_EQ(wrong, 0) << button;
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one scratch folder of the tests: a new, empty folder under /tmp for a
 // test's files, removed with all it holds (parts made unreadable included)
 // when the object goes unless kept. No GoogleTest here, so fuzz targets and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test that runs in a new, empty folder of its own, removed afterwards.
 #ifndef LAPOZO_TESTS_SCRATCH_FOLDER_TEST_H
 #define LAPOZO_TESTS_SCRATCH_FOLDER_TEST_H

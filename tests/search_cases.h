@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search's table of cases (tests/search_cases.txt), which the web
 // page's tests read as well.
 #ifndef LAPOZO_TESTS_SEARCH_CASES_H

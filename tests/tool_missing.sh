@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Ends a test that cannot run because a tool is not installed: reported as
 # skipped (status 77) with the reason. Under CI (CI=true) the machine is meant
 # to have everything scripts/setup installs, so there it fails instead.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A test left out for a missing tool is reported as skipped with its reason,
 # and fails under CI.
 here=$(cd "$(dirname "$0")" && pwd)

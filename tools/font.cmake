@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The font table is made at build time from console-setup-linux's VGA16
 # fonts (public domain). The checksum pins the result: a different package
 # version that changes a glyph stops the build instead of changing the book.

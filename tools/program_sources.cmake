@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program's sources, one list for every build of it: the native targets
 # (CMakeLists.txt) and the web page (web/CMakeLists.txt). Set LAPOZO_ROOT to
 # the repository's folder before including this.

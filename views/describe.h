@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each screen of the book says, told to the platform once the screen
 // is drawn (describe_screen in platform/kit.h): the words come from the
 // edition's model, the labels of the frame's buttons as the help page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "views/exit_screen.h"
 
 #include "content/book_data.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The way out of the book from any screen.
 #ifndef LAPOZO_VIEWS_EXIT_SCREEN_H
 #define LAPOZO_VIEWS_EXIT_SCREEN_H

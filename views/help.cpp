@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "views/help.h"
 
 #include "content/book_data.h"
@@ -21,7 +22,8 @@ uint16_t show_help() {
             x = work_left;
             y += 16;
         } else {
-            if (x < 640 && y < 480) draw_glyph(b, static_cast<int16_t>(x), static_cast<int16_t>(y), colour, -1);
+            if (x < screen_width && y < screen_height)
+                draw_glyph(b, static_cast<int16_t>(x), static_cast<int16_t>(y), colour, -1);
             x += 8;
         }
     }

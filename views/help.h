@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef LAPOZO_VIEWS_HELP_H
 #define LAPOZO_VIEWS_HELP_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "views/menu.h"
 
 #include <cstring>
@@ -103,8 +104,8 @@ int16_t run_menu(const char* const* lines, int16_t sel, const menu_layout& layou
         while (!new_page) {
             uint8_t e = static_cast<uint8_t>(wait_input());
             if (click_x != 0 || click_y != 0) {
-                if (e == 1 && 30 < click_x && click_x < 624 && left < click_x && click_x < left + 556 && top < click_y &&
-                    click_y < top + 16 * rows) {
+                if (e == 1 && 30 < click_x && click_x < 624 && left < click_x && click_x < left + 556 &&
+                    top < click_y && click_y < top + 16 * rows) {
                     int16_t r = static_cast<int16_t>((click_y - top) / 16);
                     if (!is_heading(page_lines[r])) {
                         clear_page_counter();
@@ -114,6 +115,7 @@ int16_t run_menu(const char* const* lines, int16_t sel, const menu_layout& layou
                 }
                 e = apply_hot_spots(e, menu_hot_spots, sizeof menu_hot_spots / sizeof menu_hot_spots[0]);
             }
+            if (!acts_on(menu_keys, e)) continue;
             if (e == scan_right) e = scan_page_down;
             if (e == scan_left) e = scan_page_up;
             switch (e) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "views/page_counter.h"
 
 #include "platform/kit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page counter at the bottom centre: "current/total" in colour 3.
 #ifndef LAPOZO_VIEWS_PAGE_COUNTER_H
 #define LAPOZO_VIEWS_PAGE_COUNTER_H

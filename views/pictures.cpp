@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "views/pictures.h"
 
 #include "content/picture.h"

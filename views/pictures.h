@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the content file as the book shows them.
 #ifndef LAPOZO_VIEWS_PICTURES_H
 #define LAPOZO_VIEWS_PICTURES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "views/reader.h"
 
 #include "content/book_data.h"
@@ -42,16 +43,6 @@ struct info_level {
     info_level() { ++info_depth; }
     ~info_level() { --info_depth; }
 };
-
-bool accepted(uint8_t e) {
-    switch (e) {
-    case key_esc: case scan_home: case scan_up: case scan_left: case scan_right: case scan_end: case scan_down:
-    case scan_f1: case scan_f10: case 'i': case 'S': case 's':
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Moves P back to the page break before it, or to 0.
 void scan_back(const uint8_t* text, uint32_t& p) {
@@ -130,11 +121,11 @@ void read_article_at(const uint8_t* text, uint16_t L, int16_t left, int16_t top,
                     if (inline_picture(text[p], offset, entry_index) && x >= -32768 && x <= 32767 && y >= -32768 &&
                         y <= 32767)
                         show_picture_or_end(content_file_name, offset, static_cast<int16_t>(x),
-                                            static_cast<int16_t>(y), 1, 6, 1, entry_index, 0);
+                                            static_cast<int16_t>(y), 1, picture_threshold, 1, entry_index, 0);
                     break;
                 }
                 default:
-                    if (x > -8 && x < 640 && y > -16 && y < 480)
+                    if (x > -8 && x < screen_width && y > -16 && y < screen_height)
                         draw_glyph(b, static_cast<int16_t>(x), static_cast<int16_t>(y), colour, -1);
                     x += 8;
                     break;
@@ -161,7 +152,7 @@ void read_article_at(const uint8_t* text, uint16_t L, int16_t left, int16_t top,
                 e = static_cast<uint8_t>(wait_input());
                 if (click_x != 0 || click_y != 0)
                     e = apply_hot_spots(e, reader_hot_spots, sizeof reader_hot_spots / sizeof reader_hot_spots[0]);
-            } while (!accepted(e));
+            } while (!acts_on(reader_keys, e));
         }
         x = left;
         y = top;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the site folder from the build's outputs: every file whose content
 # can change gets the first 12 hex digits of its SHA-256 in its name, so a
 # host may keep it for a year; index.html, sw.js and the manifest keep fixed
@@ -8,11 +9,11 @@
 # FIRST_READS (lapozo-first-reads) says which and writes them out, in whole
 # blocks, as a small file of their own (first.HASH.bin, with its twin), so
 # they come compressed; without it the page asks for them by ranges.
-# The edition's model (MODEL, by default book.json beside BOOK) goes into
-# the site too, and the page's title, the content file's name and size come
-# from it.
-#   cmake -DSITE=... -DOUT=... -DWEB=... -DICONS=... -DBOOK=... [-DMODEL=...] [-DFIRST_READS=...] -P make_site.cmake
-foreach(v SITE OUT WEB ICONS BOOK)
+# BOOK_DIR is a native build's book folder: the edition's model (book.json)
+# goes into the site too, and the page's title and the content file's name
+# and size come from it; the content file is the one it names there.
+#   cmake -DSITE=... -DOUT=... -DWEB=... -DICONS=... -DBOOK_DIR=... [-DFIRST_READS=...] -P make_site.cmake
+foreach(v SITE OUT WEB ICONS BOOK_DIR)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "make_site.cmake needs -D${v}=")
   endif()
@@ -46,10 +47,7 @@ function(twin name)
 endfunction()
 
 # The edition's facts, from its model.
-if(NOT MODEL)
-  get_filename_component(book_dir "${BOOK}" DIRECTORY)
-  set(MODEL "${book_dir}/book.json")
-endif()
+set(MODEL "${BOOK_DIR}/book.json")
 if(NOT EXISTS "${MODEL}")
   message(FATAL_ERROR "no edition model at ${MODEL} (the native build writes book.json beside the content file)")
 endif()
@@ -58,6 +56,7 @@ string(JSON TITLE GET "${model_json}" edition title)
 string(JSON CONTENT_NAME GET "${model_json}" edition file)
 string(JSON CONTENT_SIZE GET "${model_json}" edition size)
 string(JSON EDITION GET "${model_json}" edition hash)
+set(BOOK "${BOOK_DIR}/${CONTENT_NAME}")
 # A shorter name for a phone's home screen: the title up to its first dash.
 string(FIND "${TITLE}" " - " dash)
 if(dash GREATER 0)
@@ -92,7 +91,8 @@ foreach(s 32 256 512)
     if(ICON_LIST)
       string(APPEND ICON_LIST ", ")
     endif()
-    string(APPEND ICON_LIST "{ \"src\": \"${ICON_${s}}\", \"sizes\": \"${s}x${s}\", \"type\": \"image/png\", \"purpose\": \"any\" }")
+    string(APPEND ICON_LIST "{ \"src\": \"${ICON_${s}}\", \"sizes\": \"${s}x${s}\", "
+           "\"type\": \"image/png\", \"purpose\": \"any\" }")
   else()
     message(FATAL_ERROR "no ${s}x${s} icon in ${ICONS}")
   endif()
@@ -130,7 +130,9 @@ string(SUBSTRING ${VERSION} 0 12 VERSION)
 set(ICONS_JSON "${ICON_LIST}")
 configure_file(${WEB}/index.html ${SITE}/index.html @ONLY)
 configure_file(${WEB}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
-set(FILES "'./', 'manifest.webmanifest', '${JS}', '${WASM}', '${CONTENT}', '${MODEL_FILE}', '${ICON_32}', '${ICON_256}', '${ICON_512}'")
+set(FILES "'./', 'manifest.webmanifest', '${JS}', '${WASM}', '${CONTENT}', '${MODEL_FILE}', "
+          "'${ICON_32}', '${ICON_256}', '${ICON_512}'")
+string(REPLACE ";" "" FILES "${FILES}")
 if(FIRST_PART)
   string(APPEND FILES ", '${FIRST_PART}'")
 endif()

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Serves the built page on 127.0.0.1: serve.py SITE_DIR [PORT]
 
 Prints the address on its first line, then logs requests to standard error.

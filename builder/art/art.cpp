@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/art/art.h"
 
 #include "builder/art/generators.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawn pictures of the book: each generator makes one indexed image from its
 // parameters. Sources name them as "@name key=value ..." (contents.txt,
 // extras.txt); the builder encodes the result as a PCX item.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/art/canvas.h"
 
 #include <algorithm>
@@ -5,8 +6,8 @@
 #include <stdexcept>
 
 #include "platform/encoding.h"
-
-extern const uint8_t font_table[4096];
+#include "screen/text.h"
+#include "screen/ui.h"
 
 namespace art {
 
@@ -160,7 +161,8 @@ rgb canvas::color(int index) const {
 void canvas::ramp(int first, int last, rgb from, rgb to) { ramp(first, last, std::vector<rgb>{from, to}); }
 
 void canvas::ramp(int first, int last, const std::vector<rgb>& stops) {
-    if (first < 7 || last > 255 || first > last) throw std::out_of_range("ramps lie within 7..255");
+    if (first < first_picture_pixel || last > 255 || first > last)
+        throw std::out_of_range("ramps lie within " + std::to_string(first_picture_pixel) + "..255");
     if (stops.size() < 2) throw std::invalid_argument("a ramp needs two colours");
     const int n = last - first;
     for (int k = 0; k <= n; ++k) {

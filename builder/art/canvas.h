@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing primitives shared by the picture generators: an indexed canvas with
 // its palette, shapes filled with a paint (one index, a dithered shade, a
 // hatching), seeded noise and lettering in the book's own font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures no menu line opens: the screen frame, the credits plate and
 // the info page's pictures.
 #include <cmath>
@@ -8,7 +9,6 @@
 #include "builder/art/generators.h"
 #include "builder/art/illus_kit.h"
 #include "screen/ui.h"
-
 
 namespace art {
 
@@ -21,12 +21,6 @@ namespace {
 // and 5 are blacked out while an article page is drawn, so the frame keeps
 // to 1, 2 and 3 and does not blink with the pages.
 constexpr int ink_blue = 1, ink_yellow = 2, ink_cyan = 3;
-
-struct slot {
-    int x0, x1;
-};
-constexpr slot slots[7] = {{12, 31}, {80, 99}, {151, 171}, {224, 244}, {392, 412}, {499, 519}, {606, 626}};
-constexpr int button_top = 445, button_bottom = 467;
 
 void rounded_plate(canvas& c, int x0, int y0, int x1, int y1) {
     c.fill_rect(x0 + 1, y0, x1 - 1, y1, ink_blue);
@@ -79,21 +73,23 @@ void bold_glyph(canvas& c, int cx, int y, const char* s) {
 }
 
 image make_frame() {
-    canvas c(640, 480, 0);
+    canvas c(screen_width, screen_height, 0);
     for (int k = 1; k < ui_colour_count; ++k)
         c.set_color(k, {ui_colours_8bit[k][0], ui_colours_8bit[k][1], ui_colours_8bit[k][2]});
+    auto outline = [&c](const region& r, int ink, int thickness) { c.rect(r.x1, r.y1, r.x2, r.y2, ink, thickness); };
+    auto fill = [&c](const region& r, int ink) { c.fill_rect(r.x1, r.y1, r.x2, r.y2, ink); };
 
     // Around the work area: a cyan band, a gap and a fine blue rule.
     // The bottom band ends one line above the buttons, so only the top
     // corners carry an ornament.
-    c.rect(10, 35, 628, 443, ink_cyan, 2);
-    c.rect(13, 38, 625, 440, ink_blue, 1);
+    outline(grown(work_area, 5, 5), ink_cyan, 2);
+    outline(grown(work_area, 2, 2), ink_blue, 1);
     for (const int x : {10, 627})
         c.fill_polygon({{x + 1.0, 31.0}, {x + 5.0, 36.0}, {x + 1.0, 41.0}, {x - 3.0, 36.0}}, ink_yellow);
 
     // The title plate and the bars that run from it to the corners.
-    c.rect(143, 5, 495, 29, ink_cyan, 2);
-    c.rect(146, 8, 492, 26, ink_blue, 1);
+    outline(grown(title_bar, 5, 5), ink_cyan, 2);
+    outline(grown(title_bar, 2, 2), ink_blue, 1);
     for (int side = 0; side < 2; ++side) {
         const int xa = side ? 500 : 30, xb = side ? 610 : 138;
         c.fill_rect(xa, 14, xb, 15, ink_cyan);
@@ -112,29 +108,29 @@ image make_frame() {
     // The button bar: a rail through the plates, the page counter in a box.
     c.fill_rect(12, 455, 626, 455, ink_cyan);
     c.fill_rect(12, 457, 626, 457, ink_cyan);
-    c.fill_rect(294, 448, 346, 472, 0);
-    c.rect(295, 449, 345, 471, ink_cyan, 1);
-    c.rect(297, 451, 343, 469, ink_blue, 1);
-    for (const slot& s : slots) {
-        c.fill_rect(s.x0 - 2, 455, s.x1 + 2, 457, 0);
-        rounded_plate(c, s.x0, button_top, s.x1, button_bottom);
+    fill(grown(page_counter_area, 6, 5), 0);
+    outline(grown(page_counter_area, 5, 4), ink_cyan, 1);
+    outline(grown(page_counter_area, 3, 2), ink_blue, 1);
+    for (const region& s : button_plates) {
+        c.fill_rect(s.x1 - 2, 455, s.x2 + 2, 457, 0);
+        rounded_plate(c, s.x1, s.y1, s.x2, s.y2);
     }
     const int cy = 456;
-    auto mid = [](const slot& s) { return (s.x0 + s.x1 + 1) / 2.0; };
-    arrow(c, mid(slots[0]), cy, +1);
-    arrow(c, mid(slots[1]), cy, -1);
-    return_arrow(c, mid(slots[2]) + 0.5, cy + 1.5);
-    floppy(c, slots[3].x0 + 3, 449);
-    bold_glyph(c, static_cast<int>(mid(slots[4])), 448, "?");
-    bold_glyph(c, static_cast<int>(mid(slots[5])), 448, "i");
-    const double xc = mid(slots[6]);
+    auto mid = [](button_plate p) { return (button_plates[p].x1 + button_plates[p].x2 + 1) / 2.0; };
+    arrow(c, mid(next_page_plate), cy, +1);
+    arrow(c, mid(previous_page_plate), cy, -1);
+    return_arrow(c, mid(back_plate) + 0.5, cy + 1.5);
+    floppy(c, button_plates[save_plate].x1 + 3, 449);
+    bold_glyph(c, static_cast<int>(mid(help_plate)), 448, "?");
+    bold_glyph(c, static_cast<int>(mid(info_plate)), 448, "i");
+    const double xc = mid(exit_plate);
     c.line(xc - 5, cy - 6, xc + 5, cy + 6, ink_yellow, 3.2);
     c.line(xc + 5, cy - 6, xc - 5, cy + 6, ink_yellow, 3.2);
 
     // The regions the program draws into stay open.
-    c.fill_rect(148, 10, 490, 24, 0);
-    c.fill_rect(15, 40, 623, 438, 0);
-    c.fill_rect(300, 453, 340, 467, 0);
+    fill(title_bar, 0);
+    fill(work_area, 0);
+    fill(page_counter_area, 0);
     return c.to_image();
 }
 
@@ -148,9 +144,10 @@ using kit::ramp;
 
 image make_credits() {
     const int w = 600, h = 390;
-    canvas c(w, h, 7);
+    canvas c(w, h, first_picture_pixel);
     kit::palette_plan pal(c);
-    const ramp sky = pal.make(56, {hex(0x050818), hex(0x101A44), hex(0x2A2A66), hex(0x6A3A78), hex(0xC8607A), hex(0xF4A868), hex(0xFCE2A0)});
+    const ramp sky = pal.make(56, {hex(0x050818), hex(0x101A44), hex(0x2A2A66), hex(0x6A3A78), hex(0xC8607A),
+                                   hex(0xF4A868), hex(0xFCE2A0)});
     // The star's glow starts from the sky's own colour at its height, so the halo fades into it.
     const ramp glow = pal.make(20, {hex(0x0C1434), hex(0x4A4A88), hex(0xB8B8E8), hex(0xFFFFFF)});
     const ramp gold = pal.make(16, {hex(0x6A4008), hex(0xD8A030), hex(0xFFE890), hex(0xFFFCE8)});
@@ -202,8 +199,10 @@ image make_credits() {
     c.text_set_centered(w / 2, ty, title, gilt(ty, 4), 4);
     // An ornamental rule with a diamond in the middle.
     for (int side : {-1, 1}) {
-        c.fill_rect(std::min(w / 2 + side * 16, w / 2 + side * 190), 189, std::max(w / 2 + side * 16, w / 2 + side * 190), 190, gold.at(0.6));
-        c.fill_rect(std::min(w / 2 + side * 30, w / 2 + side * 150), 193, std::max(w / 2 + side * 30, w / 2 + side * 150), 193, gold.at(0.4));
+        c.fill_rect(std::min(w / 2 + side * 16, w / 2 + side * 190), 189,
+                    std::max(w / 2 + side * 16, w / 2 + side * 190), 190, gold.at(0.6));
+        c.fill_rect(std::min(w / 2 + side * 30, w / 2 + side * 150), 193,
+                    std::max(w / 2 + side * 30, w / 2 + side * 150), 193, gold.at(0.4));
         c.fill_ellipse(w / 2 + side * 196, 189.5, 3, 3, gold.at(0.8));
     }
     c.fill_polygon({{w / 2.0, 182.0}, {w / 2.0 + 8, 190.0}, {w / 2.0, 198.0}, {w / 2.0 - 8, 190.0}}, gold.at(0.85));
@@ -217,12 +216,14 @@ image make_credits() {
 
     // Hills against the dawn, a village school with a lit window on the near one.
     std::vector<point> far{{0, double(horizon + 1)}};
-    for (int x = 0; x <= w; x += 5) far.push_back({double(x), horizon - 14 - 16 * std::sin(x * 0.011 + 0.7) - 6 * std::sin(x * 0.037)});
+    for (int x = 0; x <= w; x += 5)
+        far.push_back({double(x), horizon - 14 - 16 * std::sin(x * 0.011 + 0.7) - 6 * std::sin(x * 0.037)});
     far.push_back({double(w), double(h)});
     far.push_back({0, double(h)});
     c.fill_polygon(far, hill_far.graded([=](int, int y) { return 1.0 - (y - horizon + 40) / 80.0; }));
     std::vector<point> near{{0, double(h)}};
-    for (int x = 0; x <= w; x += 5) near.push_back({double(x), horizon + 22 - 18 * std::sin(x * 0.008 + 2.2) - 4 * std::sin(x * 0.05)});
+    for (int x = 0; x <= w; x += 5)
+        near.push_back({double(x), horizon + 22 - 18 * std::sin(x * 0.008 + 2.2) - 4 * std::sin(x * 0.05)});
     near.push_back({double(w), double(h)});
     c.fill_polygon(near, hill_near);
     // off to the right, the spire clear of the subtitle above it
@@ -236,7 +237,8 @@ image make_credits() {
     // A fine double rule in gold round it all, stars at the corners.
     c.rect(4, 4, w - 5, h - 5, gold.at(0.55), 2);
     c.rect(9, 9, w - 10, h - 10, gold.at(0.35), 1);
-    for (const auto& [x, y] : {std::pair{5.5, 5.5}, {w - 5.5, 5.5}, {5.5, h - 5.5}, {w - 5.5, h - 5.5}}) kit::star(c, x, y, 9, 2.5, 4, gold.at(0.9));
+    for (const auto& [x, y] : {std::pair{5.5, 5.5}, {w - 5.5, 5.5}, {5.5, h - 5.5}, {w - 5.5, h - 5.5}})
+        kit::star(c, x, y, 9, 2.5, 4, gold.at(0.9));
     return c.to_image();
 }
 
@@ -248,7 +250,7 @@ constexpr int photo_w = 112, photo_h = 120;
 
 // The editor: an open book and a quill, in sepia inside an oval.
 image photo_editor() {
-    canvas c(photo_w, photo_h, 7);
+    canvas c(photo_w, photo_h, first_picture_pixel);
     kit::palette_plan pal(c);
     const ramp sepia = pal.make(24, {hex(0x1E140C), hex(0x6A4E32), hex(0xC8A87C), hex(0xF4E4C4)});
     const double cx = photo_w / 2.0, cy = photo_h / 2.0;
@@ -294,17 +296,21 @@ image photo_editor() {
 
 // The programmer: a screen with a program on it and a keyboard, in cold blue light.
 image photo_programmer() {
-    canvas c(photo_w, photo_h, 7);
+    canvas c(photo_w, photo_h, first_picture_pixel);
     kit::palette_plan pal(c);
     const ramp blue = pal.make(20, {hex(0x04081A), hex(0x1A2A5A), hex(0x5A7AB8), hex(0xC8DCF8)});
     const ramp screen = pal.make(8, {hex(0x021A0E), hex(0x0E4A2A)});
     const int text = pal.one(hex(0x7AF0A8)), text_dim = pal.one(hex(0x3AA868)), case_ink = pal.one(hex(0xB8BCC0));
     const int case_dark = pal.one(hex(0x6A7078)), key = pal.one(hex(0xD8DCE0));
-    c.fill(blue.shaded([](int x, int y) { return 0.18 + 0.3 * std::exp(-std::pow((x - 56) / 60.0, 2) - std::pow((y - 50) / 50.0, 2)); }));
+    c.fill(blue.shaded([](int x, int y) {
+        return 0.18 + 0.3 * std::exp(-std::pow((x - 56) / 60.0, 2) - std::pow((y - 50) / 50.0, 2));
+    }));
     // The monitor: case, screen, stand.
     c.fill_rect(14, 12, 97, 82, case_ink);
     c.rect(14, 12, 97, 82, case_dark, 1);
-    c.fill_rect(22, 18, 89, 70, screen.graded([](int x, int y) { return 0.9 - 0.6 * (std::pow((x - 55) / 40.0, 2) + std::pow((y - 44) / 30.0, 2)); }));
+    c.fill_rect(22, 18, 89, 70, screen.graded([](int x, int y) {
+        return 0.9 - 0.6 * (std::pow((x - 55) / 40.0, 2) + std::pow((y - 44) / 30.0, 2));
+    }));
     // A short program and its run, in a 3x5 screen font of its own: the
     // book's font thinned to this size cannot be read.
     static const struct {
@@ -315,7 +321,8 @@ image photo_programmer() {
         {'4', "#.##.####..#..#"}, {'5', "####..###..####"}, {'E', "####..####..###"}, {'F', "####..####..#.."},
         {'I', "###.#..#..#.###"}, {'N', "#.#####.##.##.#"}, {'O', "###.#.#.#.#.###"}, {'P', "####.####..#..."},
         {'R', "####.###.#.##.#"}, {'T', "###.#..#..#..#."}, {'U', "#.##.##.##.####"}, {'X', "#.##.#.#.#.##.#"},
-        {'=', "...###...###..."}, {'K', "#.##.###.#.##.#"}, {'A', "###.#.####.##.#"}, {'Y', "#.##.#.#..#..#."}, {'D', "##.#.##.##.###."},
+        {'=', "...###...###..."}, {'K', "#.##.###.#.##.#"}, {'A', "###.#.####.##.#"}, {'Y', "#.##.#.#..#..#."},
+        {'D', "##.#.##.##.###."},
     };
     const char* lines[] = {"10 FOR I=1 TO 3", "20 PRINT I", "30 NEXT I", "RUN", "1", "2", "3", "READY"};
     for (int k = 0; k < 8; ++k)
@@ -323,7 +330,8 @@ image photo_programmer() {
             for (const auto& g : glyphs)
                 if (g.ch == lines[k][i])
                     for (int p = 0; p < 15; ++p)
-                        if (g.rows[p] == '#') c.set(25 + static_cast<int>(i) * 4 + p % 3, 21 + k * 6 + p / 3, k >= 3 ? text_dim : text);
+                        if (g.rows[p] == '#')
+                            c.set(25 + static_cast<int>(i) * 4 + p % 3, 21 + k * 6 + p / 3, k >= 3 ? text_dim : text);
     c.fill_rect(25, 69, 27, 69, text);  // the cursor
     c.fill_rect(48, 83, 63, 90, case_dark);
     c.fill_rect(36, 90, 75, 93, case_ink);
@@ -332,7 +340,8 @@ image photo_programmer() {
     for (int row = 0; row < 3; ++row)
         for (int k = 0; k < 12; ++k) {
             const double x = 12 + k * 7.6 + row * 1.5 - row * 0.5, y = 102 + row * 4;
-            c.fill_rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 5, static_cast<int>(y) + 2, key);
+            c.fill_rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 5, static_cast<int>(y) + 2,
+                        key);
         }
     c.fill_rect(34, 114, 80, 114, case_dark);
     return c.to_image();
@@ -341,11 +350,12 @@ image photo_programmer() {
 // The graphic artist: palette and brush, flat colours in the manner of a
 // poster (this picture's item is the smallest, so it has to code tightly).
 image photo_artist() {
-    canvas c(photo_w, photo_h, 7);
+    canvas c(photo_w, photo_h, first_picture_pixel);
     kit::palette_plan pal(c);
     const int ground = pal.one(hex(0xE8D8B8)), ground_dark = pal.one(hex(0xC8B48E));
     const int wood = pal.one(hex(0xC88A4A)), wood_dark = pal.one(hex(0x8A5A2A));
-    const int paints[5] = {pal.one(hex(0xD82A2A)), pal.one(hex(0xF0C020)), pal.one(hex(0x2A62C8)), pal.one(hex(0x2A9A4A)), pal.one(hex(0xFFFFFF))};
+    const int paints[5] = {pal.one(hex(0xD82A2A)), pal.one(hex(0xF0C020)), pal.one(hex(0x2A62C8)),
+                           pal.one(hex(0x2A9A4A)), pal.one(hex(0xFFFFFF))};
     const int handle = pal.one(hex(0x2A2A2A)), ferrule = pal.one(hex(0xB8B8B8)), bristle = pal.one(hex(0x6A1A6A));
     c.fill(ground);
     c.fill_rect(0, 96, photo_w - 1, photo_h - 1, ground_dark);
@@ -373,7 +383,7 @@ image photo_artist() {
 
 // The reader for the press: a magnifying glass over a page of type, in greens.
 image photo_reader() {
-    canvas c(photo_w, photo_h, 7);
+    canvas c(photo_w, photo_h, first_picture_pixel);
     kit::palette_plan pal(c);
     const ramp paper = pal.make(10, {hex(0x8A9A84), hex(0xE4ECD8), hex(0xF8FCF0)});
     const int ink = pal.one(hex(0x1E2A1E)), red = pal.one(hex(0xB02A1E));
@@ -390,10 +400,13 @@ image photo_reader() {
         }
     // The lens enlarges one word, with a proof mark in the margin.
     const double lx = 50, ly = 50, lr = 30;
-    c.fill_ellipse(lx, ly, lr, lr, lens.graded([=](int x, int y) { return 0.6 + 0.4 * (1 - std::hypot(x - lx + 10, y - ly + 10) / 50.0); }));
+    c.fill_ellipse(lx, ly, lr, lr, lens.graded([=](int x, int y) {
+        return 0.6 + 0.4 * (1 - std::hypot(x - lx + 10, y - ly + 10) / 50.0);
+    }));
     c.text_smooth(lx - 24, ly - 16, "Ae", ink, 2);
     c.line(lx + 12, ly - 14, lx + 20, ly + 14, red, 2);
-    c.ellipse(lx, ly, lr + 2, lr + 2, brass.graded([=](int x, int y) { return kit::sphere_light(x, y, lx, ly, lr + 6); }), 5);
+    c.ellipse(lx, ly, lr + 2, lr + 2,
+              brass.graded([=](int x, int y) { return kit::sphere_light(x, y, lx, ly, lr + 6); }), 5);
     c.line(lx + 23, ly + 23, lx + 50, ly + 56, handle, 9);
     c.line(lx + 21, ly + 21, lx + 28, ly + 28, brass.at(0.6), 8);
     c.text(100, 2, "e", red);
@@ -406,7 +419,7 @@ image photo_reader() {
 // with its name; flat colours on black, so that it sits on the page.
 image make_info_picture() {
     const int w = 432, h = 334;
-    canvas c(w, h, 7);
+    canvas c(w, h, first_picture_pixel);
     kit::palette_plan pal(c);
     const int black = pal.one({0, 0, 0});
     const ramp disc = pal.make(10, {hex(0x0E1838), hex(0x22346A)});
@@ -423,7 +436,8 @@ image make_info_picture() {
         for (int k = 0; k < 11; ++k) {
             const double a = (90 + side * (24 + k * 11)) * kit::pi / 180;
             const double lx = cx + 100 * std::cos(a), ly = cy + 100 * std::sin(a);
-            c.fill_polygon(kit::turned_ellipse(lx, ly, 11, 4.5, a * 180 / kit::pi + side * 60, 0, 360, 16), k % 2 ? leaf : leaf_dark);
+            c.fill_polygon(kit::turned_ellipse(lx, ly, 11, 4.5, a * 180 / kit::pi + side * 60, 0, 360, 16),
+                           k % 2 ? leaf : leaf_dark);
         }
     // The open book.
     const double by = cy + 52;
@@ -443,7 +457,8 @@ image make_info_picture() {
             c.line(cx + side * 10, y, cx + side * 62, y + 2, line_ink, 1.4);
         }
     }
-    c.fill_rect(static_cast<int>(cx) - 1, static_cast<int>(by - 44), static_cast<int>(cx), static_cast<int>(by), page_shade);
+    c.fill_rect(static_cast<int>(cx) - 1, static_cast<int>(by - 44), static_cast<int>(cx), static_cast<int>(by),
+                page_shade);
     // The morning star rising over it.
     kit::star(c, cx, cy - 42, 46, 7, 4, gold.at(0.95));
     kit::star(c, cx, cy - 42, 26, 6, 4, gold.at(0.7), -45);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three families of drawn pictures. Each returns true when it knows the
 // name (and then the result is in out, or err says what was wrong with the
 // parameters); false when the name is not one of its own.

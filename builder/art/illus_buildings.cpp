@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Illustrations of schools and colleges as simplified façades in their
 // landscape, each under its own sky and season.
 #include <algorithm>
@@ -13,8 +14,10 @@ namespace {
 
 // Sky and ground of a scene inside the plate, both banded by rows.
 void landscape(canvas& c, const plate& pl, int horizon, const ramp& sky, const ramp& ground) {
-    c.fill_rect(pl.x0, pl.y0, pl.x1, horizon, sky.graded([=](int, int y) { return (y - pl.y0) / double(horizon - pl.y0); }));
-    c.fill_rect(pl.x0, horizon + 1, pl.x1, pl.y1, ground.graded([=](int, int y) { return 0.3 + 0.7 * (y - horizon) / double(pl.y1 - horizon); }));
+    c.fill_rect(pl.x0, pl.y0, pl.x1, horizon,
+                sky.graded([=](int, int y) { return (y - pl.y0) / double(horizon - pl.y0); }));
+    c.fill_rect(pl.x0, horizon + 1, pl.x1, pl.y1,
+                ground.graded([=](int, int y) { return 0.3 + 0.7 * (y - horizon) / double(pl.y1 - horizon); }));
 }
 
 void clouds(canvas& c, int x, int y, double w, int ink, int shade) {
@@ -27,12 +30,14 @@ void clouds(canvas& c, int x, int y, double w, int ink, int shade) {
 // A broad-leaved tree: trunk and a crown of three shaded balls.
 void tree(canvas& c, double x, double base, double h, const ramp& leaves, int trunk) {
     const double r = h * 0.32;
-    c.fill_rect(static_cast<int>(x - h * 0.035), static_cast<int>(base - h * 0.55), static_cast<int>(x + h * 0.035), static_cast<int>(base), trunk);
+    c.fill_rect(static_cast<int>(x - h * 0.035), static_cast<int>(base - h * 0.55), static_cast<int>(x + h * 0.035),
+                static_cast<int>(base), trunk);
     const double cy = base - h + r;
     const double offs[3][3] = {{-0.45, 0.25, 0.8}, {0.45, 0.3, 0.8}, {0.0, 0.0, 1.0}};
     for (const auto& o : offs) {
         const double bx = x + o[0] * r, by = cy + o[1] * r, br = r * o[2];
-        c.fill_ellipse(bx, by, br, br * 0.9, leaves.graded([=](int px, int py) { return sphere_light(px, py, bx, by, br) * 0.9; }));
+        c.fill_ellipse(bx, by, br, br * 0.9,
+                       leaves.graded([=](int px, int py) { return sphere_light(px, py, bx, by, br) * 0.9; }));
     }
 }
 
@@ -41,7 +46,8 @@ struct facade_style {
     int wall, wall_dark, trim, glass, frame;
 };
 
-void storeys(canvas& c, int x0, int x1, int base, int storeys_n, int storey_h, int bays, const facade_style& st, bool arched_top = false) {
+void storeys(canvas& c, int x0, int x1, int base, int storeys_n, int storey_h, int bays, const facade_style& st,
+             bool arched_top = false) {
     const int top = base - storeys_n * storey_h;
     c.fill_rect(x0, top, x1, base, st.wall);
     c.fill_rect(x0, base - 10, x1, base, st.wall_dark);
@@ -101,7 +107,12 @@ void baroque_tower(canvas& c, int cx, int w, int base, int top, const facade_sty
     c.fill_ellipse(cx, top + 72, 7, 7, st.glass);
     // The helmet: a bulb, a waist, a lantern and a smaller bulb.
     const double hb = top;
-    c.fill_polygon({{cx - w / 2.0 - 2, hb}, {cx - w * 0.55, hb - 14}, {cx - w * 0.2, hb - 34}, {cx + w * 0.2, hb - 34}, {cx + w * 0.55, hb - 14}, {cx + w / 2.0 + 2, hb}},
+    c.fill_polygon({{cx - w / 2.0 - 2, hb},
+                    {cx - w * 0.55, hb - 14},
+                    {cx - w * 0.2, hb - 34},
+                    {cx + w * 0.2, hb - 34},
+                    {cx + w * 0.55, hb - 14},
+                    {cx + w / 2.0 + 2, hb}},
                    roof.graded([=](int x, int) { return cylinder_light((x - cx) / (w * 0.55)); }));
     c.fill_rect(cx - 5, static_cast<int>(hb - 50), cx + 5, static_cast<int>(hb - 34), st.wall);
     c.fill_ellipse(cx, hb - 56, 8, 9, roof.graded([=](int x, int y) { return sphere_light(x, y, cx, hb - 56, 9); }));
@@ -112,7 +123,13 @@ void baroque_tower(canvas& c, int cx, int w, int base, int top, const facade_sty
 void fence(canvas& c, int x0, int x1, int base, int h, int ink) {
     c.fill_rect(x0, base - h + 4, x1, base - h + 6, ink);
     c.fill_rect(x0, base - 6, x1, base - 4, ink);
-    for (int x = x0; x <= x1; x += 7) c.fill_polygon({{x - 1.5, base + 0.0}, {x - 1.5, base - h + 2.0}, {x + 0.0, base - h - 1.0}, {x + 1.5, base - h + 2.0}, {x + 1.5, base + 0.0}}, ink);
+    for (int x = x0; x <= x1; x += 7)
+        c.fill_polygon({{x - 1.5, base + 0.0},
+                        {x - 1.5, base - h + 2.0},
+                        {x + 0.0, base - h - 1.0},
+                        {x + 1.5, base - h + 2.0},
+                        {x + 1.5, base + 0.0}},
+                       ink);
 }
 
 }  // namespace
@@ -126,8 +143,10 @@ image sarospatak(const std::string& cap) {
     const ramp grass = s.pal.make(8, {hex(0x6A8A3A), hex(0x3E5E22)});
     const ramp leaves = s.pal.make(10, {hex(0x1E3A14), hex(0x4E7A2E), hex(0xA8C86A)});
     const ramp roof = s.pal.make(8, {hex(0x4A1E12), hex(0x9A4A2E)});
-    const facade_style st{s.pal.one(hex(0xE8CC88)), s.pal.one(hex(0xC0A468)), s.pal.one(hex(0xF8EED4)), s.pal.one(hex(0x4A6070)), s.pal.one(hex(0x5A4632))};
-    const int trunk = s.pal.one(hex(0x4A3420)), cloud = s.pal.one(hex(0xFAFAF4)), cloud_shade = s.pal.one(hex(0xD8E2EA));
+    const facade_style st{s.pal.one(hex(0xE8CC88)), s.pal.one(hex(0xC0A468)), s.pal.one(hex(0xF8EED4)),
+                          s.pal.one(hex(0x4A6070)), s.pal.one(hex(0x5A4632))};
+    const int trunk = s.pal.one(hex(0x4A3420)), cloud = s.pal.one(hex(0xFAFAF4)),
+              cloud_shade = s.pal.one(hex(0xD8E2EA));
     const int path = s.pal.one(hex(0xC8B894)), tympanum = s.pal.one(hex(0xF0DCA0));
 
     const int horizon = 262;
@@ -146,7 +165,8 @@ image sarospatak(const std::string& cap) {
     c.fill_ellipse(288, base - 2 * sh - 22, 7, 7, st.trim);
     c.fill_rect(288, base - 2 * sh - 28, 288, base - 2 * sh - 22, st.frame);
     door(c, 288, base, 22, 40, st.frame, st.trim);
-    c.fill_polygon({{276.0, base + 0.0}, {300.0, base + 0.0}, {340.0, double(s.pl.y1)}, {236.0, double(s.pl.y1)}}, path);
+    c.fill_polygon({{276.0, base + 0.0}, {300.0, base + 0.0}, {340.0, double(s.pl.y1)}, {236.0, double(s.pl.y1)}},
+                   path);
     // Old trees of the college garden.
     tree(c, 60, 300, 120, leaves, trunk);
     tree(c, 520, 306, 130, leaves, trunk);
@@ -164,8 +184,10 @@ image debrecen(const std::string& cap) {
     const ramp ground = s.pal.make(8, {hex(0x8A8060), hex(0x5A5038)});
     const ramp copper = s.pal.make(8, {hex(0x2A5A4A), hex(0x7AB09A)});
     const ramp roof = s.pal.make(8, {hex(0x3A2A22), hex(0x7A5A48)});
-    const facade_style st{s.pal.one(hex(0xE6DCC6)), s.pal.one(hex(0xB8AC94)), s.pal.one(hex(0xF6F0E2)), s.pal.one(hex(0x3A4A5A)), s.pal.one(hex(0x5A4E42))};
-    const facade_style church{s.pal.one(hex(0xF0E6C8)), s.pal.one(hex(0xC6B890)), s.pal.one(hex(0xFFFAEC)), s.pal.one(hex(0x4A4A52)), s.pal.one(hex(0x6A5A44))};
+    const facade_style st{s.pal.one(hex(0xE6DCC6)), s.pal.one(hex(0xB8AC94)), s.pal.one(hex(0xF6F0E2)),
+                          s.pal.one(hex(0x3A4A5A)), s.pal.one(hex(0x5A4E42))};
+    const facade_style church{s.pal.one(hex(0xF0E6C8)), s.pal.one(hex(0xC6B890)), s.pal.one(hex(0xFFFAEC)),
+                              s.pal.one(hex(0x4A4A52)), s.pal.one(hex(0x6A5A44))};
     const int cross = s.pal.one(hex(0x2A2418)), lamp = s.pal.one(hex(0x2A2A2A)), glow = s.pal.one(hex(0xFFE6A0));
 
     const int horizon = 270;
@@ -218,8 +240,10 @@ image nagyszombat(const std::string& cap) {
     const ramp ground = s.pal.make(8, {hex(0xB8A888), hex(0x8A7A5E)});
     const ramp helmet = s.pal.make(8, {hex(0x1E2A2A), hex(0x5A6A6A)});
     const ramp roof = s.pal.make(8, {hex(0x4A2216), hex(0x8A4A30)});
-    const facade_style st{s.pal.one(hex(0xF2EEE4)), s.pal.one(hex(0xC8C2B2)), s.pal.one(hex(0xD8B470)), s.pal.one(hex(0x3A4A5A)), s.pal.one(hex(0x6A5232))};
-    const facade_style college{s.pal.one(hex(0xE6D4A8)), s.pal.one(hex(0xBCA880)), s.pal.one(hex(0xF6ECD2)), s.pal.one(hex(0x3E4E5E)), s.pal.one(hex(0x5A4632))};
+    const facade_style st{s.pal.one(hex(0xF2EEE4)), s.pal.one(hex(0xC8C2B2)), s.pal.one(hex(0xD8B470)),
+                          s.pal.one(hex(0x3A4A5A)), s.pal.one(hex(0x6A5232))};
+    const facade_style college{s.pal.one(hex(0xE6D4A8)), s.pal.one(hex(0xBCA880)), s.pal.one(hex(0xF6ECD2)),
+                               s.pal.one(hex(0x3E4E5E)), s.pal.one(hex(0x5A4632))};
     const int cross = s.pal.one(hex(0xD8B040));
     const int stone_ink = s.pal.one(hex(0x7A6E5A));
 
@@ -240,8 +264,12 @@ image nagyszombat(const std::string& cap) {
     door(c, cx, base, 30, 56, st.frame, st.trim);
     arched_window(c, cx - 12, base - 146, 24, 46, st.glass, st.frame, st.trim);
     // The curved gable between the towers.
-    c.fill_polygon({{fx0 + 10.0, base - 160.0}, {cx - 34.0, base - 186.0}, {cx - 20.0, base - 202.0}, {cx + 20.0, base - 202.0},
-                    {cx + 34.0, base - 186.0}, {fx1 - 10.0, base - 160.0}},
+    c.fill_polygon({{fx0 + 10.0, base - 160.0},
+                    {cx - 34.0, base - 186.0},
+                    {cx - 20.0, base - 202.0},
+                    {cx + 20.0, base - 202.0},
+                    {cx + 34.0, base - 186.0},
+                    {fx1 - 10.0, base - 160.0}},
                    st.wall);
     c.fill_ellipse(cx, base - 178, 10, 10, st.trim);
     c.fill_ellipse(cx, base - 178, 7, 7, st.glass);
@@ -274,7 +302,10 @@ image szarvas(const std::string& cap) {
     }
     // A long low school house under a thatched roof.
     const int hx0 = 150, hx1 = 430, base = 250;
-    const std::vector<point> thatch_roof = {{hx0 - 14.0, base - 70.0}, {hx0 + 30.0, base - 126.0}, {hx1 - 30.0, base - 126.0}, {hx1 + 14.0, base - 70.0}};
+    const std::vector<point> thatch_roof = {{hx0 - 14.0, base - 70.0},
+                                            {hx0 + 30.0, base - 126.0},
+                                            {hx1 - 30.0, base - 126.0},
+                                            {hx1 + 14.0, base - 70.0}};
     c.fill_polygon(thatch_roof, thatch.graded([=](int, int y) { return 0.4 + 0.5 * (y - base + 126) / 56.0; }));
     c.fill_polygon(thatch_roof, hatched(thatch.at(0.2), 80, 8, 1.2));
     c.fill_rect(hx0, base - 70, hx1, base, wall);
@@ -325,24 +356,30 @@ image georgikon(const std::string& cap) {
     const ramp wheat = s.pal.make(8, {hex(0xA8822A), hex(0xE8C86A), hex(0xF8E8A8)});
     const ramp leaves = s.pal.make(8, {hex(0x24401A), hex(0x5E8A34), hex(0xA8C878)});
     const ramp roof = s.pal.make(8, {hex(0x5A2A18), hex(0xA85A36)});
-    const facade_style st{s.pal.one(hex(0xEAD290)), s.pal.one(hex(0xC4AC6C)), s.pal.one(hex(0xF8F0D8)), s.pal.one(hex(0x3E5262)), s.pal.one(hex(0x5A4A30))};
+    const facade_style st{s.pal.one(hex(0xEAD290)), s.pal.one(hex(0xC4AC6C)), s.pal.one(hex(0xF8F0D8)),
+                          s.pal.one(hex(0x3E5262)), s.pal.one(hex(0x5A4A30))};
     const int trunk = s.pal.one(hex(0x4A3420)), stalk = s.pal.one(hex(0x8A6A22)), sail = s.pal.one(hex(0xF8F4EC));
 
     const int horizon = 118;
-    c.fill_rect(s.pl.x0, s.pl.y0, s.pl.x1, horizon, sky.graded([=](int, int y) { return (y - s.pl.y0) / double(horizon - s.pl.y0); }));
+    c.fill_rect(s.pl.x0, s.pl.y0, s.pl.x1, horizon,
+                sky.graded([=](int, int y) { return (y - s.pl.y0) / double(horizon - s.pl.y0); }));
     // The hills across the lake, the lake, then the fields of the school.
     std::vector<point> hl{{double(s.pl.x0), double(horizon)}};
     for (int x = s.pl.x0; x <= s.pl.x1; x += 6)
-        hl.push_back({double(x), horizon - 10 - 22 * std::exp(-std::pow((x - 150) / 40.0, 2)) - 12 * std::exp(-std::pow((x - 260) / 70.0, 2)) - 4 * std::sin(x * 0.05)});
+        hl.push_back({double(x), horizon - 10 - 22 * std::exp(-std::pow((x - 150) / 40.0, 2)) -
+                                     12 * std::exp(-std::pow((x - 260) / 70.0, 2)) - 4 * std::sin(x * 0.05)});
     hl.push_back({double(s.pl.x1), double(horizon)});
     c.fill_polygon(hl, hills.graded([=](int, int y) { return 0.3 + (y - horizon + 40) / 60.0; }));
-    c.fill_rect(s.pl.x0, horizon, s.pl.x1, horizon + 60, lake.graded([=](int, int y) { return 0.9 - (y - horizon) / 70.0; }));
+    c.fill_rect(s.pl.x0, horizon, s.pl.x1, horizon + 60,
+                lake.graded([=](int, int y) { return 0.9 - (y - horizon) / 70.0; }));
     for (int k = 0; k < 3; ++k) {
         const double sx = 96 + k * 190, sy = horizon + 22 + k * 9;
         c.fill_polygon({{sx - 10, sy}, {sx + 2, sy - 22}, {sx + 4, sy}}, sail);
         c.fill_polygon({{sx - 12, sy + 1}, {sx + 8, sy + 1}, {sx + 4, sy + 5}, {sx - 8, sy + 5}}, st.frame);
     }
-    c.fill_rect(s.pl.x0, horizon + 61, s.pl.x1, s.pl.y1, wheat.graded([=](int, int y) { return 0.3 + 0.6 * (y - horizon - 61) / double(s.pl.y1 - horizon - 61); }));
+    c.fill_rect(s.pl.x0, horizon + 61, s.pl.x1, s.pl.y1, wheat.graded([=](int, int y) {
+        return 0.3 + 0.6 * (y - horizon - 61) / double(s.pl.y1 - horizon - 61);
+    }));
     // The school: a one-storey classical house with a pediment, wings on each side.
     const int base = 264, h = 60;
     hip_roof(c, 70, 506, base - h - 6, base - h - 36, 30, roof);
@@ -358,9 +395,12 @@ image georgikon(const std::string& cap) {
         // Stalks splayed below the band, ears fanned out above it.
         c.fill_polygon({{x - 14, y}, {x - 5, y - 22}, {x + 5, y - 22}, {x + 14, y}}, wheat.at(0.7));
         for (int j = -3; j <= 3; ++j) c.line(x + j * 1.2, y - 20, x + j * 4.4, y, stalk);
-        c.fill_polygon({{x - 5, y - 22}, {x - 18, y - 44}, {x - 6, y - 50}, {x + 6, y - 50}, {x + 18, y - 44}, {x + 5, y - 22}}, wheat.at(0.9));
+        c.fill_polygon(
+            {{x - 5, y - 22}, {x - 18, y - 44}, {x - 6, y - 50}, {x + 6, y - 50}, {x + 18, y - 44}, {x + 5, y - 22}},
+            wheat.at(0.9));
         for (int j = -2; j <= 2; ++j) c.line(x + j * 1.5, y - 24, x + j * 6, y - 48, stalk);
-        c.fill_rect(static_cast<int>(x) - 6, static_cast<int>(y) - 24, static_cast<int>(x) + 6, static_cast<int>(y) - 21, stalk);
+        c.fill_rect(static_cast<int>(x) - 6, static_cast<int>(y) - 24, static_cast<int>(x) + 6,
+                    static_cast<int>(y) - 21, stalk);
     }
     tree(c, 40, 262, 110, leaves, trunk);
     tree(c, 538, 266, 120, leaves, trunk);
@@ -389,15 +429,17 @@ image kindergarten(const std::string& cap) {
     landscape(c, s.pl, horizon, sky, grass);
     // The Buda hills far behind.
     std::vector<point> hl{{double(s.pl.x0), double(horizon)}};
-    for (int x = s.pl.x0; x <= s.pl.x1; x += 6) hl.push_back({double(x), horizon - 30 - 20 * std::sin(x * 0.012 + 1) - 8 * std::sin(x * 0.04)});
+    for (int x = s.pl.x0; x <= s.pl.x1; x += 6)
+        hl.push_back({double(x), horizon - 30 - 20 * std::sin(x * 0.012 + 1) - 8 * std::sin(x * 0.04)});
     hl.push_back({double(s.pl.x1), double(horizon)});
     c.fill_polygon(hl, hills_far);
     // The little house with a gable, its sign over the door.
     const int hx0 = 96, hx1 = 300, base = 250;
     c.fill_rect(hx0, base - 80, hx1, base, wall);
     c.fill_rect(hx0, base - 10, hx1, base, wall_dark);
-    c.fill_polygon({{hx0 - 12.0, base - 80.0}, {hx0 + 30.0, base - 138.0}, {hx1 - 30.0, base - 138.0}, {hx1 + 12.0, base - 80.0}},
-                   roof.graded([=](int, int y) { return 0.4 + 0.5 * (y - base + 138) / 58.0; }));
+    c.fill_polygon(
+        {{hx0 - 12.0, base - 80.0}, {hx0 + 30.0, base - 138.0}, {hx1 - 30.0, base - 138.0}, {hx1 + 12.0, base - 80.0}},
+        roof.graded([=](int, int y) { return 0.4 + 0.5 * (y - base + 138) / 58.0; }));
     for (int y = base - 132; y < base - 82; y += 8) {
         const double t = (y - (base - 138)) / 58.0;
         c.fill_rect(static_cast<int>(hx0 + 30 - 42 * t), y, static_cast<int>(hx1 - 30 + 42 * t), y, roof.at(0.2));
@@ -454,14 +496,18 @@ image village_school(const std::string& cap) {
     const int wall = s.pal.one(hex(0xF4F2EC)), wall_dark = s.pal.one(hex(0xC8C4B8)), glass = s.pal.one(hex(0x2E3A44));
     const int frame = s.pal.one(hex(0x3A5A7A)), trunk = s.pal.one(hex(0x3A2A1A)), wood = s.pal.one(hex(0x5A4026));
     const int bell = s.pal.one(hex(0xC8A040)), sign = s.pal.one(hex(0x2A2A2A)), mud = s.pal.one(hex(0x7A6A48));
-    const int coat = s.pal.one(hex(0x3A3A5A)), coat2 = s.pal.one(hex(0x6A2A22)), skin = s.pal.one(hex(0xE0B490)), hair = s.pal.one(hex(0x3A2410));
+    const int coat = s.pal.one(hex(0x3A3A5A)), coat2 = s.pal.one(hex(0x6A2A22)), skin = s.pal.one(hex(0xE0B490)),
+              hair = s.pal.one(hex(0x3A2410));
 
     const int horizon = 240;
     landscape(c, s.pl, horizon, sky, ground);
     for (int y = horizon + 30; y < s.pl.y1; y += 22) c.fill_rect(s.pl.x0 + 40, y, s.pl.x1 - 40, y + 1, mud);
     // The whitewashed school with a thatched roof and a little belfry.
     const int hx0 = 140, hx1 = 420, base = 262;
-    const std::vector<point> thatch_roof = {{hx0 - 16.0, base - 70.0}, {hx0 + 40.0, base - 136.0}, {hx1 - 40.0, base - 136.0}, {hx1 + 16.0, base - 70.0}};
+    const std::vector<point> thatch_roof = {{hx0 - 16.0, base - 70.0},
+                                            {hx0 + 40.0, base - 136.0},
+                                            {hx1 - 40.0, base - 136.0},
+                                            {hx1 + 16.0, base - 70.0}};
     c.fill_polygon(thatch_roof, thatch.graded([=](int, int y) { return 0.4 + 0.5 * (y - base + 136) / 66.0; }));
     c.fill_polygon(thatch_roof, hatched(thatch.at(0.2), 80, 8, 1.2));
     c.fill_rect(hx0, base - 70, hx1, base, wall);
@@ -484,7 +530,8 @@ image village_school(const std::string& cap) {
     const int bx = 280;
     c.fill_rect(bx - 12, base - 176, bx + 12, base - 136, wood);
     c.fill_rect(bx - 8, base - 170, bx + 8, base - 146, sky.at(0.6));
-    c.fill_polygon({{bx - 6.0, base - 148.0}, {bx - 4.0, base - 164.0}, {bx + 4.0, base - 164.0}, {bx + 6.0, base - 148.0}}, bell);
+    c.fill_polygon(
+        {{bx - 6.0, base - 148.0}, {bx - 4.0, base - 164.0}, {bx + 4.0, base - 164.0}, {bx + 6.0, base - 148.0}}, bell);
     c.fill_polygon({{bx - 18.0, base - 176.0}, {bx + 0.0, base - 198.0}, {bx + 18.0, base - 176.0}}, thatch.at(0.3));
     c.fill_rect(bx, base - 212, bx, base - 198, trunk);
     c.fill_rect(bx - 4, base - 208, bx + 4, base - 208, trunk);
@@ -495,12 +542,14 @@ image village_school(const std::string& cap) {
     for (int k = 0; k < 4; ++k) {
         const double x = 230 + k * 34 + (k % 2) * 6, y = 330 - (k % 2) * 10;
         const double h = 46 + (k % 3) * 6;
-        c.fill_polygon({{x - 9, y - 6}, {x - 7, y - h * 0.66}, {x + 7, y - h * 0.66}, {x + 9, y - 6}}, k % 2 ? coat2 : coat);
+        c.fill_polygon({{x - 9, y - 6}, {x - 7, y - h * 0.66}, {x + 7, y - h * 0.66}, {x + 9, y - 6}},
+                       k % 2 ? coat2 : coat);
         c.line(x - 3, y - 8, x - 5, y, trunk, 2.6);
         c.line(x + 3, y - 8, x + 5, y, trunk, 2.6);
         c.fill_ellipse(x, y - h * 0.76, 6, 7, skin);
         c.fill_ellipse(x, y - h * 0.84, 6.5, 4, hair);
-        c.fill_rect(static_cast<int>(x) + 6, static_cast<int>(y - h * 0.5), static_cast<int>(x) + 12, static_cast<int>(y - h * 0.3), wood);
+        c.fill_rect(static_cast<int>(x) + 6, static_cast<int>(y - h * 0.5), static_cast<int>(x) + 12,
+                    static_cast<int>(y - h * 0.3), wood);
     }
     return c.to_image();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Illustrations of school furniture and of a school certificate.
 #include <algorithm>
 #include <cmath>
@@ -87,8 +88,8 @@ image school_bench(const std::string& cap) {
     // A slate and a closed book left on the lid.
     auto on_lid = [&](double ua, double ub, double za, double zb, double lift) {
         auto h_at = [](double u) { return 70 + (u - 40) * 0.2; };
-        return std::vector<point>{v.p(ua, h_at(ua) + lift, za), v.p(ub, h_at(ub) + lift, za), v.p(ub, h_at(ub) + lift, zb),
-                                  v.p(ua, h_at(ua) + lift, zb)};
+        return std::vector<point>{v.p(ua, h_at(ua) + lift, za), v.p(ub, h_at(ub) + lift, za),
+                                  v.p(ub, h_at(ub) + lift, zb), v.p(ua, h_at(ua) + lift, zb)};
     };
     c.fill_polygon(on_lid(46, 76, 14, 60, 0.5), wood.at(0.85));
     c.fill_polygon(on_lid(48, 74, 17, 57, 0.8), slate_ink);
@@ -112,7 +113,8 @@ image teachers_desk(const std::string& cap) {
     const ramp green = s.pal.make(6, {hex(0x1E3A2A), hex(0x4E7A5A)});
     const rgb covers[4] = {hex(0x7A2222), hex(0x22406A), hex(0x3A5A2A), hex(0x8A6A2A)};
     ramp books[4];
-    for (int k = 0; k < 4; ++k) books[k] = s.pal.make(5, {scale(covers[k], 0.5), covers[k], mix(covers[k], {255, 255, 255}, 0.3)});
+    for (int k = 0; k < 4; ++k)
+        books[k] = s.pal.make(5, {scale(covers[k], 0.5), covers[k], mix(covers[k], {255, 255, 255}, 0.3)});
     const ramp pages = s.pal.make(4, {hex(0xC8BC9C), hex(0xFAF4E4)});
     const ramp brass = s.pal.make(8, {hex(0x5A3C0A), hex(0xD0A840), hex(0xFFF0B0)});
     const int ink = s.pal.one(hex(0x14141C)), writing = s.pal.one(hex(0x4A4A6A));
@@ -140,14 +142,18 @@ image teachers_desk(const std::string& cap) {
     block(c, v, x0 - 8, y1, z0 - 6, x1 + 8, y1 + 7, z1 + 4, wood, 0.05);
     for (double dx : {x0 + 18, x0 + 160}) {
         const point a = v.p(dx, y1 - 10, z0), b = v.p(dx + 122, y1 - 42, z0);
-        c.fill_rect(static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y), wood.at(0.3));
-        c.fill_rect(static_cast<int>(a.x) + 2, static_cast<int>(a.y) + 2, static_cast<int>(b.x) - 2, static_cast<int>(b.y) - 2, wood.at(0.5));
+        c.fill_rect(static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y),
+                    wood.at(0.3));
+        c.fill_rect(static_cast<int>(a.x) + 2, static_cast<int>(a.y) + 2, static_cast<int>(b.x) - 2,
+                    static_cast<int>(b.y) - 2, wood.at(0.5));
         c.fill_ellipse((a.x + b.x) / 2, (a.y + b.y) / 2, 4, 4, brass.at(0.8));
     }
     const point p0 = v.p(x0 + 18, y1 - 52, z0), p1 = v.p(x1 - 18, y0 + 10, z0);
-    c.rect(static_cast<int>(p0.x), static_cast<int>(p0.y), static_cast<int>(p1.x), static_cast<int>(p1.y), wood.at(0.25), 2);
+    c.rect(static_cast<int>(p0.x), static_cast<int>(p0.y), static_cast<int>(p1.x), static_cast<int>(p1.y),
+           wood.at(0.25), 2);
     // The green felt on the top.
-    const point f0 = v.p(x0 + 4, y1 + 7, z0), f1 = v.p(x1 - 4, y1 + 7, z0), f2 = v.p(x1 - 4, y1 + 7, z1), f3 = v.p(x0 + 4, y1 + 7, z1);
+    const point f0 = v.p(x0 + 4, y1 + 7, z0), f1 = v.p(x1 - 4, y1 + 7, z0), f2 = v.p(x1 - 4, y1 + 7, z1),
+                f3 = v.p(x0 + 4, y1 + 7, z1);
     c.fill_polygon({f0, f1, f2, f3}, green.at(0.6));
 
     const double ty = y1 + 7;
@@ -175,7 +181,8 @@ image teachers_desk(const std::string& cap) {
     // Ink well with a pen, and the teacher's hand bell.
     {
         const point a = v.p(186, ty, 70);
-        c.fill_rect(static_cast<int>(a.x) - 10, static_cast<int>(a.y) - 16, static_cast<int>(a.x) + 10, static_cast<int>(a.y), ink);
+        c.fill_rect(static_cast<int>(a.x) - 10, static_cast<int>(a.y) - 16, static_cast<int>(a.x) + 10,
+                    static_cast<int>(a.y), ink);
         c.fill_ellipse(a.x, a.y - 16, 10, 3, writing);
         c.line(a.x - 2, a.y - 16, a.x + 26, a.y - 56, wood.at(0.2), 2);
     }
@@ -192,7 +199,8 @@ image teachers_desk(const std::string& cap) {
         }
         c.fill_polygon(bell, brass.graded([=](int x, int) { return cylinder_light((x - a.x) / 16.0); }));
         c.fill_ellipse(a.x, a.y - 2, 17, 4, brass.at(0.35));
-        c.fill_rect(static_cast<int>(a.x) - 3, static_cast<int>(a.y) - 46, static_cast<int>(a.x) + 3, static_cast<int>(a.y) - 30, wood.at(0.3));
+        c.fill_rect(static_cast<int>(a.x) - 3, static_cast<int>(a.y) - 46, static_cast<int>(a.x) + 3,
+                    static_cast<int>(a.y) - 30, wood.at(0.3));
         c.fill_ellipse(a.x, a.y - 47, 5, 5, wood.at(0.5));
     }
     // The pointer leaning against the desk.
@@ -217,7 +225,9 @@ image certificate(const std::string& cap) {
 
     const int x0 = 88, x1 = 488, y0 = 14, y1 = 352;
     c.fill_rect(x0 + 7, y0 + 7, x1 + 7, y1 + 7, shadow);
-    c.fill_rect(x0, y0, x1, y1, paper.graded([=](int x, int y) { return 0.7 + 0.25 * std::sin((x - x0) * 0.01) * std::sin((y - y0) * 0.012); }));
+    c.fill_rect(x0, y0, x1, y1, paper.graded([=](int x, int y) {
+        return 0.7 + 0.25 * std::sin((x - x0) * 0.01) * std::sin((y - y0) * 0.012);
+    }));
     // A guilloche border: two waves crossing between rules.
     c.rect(x0 + 8, y0 + 8, x1 - 8, y1 - 8, border.at(0.2), 1);
     c.rect(x0 + 20, y0 + 20, x1 - 20, y1 - 20, border.at(0.2), 1);
@@ -241,18 +251,39 @@ image certificate(const std::string& cap) {
     // points with pearls, the arch over them and the bent cross on top.
     auto crown = [&](double cx, double base, double k, const paint& p) {
         c.fill_rect(int(cx - 9 * k), int(base - 3 * k), int(cx + 9 * k), int(base), p);
-        c.fill_polygon({{cx - 9 * k, base - 3 * k}, {cx - 9 * k, base - 9 * k}, {cx - 4.5 * k, base - 4 * k}, {cx, base - 11 * k},
-                        {cx + 4.5 * k, base - 4 * k}, {cx + 9 * k, base - 9 * k}, {cx + 9 * k, base - 3 * k}},
+        c.fill_polygon({{cx - 9 * k, base - 3 * k},
+                        {cx - 9 * k, base - 9 * k},
+                        {cx - 4.5 * k, base - 4 * k},
+                        {cx, base - 11 * k},
+                        {cx + 4.5 * k, base - 4 * k},
+                        {cx + 9 * k, base - 9 * k},
+                        {cx + 9 * k, base - 3 * k}},
                        p);
         for (int sd = -1; sd <= 1; ++sd) c.fill_ellipse(cx + sd * 9 * k, base - 10 * k, 1.4 * k, 1.4 * k, p);
         c.line(cx, base - 11 * k, cx + 1.5 * k, base - 15 * k, p, 1.2 * k);
         c.line(cx - 1 * k, base - 13.8 * k, cx + 3.2 * k, base - 12.6 * k, p, 1.2 * k);
     };
     // The school's emblem: a shield with an open book under the crown.
-    c.fill_polygon({{mx - 18.0, y0 + 30.0}, {mx + 18.0, y0 + 30.0}, {mx + 18.0, y0 + 50.0}, {mx + 0.0, y0 + 64.0}, {mx - 18.0, y0 + 50.0}}, border.at(0.45));
-    c.polygon({{mx - 18.0, y0 + 30.0}, {mx + 18.0, y0 + 30.0}, {mx + 18.0, y0 + 50.0}, {mx + 0.0, y0 + 64.0}, {mx - 18.0, y0 + 50.0}}, gold.at(0.6), 1.5);
+    c.fill_polygon({{mx - 18.0, y0 + 30.0},
+                    {mx + 18.0, y0 + 30.0},
+                    {mx + 18.0, y0 + 50.0},
+                    {mx + 0.0, y0 + 64.0},
+                    {mx - 18.0, y0 + 50.0}},
+                   border.at(0.45));
+    c.polygon({{mx - 18.0, y0 + 30.0},
+               {mx + 18.0, y0 + 30.0},
+               {mx + 18.0, y0 + 50.0},
+               {mx + 0.0, y0 + 64.0},
+               {mx - 18.0, y0 + 50.0}},
+              gold.at(0.6), 1.5);
     crown(mx, y0 + 46, 1.0, gold.at(1.0));
-    c.fill_polygon({{mx - 11.0, y0 + 50.0}, {mx + 0.0, y0 + 53.0}, {mx + 11.0, y0 + 50.0}, {mx + 11.0, y0 + 56.0}, {mx + 0.0, y0 + 59.0}, {mx - 11.0, y0 + 56.0}}, paper.at(1.0));
+    c.fill_polygon({{mx - 11.0, y0 + 50.0},
+                    {mx + 0.0, y0 + 53.0},
+                    {mx + 11.0, y0 + 50.0},
+                    {mx + 11.0, y0 + 56.0},
+                    {mx + 0.0, y0 + 59.0},
+                    {mx - 11.0, y0 + 56.0}},
+                   paper.at(1.0));
 
     c.text_smooth_centered(mx, y0 + 66, "BIZONYÍTVÁNY", ink, 2);
     c.text_centered(mx, y0 + 100, "a népiskola negyedik osztályáról", faint);

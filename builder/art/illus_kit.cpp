@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "builder/art/illus_kit.h"
 
 #include <algorithm>
@@ -72,7 +73,8 @@ void caption_line(canvas& c, int cx, int y, const std::string& text, int ink) {
 
 plate start_plate(canvas& c, palette_plan& pal, const plate_style& st, const std::string& caption) {
     plate pl{};
-    pl.paper_ramp = pal.make(12, {scale(st.paper, 0.52), scale(st.paper, 0.8), st.paper, mix(st.paper, {255, 255, 255}, 0.35)});
+    pl.paper_ramp = pal.make(12, {scale(st.paper, 0.52), scale(st.paper, 0.8), st.paper,
+                                  mix(st.paper, {255, 255, 255}, 0.35)});
     pl.paper = pl.paper_ramp.at(0.72);
     pl.ink = pal.one(st.ink);
     c.fill(pl.paper);
@@ -91,13 +93,16 @@ plate start_plate(canvas& c, palette_plan& pal, const plate_style& st, const std
 
 void box(canvas& c, double x, double y, double w, double h, double dx, double dy, const ramp& r, double front,
          double top, double side) {
-    c.fill_rect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(x + w)) - 1,
-                static_cast<int>(std::lround(y + h)) - 1, r.at(front));
+    c.fill_rect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                static_cast<int>(std::lround(x + w)) - 1, static_cast<int>(std::lround(y + h)) - 1, r.at(front));
     if (dy > 0) c.fill_polygon({{x, y}, {x + dx, y - dy}, {x + w + dx, y - dy}, {x + w, y}}, r.at(top));
-    if (dx > 0) c.fill_polygon({{x + w, y}, {x + w + dx, y - dy}, {x + w + dx, y + h - dy}, {x + w, y + h}}, r.at(side));
+    if (dx > 0)
+        c.fill_polygon({{x + w, y}, {x + w + dx, y - dy}, {x + w + dx, y + h - dy}, {x + w, y + h}}, r.at(side));
 }
 
-void ground_shadow(canvas& c, double cx, double cy, double rx, double ry, int ink) { c.fill_ellipse(cx, cy, rx, ry, ink); }
+void ground_shadow(canvas& c, double cx, double cy, double rx, double ry, int ink) {
+    c.fill_ellipse(cx, cy, rx, ry, ink);
+}
 
 void arched_window(canvas& c, int x, int y, int w, int h, int glass, int frame, int sill) {
     const double r = w / 2.0;
@@ -106,7 +111,9 @@ void arched_window(canvas& c, int x, int y, int w, int h, int glass, int frame, 
     c.fill_ellipse(x + r, y + r, r - 0.5, r - 0.5, glass);
     c.fill_rect(x + 1, static_cast<int>(y + r), x + w - 2, y + h - 1, glass);
     c.fill_rect(x + w / 2, y + 1, x + w / 2, y + h - 1, frame);
-    if (h > 2 * w) c.fill_rect(x + 1, static_cast<int>(y + r + (h - r) / 2), x + w - 2, static_cast<int>(y + r + (h - r) / 2), frame);
+    if (h > 2 * w)
+        c.fill_rect(x + 1, static_cast<int>(y + r + (h - r) / 2), x + w - 2, static_cast<int>(y + r + (h - r) / 2),
+                    frame);
     c.fill_rect(x - 3, y + h + 1, x + w + 2, y + h + 3, sill);
 }
 
@@ -170,7 +177,8 @@ void cylinder(canvas& c, double cx, double base, double rx, double ry, double h,
     const double top = base - h;
     c.fill_ellipse(cx, base, rx, ry, rp.at(0.3));
     c.fill_rect(static_cast<int>(std::ceil(cx - rx - 0.5)), static_cast<int>(top), static_cast<int>(cx + rx - 0.5),
-                static_cast<int>(base), rp.graded([=](int x, int) { return cylinder_light((x + 0.5 - cx) / rx) * 0.92; }));
+                static_cast<int>(base),
+                rp.graded([=](int x, int) { return cylinder_light((x + 0.5 - cx) / rx) * 0.92; }));
     c.fill_ellipse(cx, top, rx, ry, rp.at(0.97));
 }
 
@@ -251,7 +259,8 @@ void handwriting(canvas& c, double x0, double x1, double y, int ink, uint32_t se
     while (x < x1) {
         phase += 0.55;
         const double tall = std::fmod(phase + seed, 9.0) < 0.6 ? 7 * size : 0;
-        pts.push_back({x + 2.2 * size * std::cos(phase), y - size * (2.6 * std::sin(phase) + 2.6) - tall * std::fabs(std::sin(phase))});
+        pts.push_back({x + 2.2 * size * std::cos(phase),
+                       y - size * (2.6 * std::sin(phase) + 2.6) - tall * std::fabs(std::sin(phase))});
         x += 1.1 * size;
         if (r.uniform() < 0.018) {
             c.polyline(pts, ink, 1.2);

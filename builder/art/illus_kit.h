@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the illustrations and the extras: palette planning,
 // the plate every illustration sits on, lighting and a few solids and
 // building parts drawn from geometry.
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "builder/art/canvas.h"
+#include "screen/ui.h"
 
 namespace art::kit {
 
@@ -16,7 +18,7 @@ constexpr double pi = 3.14159265358979323846;
 
 // A ramp of palette entries, dark to light.
 struct ramp {
-    int first = 7, last = 7;
+    int first = first_picture_pixel, last = first_picture_pixel;
     int at(double t) const { return grade(t, first, last); }
     int dith(int x, int y, double t) const { return shade(x, y, t, first, last); }
     paint flat(double t) const { return at(t); }
@@ -24,8 +26,9 @@ struct ramp {
     paint shaded(std::function<double(int, int)> t) const { return art::shaded(first, last, std::move(t)); }
 };
 
-// Hands out palette entries from 7 upwards. Textured ramps belong low:
-// a lone pixel of 0xC0 or more costs two bytes in the picture's coding.
+// Hands out palette entries upwards from the first a picture's pixels may
+// use (screen/ui.h). Textured ramps belong low: a lone pixel of 0xC0 or
+// more costs two bytes in the picture's coding.
 class palette_plan {
 public:
     explicit palette_plan(canvas& c) : c_(c) {}
@@ -35,7 +38,7 @@ public:
 
 private:
     canvas& c_;
-    int next_ = 7;
+    int next_ = first_picture_pixel;
 };
 
 rgb mix(rgb a, rgb b, double t);
@@ -117,7 +120,7 @@ struct sheet {
     palette_plan pal;
     plate pl;
     sheet(int w, int h, const plate_style& st, const std::string& caption)
-        : c(w, h, 7), pal(c), pl(start_plate(c, pal, st, caption)) {}
+        : c(w, h, first_picture_pixel), pal(c), pl(start_plate(c, pal, st, caption)) {}
     // A tone of the paper, 0 darkest, about 0.72 the paper itself.
     int paper_shadow(double t) const { return pl.paper_ramp.at(t); }
 };

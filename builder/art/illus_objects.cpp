@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Illustrations of things: the toys, tools and furniture of the schoolroom.
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,8 @@ image froebel_gifts(const std::string& cap) {
     const ramp beech = s.pal.make(14, {hex(0x6E4A26), hex(0xC99C64), hex(0xF3DDB0)});
     const rgb wool[6] = {hex(0xC8282C), hex(0xE8801E), hex(0xF0CC2A), hex(0x3E9A46), hex(0x2E5EB8), hex(0x7A3C98)};
     ramp balls[6];
-    for (int k = 0; k < 6; ++k) balls[k] = s.pal.make(9, {scale(wool[k], 0.35), wool[k], mix(wool[k], {255, 255, 255}, 0.6)});
+    for (int k = 0; k < 6; ++k)
+        balls[k] = s.pal.make(9, {scale(wool[k], 0.35), wool[k], mix(wool[k], {255, 255, 255}, 0.6)});
     const int dark = s.pal.one(hex(0x2A1C12));
 
     const int ty = 232, fy = 322;
@@ -92,7 +94,8 @@ image pink_tower(const std::string& cap) {
         const int y = fy + 6 + k * (5 + 3 * k);
         if (y < s.pl.y1) c.fill_rect(s.pl.x0, y, s.pl.x1, y, floor.at(0.2));
     }
-    c.fill_polygon({{70, 262}, {520, 262}, {556, 338}, {34, 338}}, mat.graded([](int, int y) { return (y - 262) / 76.0; }));
+    c.fill_polygon({{70, 262}, {520, 262}, {556, 338}, {34, 338}},
+                   mat.graded([](int, int y) { return (y - 262) / 76.0; }));
     c.polygon({{70, 262}, {520, 262}, {556, 338}, {34, 338}}, mat.at(0.0));
 
     c.fill_rect(s.pl.x0, fy - 4, s.pl.x1, fy - 1, floor.at(0.1));
@@ -202,7 +205,8 @@ image hourglass(const std::string& cap) {
     ground_shadow(c, cx + 14, bottom + 4, 110, 8, shadow);
 
     // The post behind the glass.
-    c.fill_rect(static_cast<int>(cx) + 44, static_cast<int>(g0 - 4), static_cast<int>(cx) + 51, static_cast<int>(g1 + 4), wood.at(0.3));
+    c.fill_rect(static_cast<int>(cx) + 44, static_cast<int>(g0 - 4), static_cast<int>(cx) + 51,
+                static_cast<int>(g1 + 4), wood.at(0.3));
 
     // The glass: a pale body, a bright streak, a darker rim.
     std::vector<point> outline;
@@ -218,7 +222,8 @@ image hourglass(const std::string& cap) {
         heap.insert(heap.begin(), {cx - w, y});
         heap.push_back({cx + w, y});
     }
-    c.fill_polygon(heap, sand.graded([=](int x, int y) { return 0.45 + 0.3 * (y - heap_top) / 72.0 - (x - cx) / 300.0; }));
+    c.fill_polygon(heap,
+                   sand.graded([=](int x, int y) { return 0.45 + 0.3 * (y - heap_top) / 72.0 - (x - cx) / 300.0; }));
     std::vector<point> upper;
     const double level = mid - 48;
     for (double y = level; y <= mid - 3; y += 2) {
@@ -228,9 +233,11 @@ image hourglass(const std::string& cap) {
     for (double y = mid - 3; y >= level; y -= 2) upper.push_back({cx + half_width(y) - 1.5, y});
     // The dip of the funnel.
     std::vector<point> funnel = upper;
-    c.fill_polygon(funnel, sand.graded([=](int x, int y) { return 0.55 + 0.25 * (y - level) / 48.0 - (x - cx) / 300.0; }));
+    c.fill_polygon(funnel,
+                   sand.graded([=](int x, int y) { return 0.55 + 0.25 * (y - level) / 48.0 - (x - cx) / 300.0; }));
     c.fill_polygon({{cx - 26, level - 0.5}, {cx, level + 14}, {cx + 26, level - 0.5}}, glass.at(0.6));
-    c.fill_rect(static_cast<int>(cx) - 1, static_cast<int>(mid - 4), static_cast<int>(cx), static_cast<int>(heap_top + 2), sand.at(0.5));
+    c.fill_rect(static_cast<int>(cx) - 1, static_cast<int>(mid - 4), static_cast<int>(cx),
+                static_cast<int>(heap_top + 2), sand.at(0.5));
     c.polyline(outline, glass.at(0.0), 1.6, true);
     for (double y = g0 + 14; y < g1 - 14; y += 1) {
         const double w = half_width(y);
@@ -252,7 +259,8 @@ image hourglass(const std::string& cap) {
     // The plates, top and bottom, with their turned knobs.
     for (double py : {top, bottom - plate_h - 2 * ry}) {
         c.fill_ellipse(cx, py + ry + plate_h, rx, ry, wood.at(0.3));
-        c.fill_rect(static_cast<int>(cx - rx), static_cast<int>(py + ry), static_cast<int>(cx + rx), static_cast<int>(py + ry + plate_h),
+        c.fill_rect(static_cast<int>(cx - rx), static_cast<int>(py + ry), static_cast<int>(cx + rx),
+                    static_cast<int>(py + ry + plate_h),
                     wood.graded([=](int x, int) { return cylinder_light((x - cx) / rx) * 0.8; }));
         c.fill_ellipse(cx, py + ry, rx, ry, wood.at(0.82));
         c.ellipse(cx, py + ry, rx - 8, ry - 3, wood.at(0.6));
@@ -337,24 +345,31 @@ image open_book(const std::string& cap) {
             c.line(a.x, a.y, b.x, b.y, page.at(0.45), 1.0);
         }
         const point bd = on_page(lx0 + 16, 0.18);
-        c.fill_rect(static_cast<int>(bd.x), static_cast<int>(bd.y), static_cast<int>(bd.x) + 66, static_cast<int>(bd.y) + 38, text);
-        c.fill_rect(static_cast<int>(bd.x) + 3, static_cast<int>(bd.y) + 3, static_cast<int>(bd.x) + 63, static_cast<int>(bd.y) + 35, page.at(0.3));
+        c.fill_rect(static_cast<int>(bd.x), static_cast<int>(bd.y), static_cast<int>(bd.x) + 66,
+                    static_cast<int>(bd.y) + 38, text);
+        c.fill_rect(static_cast<int>(bd.x) + 3, static_cast<int>(bd.y) + 3, static_cast<int>(bd.x) + 63,
+                    static_cast<int>(bd.y) + 35, page.at(0.3));
         c.text(static_cast<int>(bd.x) + 10, static_cast<int>(bd.y) + 11, "a b c", page.at(1.0));
         const point feet = on_page(lx0 + 104, 0.5);
         robed_figure(c, feet.x, feet.y, 80, page.at(1.0), text, text, text, 0.0, true);
         c.line(feet.x + 17, feet.y - 73, feet.x - 6, feet.y - 92, text, 1.4);  // the pointer to the board
         const point dk = on_page(lx0 + 136, 0.49);
-        c.fill_rect(static_cast<int>(dk.x), static_cast<int>(dk.y) - 30, static_cast<int>(dk.x) + 40, static_cast<int>(dk.y) - 26, text);
-        c.fill_rect(static_cast<int>(dk.x) + 3, static_cast<int>(dk.y) - 26, static_cast<int>(dk.x) + 6, static_cast<int>(dk.y), text);
-        c.fill_rect(static_cast<int>(dk.x) + 34, static_cast<int>(dk.y) - 26, static_cast<int>(dk.x) + 37, static_cast<int>(dk.y), text);
+        c.fill_rect(static_cast<int>(dk.x), static_cast<int>(dk.y) - 30, static_cast<int>(dk.x) + 40,
+                    static_cast<int>(dk.y) - 26, text);
+        c.fill_rect(static_cast<int>(dk.x) + 3, static_cast<int>(dk.y) - 26, static_cast<int>(dk.x) + 6,
+                    static_cast<int>(dk.y), text);
+        c.fill_rect(static_cast<int>(dk.x) + 34, static_cast<int>(dk.y) - 26, static_cast<int>(dk.x) + 37,
+                    static_cast<int>(dk.y), text);
         for (int k = 0; k < 3; ++k) {
             const point pb = on_page(lx0 + 36 + k * 52, 0.6);
             pupil_back(c, pb.x, pb.y - 4, 1.05, text, page.at(0.3), text);
-            c.fill_rect(static_cast<int>(pb.x) - 24, static_cast<int>(pb.y) - 4, static_cast<int>(pb.x) + 24, static_cast<int>(pb.y) - 1, text);
+            c.fill_rect(static_cast<int>(pb.x) - 24, static_cast<int>(pb.y) - 4, static_cast<int>(pb.x) + 24,
+                        static_cast<int>(pb.y) - 1, text);
         }
         c.polygon(fr, text, 1.6);
     }
-    c.text_centered(static_cast<int>((lx0 + lx1) / 2), static_cast<int>(on_page((lx0 + lx1) / 2, 0.72).y) - 13, "A falusi iskola.", text);
+    c.text_centered(static_cast<int>((lx0 + lx1) / 2), static_cast<int>(on_page((lx0 + lx1) / 2, 0.72).y) - 13,
+                    "A falusi iskola.", text);
     words(lx0, 0.86, "Az iskola a falu", text);
     words(lx0, 0.93, "legszebb háza.", text);
     // The lesson, its title in red.
@@ -392,7 +407,9 @@ image textbooks(const std::string& cap) {
         {hex(0x6A2E4E), 262, 26, 6, "ÁBÉCÉ"},
     };
     ramp ramps[7];
-    for (int k = 0; k < 7; ++k) ramps[k] = s.pal.make(7, {scale(books[k].colour, 0.45), books[k].colour, mix(books[k].colour, {255, 255, 255}, 0.35)});
+    for (int k = 0; k < 7; ++k)
+        ramps[k] = s.pal.make(7, {scale(books[k].colour, 0.45), books[k].colour,
+                                  mix(books[k].colour, {255, 255, 255}, 0.35)});
     const ramp pages = s.pal.make(6, {hex(0xB8AC90), hex(0xF4ECD8)});
     const ramp gold = s.pal.make(5, {hex(0x9A7420), hex(0xF0D070)});
     const ramp apple = s.pal.make(10, {hex(0x500A0A), hex(0xC42A1E), hex(0xFF9A70)});
@@ -408,23 +425,33 @@ image textbooks(const std::string& cap) {
         const double x = cx - b.width / 2.0 + b.shift;
         y -= b.thick;
         // The head of the book: covers and the block of pages between them.
-        c.fill_polygon({{x + b.width, y}, {x + b.width + dx, y - dy}, {x + b.width + dx, y + b.thick - dy}, {x + b.width, y + b.thick}},
+        c.fill_polygon({{x + b.width, y},
+                        {x + b.width + dx, y - dy},
+                        {x + b.width + dx, y + b.thick - dy},
+                        {x + b.width, y + b.thick}},
                        ramps[k].at(0.35));
-        c.fill_polygon({{x + b.width, y + 3}, {x + b.width + dx - 3, y - dy + 4}, {x + b.width + dx - 3, y + b.thick - dy - 3},
+        c.fill_polygon({{x + b.width, y + 3},
+                        {x + b.width + dx - 3, y - dy + 4},
+                        {x + b.width + dx - 3, y + b.thick - dy - 3},
                         {x + b.width, y + b.thick - 3}},
                        pages.graded([](int, int py) { return 0.55 + 0.4 * ((py % 3) == 0 ? 0 : 1); }));
         // The cover's top, seen only where the next book leaves it free.
         c.fill_polygon({{x, y}, {x + dx, y - dy}, {x + b.width + dx, y - dy}, {x + b.width, y}}, ramps[k].at(0.85));
         // The spine with gold bands and the title.
-        c.fill_rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + b.width), static_cast<int>(y + b.thick) - 1,
-                    ramps[k].graded([=](int, int py) { return 0.75 - 0.45 * std::pow((py - y) / b.thick - 0.35, 2) * 2.2; }));
+        c.fill_rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + b.width),
+                    static_cast<int>(y + b.thick) - 1, ramps[k].graded([=](int, int py) {
+                        return 0.75 - 0.45 * std::pow((py - y) / b.thick - 0.35, 2) * 2.2;
+                    }));
         for (double bx : {x + 22, x + b.width - 26}) {
-            c.fill_rect(static_cast<int>(bx), static_cast<int>(y) + 3, static_cast<int>(bx) + 2, static_cast<int>(y + b.thick) - 4, gold.at(0.7));
-            c.fill_rect(static_cast<int>(bx) + 6, static_cast<int>(y) + 3, static_cast<int>(bx) + 6, static_cast<int>(y + b.thick) - 4, gold.at(0.5));
+            c.fill_rect(static_cast<int>(bx), static_cast<int>(y) + 3, static_cast<int>(bx) + 2,
+                        static_cast<int>(y + b.thick) - 4, gold.at(0.7));
+            c.fill_rect(static_cast<int>(bx) + 6, static_cast<int>(y) + 3, static_cast<int>(bx) + 6,
+                        static_cast<int>(y + b.thick) - 4, gold.at(0.5));
         }
-        c.text_centered(static_cast<int>(x + b.width / 2), static_cast<int>(y + b.thick / 2.0 - 8), b.title, gold.at(0.95));
-        c.fill_rect(static_cast<int>(x), static_cast<int>(y + b.thick) - 1, static_cast<int>(x + b.width), static_cast<int>(y + b.thick) - 1,
-                    ramps[k].at(0.0));
+        c.text_centered(static_cast<int>(x + b.width / 2), static_cast<int>(y + b.thick / 2.0 - 8), b.title,
+                        gold.at(0.95));
+        c.fill_rect(static_cast<int>(x), static_cast<int>(y + b.thick) - 1, static_cast<int>(x + b.width),
+                    static_cast<int>(y + b.thick) - 1, ramps[k].at(0.0));
         top_x = x, top_w = b.width, top_y = y;
     }
     // An apple on the top book.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Illustrations made of lettering: a primer's pages, two title pages, a map
 // and a diagram.
 #include <algorithm>
@@ -25,7 +26,8 @@ void flat_page(canvas& c, int x0, int y0, int x1, int y1, const ramp& paper, int
     }));
 }
 
-void centred_lines(canvas& c, int cx, int y, const std::vector<std::pair<std::string, int>>& lines, int step, int scale = 1) {
+void centred_lines(canvas& c, int cx, int y, const std::vector<std::pair<std::string, int>>& lines, int step,
+                   int scale = 1) {
     for (size_t k = 0; k < lines.size(); ++k) {
         if (scale == 1)
             c.text_centered(cx, y + static_cast<int>(k) * step, lines[k].first, lines[k].second);
@@ -65,38 +67,49 @@ image abc_page(const std::string& cap) {
         const double pcx = (px0 + px1) / 2.0, pcy = (py0 + py1) / 2.0;
         if (!side) {
             // An apple, shaded by engraving lines.
-            c.fill_ellipse(pcx, pcy + 4, 30, 28, apple.graded([=](int x, int y) { return sphere_light(x, y, pcx, pcy + 4, 30); }));
+            c.fill_ellipse(pcx, pcy + 4, 30, 28,
+                           apple.graded([=](int x, int y) { return sphere_light(x, y, pcx, pcy + 4, 30); }));
             c.fill_ellipse(pcx, pcy + 4, 30, 28, paint([=](int x, int y) {
                 const double t = sphere_light(x, y, pcx, pcy + 4, 30);
                 return on_hatch(x, y, 40, 2 + 5 * t) ? apple.at(0.0) : -1;
             }));
             c.ellipse(pcx, pcy + 4, 30, 28, ink, 1.2);
             c.line(pcx, pcy - 22, pcx + 4, pcy - 34, ink, 2);
-            c.fill_polygon({{pcx + 4, pcy - 30}, {pcx + 18, pcy - 38}, {pcx + 26, pcy - 32}, {pcx + 12, pcy - 26}}, leaf);
+            c.fill_polygon({{pcx + 4, pcy - 30}, {pcx + 18, pcy - 38}, {pcx + 26, pcy - 32}, {pcx + 12, pcy - 26}},
+                           leaf);
         } else {
             // A cottage with a gabled roof.
-            c.fill_rect(static_cast<int>(pcx - 26), static_cast<int>(pcy - 2), static_cast<int>(pcx + 26), static_cast<int>(pcy + 30), wall);
-            c.fill_rect(static_cast<int>(pcx - 26), static_cast<int>(pcy - 2), static_cast<int>(pcx + 26), static_cast<int>(pcy + 30), engraved(ink, 0.95, 0));
+            c.fill_rect(static_cast<int>(pcx - 26), static_cast<int>(pcy - 2), static_cast<int>(pcx + 26),
+                        static_cast<int>(pcy + 30), wall);
+            c.fill_rect(static_cast<int>(pcx - 26), static_cast<int>(pcy - 2), static_cast<int>(pcx + 26),
+                        static_cast<int>(pcy + 30), engraved(ink, 0.95, 0));
             c.fill_polygon({{pcx - 34, pcy}, {pcx, pcy - 30}, {pcx + 34, pcy}}, roof.at(0.6));
             c.fill_polygon({{pcx - 34, pcy}, {pcx, pcy - 30}, {pcx + 34, pcy}}, engraved(ink, 0.4, -30));
             c.polygon({{pcx - 34, pcy}, {pcx, pcy - 30}, {pcx + 34, pcy}}, ink, 1.2);
-            c.rect(static_cast<int>(pcx - 26), static_cast<int>(pcy - 2), static_cast<int>(pcx + 26), static_cast<int>(pcy + 30), ink, 1);
-            c.fill_rect(static_cast<int>(pcx - 6), static_cast<int>(pcy + 12), static_cast<int>(pcx + 6), static_cast<int>(pcy + 30), ink);
-            c.rect(static_cast<int>(pcx - 20), static_cast<int>(pcy + 6), static_cast<int>(pcx - 11), static_cast<int>(pcy + 16), ink, 1);
-            c.rect(static_cast<int>(pcx + 11), static_cast<int>(pcy + 6), static_cast<int>(pcx + 20), static_cast<int>(pcy + 16), ink, 1);
-            c.fill_rect(static_cast<int>(pcx + 14), static_cast<int>(pcy - 26), static_cast<int>(pcx + 20), static_cast<int>(pcy - 12), ink);
-            c.fill_rect(static_cast<int>(pcx - 40), static_cast<int>(pcy + 30), static_cast<int>(pcx + 40), static_cast<int>(pcy + 30), ink);
+            c.rect(static_cast<int>(pcx - 26), static_cast<int>(pcy - 2), static_cast<int>(pcx + 26),
+                   static_cast<int>(pcy + 30), ink, 1);
+            c.fill_rect(static_cast<int>(pcx - 6), static_cast<int>(pcy + 12), static_cast<int>(pcx + 6),
+                        static_cast<int>(pcy + 30), ink);
+            c.rect(static_cast<int>(pcx - 20), static_cast<int>(pcy + 6), static_cast<int>(pcx - 11),
+                   static_cast<int>(pcy + 16), ink, 1);
+            c.rect(static_cast<int>(pcx + 11), static_cast<int>(pcy + 6), static_cast<int>(pcx + 20),
+                   static_cast<int>(pcy + 16), ink, 1);
+            c.fill_rect(static_cast<int>(pcx + 14), static_cast<int>(pcy - 26), static_cast<int>(pcx + 20),
+                        static_cast<int>(pcy - 12), ink);
+            c.fill_rect(static_cast<int>(pcx - 40), static_cast<int>(pcy + 30), static_cast<int>(pcx + 40),
+                        static_cast<int>(pcy + 30), ink);
         }
         // Words broken into syllables, then a short reading.
         const std::vector<std::string> words = side ? std::vector<std::string>{"ház", "hal", "ha-jó", "há-zi"}
                                                     : std::vector<std::string>{"al-ma", "a-nya", "ab-lak", "a-pa"};
         for (size_t k = 0; k < words.size(); ++k)
-            c.text_smooth(x0 + 8 + static_cast<int>(k % 2) * 116, top + 142 + static_cast<int>(k / 2) * 36, words[k], ink, 2);
-        const std::vector<std::string> reading = side ? std::vector<std::string>{"Ez a ház. A ház fe-hér.", "A há-zon ab-lak van.",
-                                                                                 "Ha-jó vi-szi a ha-lat."}
-                                                      : std::vector<std::string>{"Ez al-ma. Az al-ma pi-ros.", "A-nya ad al-mát.",
-                                                                                 "A-pa ab-la-kot nyit."};
-        for (size_t k = 0; k < reading.size(); ++k) c.text(x0 + 8, top + 220 + static_cast<int>(k) * 20, reading[k], ink);
+            c.text_smooth(x0 + 8 + static_cast<int>(k % 2) * 116, top + 142 + static_cast<int>(k / 2) * 36, words[k],
+                          ink, 2);
+        const std::vector<std::string> reading =
+            side ? std::vector<std::string>{"Ez a ház. A ház fe-hér.", "A há-zon ab-lak van.", "Ha-jó vi-szi a ha-lat."}
+                 : std::vector<std::string>{"Ez al-ma. Az al-ma pi-ros.", "A-nya ad al-mát.", "A-pa ab-la-kot nyit."};
+        for (size_t k = 0; k < reading.size(); ++k)
+            c.text(x0 + 8, top + 220 + static_cast<int>(k) * 20, reading[k], ink);
         // The small letters to copy, in a row of boxes.
         for (int k = 0; k < 6; ++k) {
             const int bx = x0 + 8 + k * 34;
@@ -130,13 +143,15 @@ image orbis_title(const std::string& cap) {
         const int gx0 = x0 + 5, gx1 = x1 - 5, gy0 = y0 + 5, gy1 = y1 - 5;
         // Sky in fine horizontal lines, the sun with rays, a hill, a tree, two figures.
         c.fill_rect(gx0, gy0, gx1, gy1, sky.at(0.9));
-        c.fill_rect(gx0, gy0, gx1, gy0 + 150, paint([=](int, int y) { return (y - gy0) % (2 + (y - gy0) / 30) == 0 ? ink : -1; }));
+        c.fill_rect(gx0, gy0, gx1, gy0 + 150,
+                    paint([=](int, int y) { return (y - gy0) % (2 + (y - gy0) / 30) == 0 ? ink : -1; }));
         const double sx = gx1 - 50, sy = gy0 + 46;
         c.fill_ellipse(sx, sy, 24, 24, sky.at(1.0));
         c.ellipse(sx, sy, 24, 24, ink, 1.2);
         for (int k = 0; k < 16; ++k) {
             const double a = k * pi / 8;
-            c.line(sx + 28 * std::cos(a), sy + 28 * std::sin(a), sx + (k % 2 ? 38 : 46) * std::cos(a), sy + (k % 2 ? 38 : 46) * std::sin(a), ink, 1.2);
+            c.line(sx + 28 * std::cos(a), sy + 28 * std::sin(a), sx + (k % 2 ? 38 : 46) * std::cos(a),
+                   sy + (k % 2 ? 38 : 46) * std::sin(a), ink, 1.2);
         }
         // The hill, the tree and the two figures are laid in with stand-in
         // entries first and then cut as an engraving: outlines where one
@@ -144,11 +159,13 @@ image orbis_title(const std::string& cap) {
         enum { t_hill = 240, t_trunk, t_leaf, t_robe, t_robe_dark, t_skin, t_hair, t_boy };
         std::vector<point> hill;
         hill.push_back({double(gx0), double(gy1)});
-        for (int x = gx0; x <= gx1; x += 4) hill.push_back({double(x), gy0 + 196 - 26 * std::sin((x - gx0) / 70.0) - 8 * std::sin(x / 23.0)});
+        for (int x = gx0; x <= gx1; x += 4)
+            hill.push_back({double(x), gy0 + 196 - 26 * std::sin((x - gx0) / 70.0) - 8 * std::sin(x / 23.0)});
         hill.push_back({double(gx1), double(gy1)});
         c.fill_polygon(hill, t_hill);
         const double tx = gx0 + 58, ty = gy0 + 176;
-        c.fill_rect(static_cast<int>(tx) - 4, static_cast<int>(ty) - 40, static_cast<int>(tx) + 4, static_cast<int>(ty) + 20, t_trunk);
+        c.fill_rect(static_cast<int>(tx) - 4, static_cast<int>(ty) - 40, static_cast<int>(tx) + 4,
+                    static_cast<int>(ty) + 20, t_trunk);
         for (int k = 0; k < 7; ++k) {
             const double a = -pi / 2 + (k - 3) * 0.5, rr = 32 + (k % 2) * 8;
             c.fill_ellipse(tx + std::cos(a) * rr * 0.9, ty - 46 + std::sin(a) * rr * 0.7, 22, 17, t_leaf);
@@ -170,7 +187,8 @@ image orbis_title(const std::string& cap) {
                 const int v = before.get(x, y);
                 for (const auto& cut : cuts) {
                     if (v != cut.temp) continue;
-                    const bool edge = before.get(x - 1, y) != v || before.get(x + 1, y) != v || before.get(x, y - 1) != v || before.get(x, y + 1) != v;
+                    const bool edge = before.get(x - 1, y) != v || before.get(x + 1, y) != v ||
+                                      before.get(x, y - 1) != v || before.get(x, y + 1) != v;
                     c.set(x, y, edge || on_hatch(x, y, cut.angle, cut.spacing) ? ink : sky.at(1.0));
                 }
             }
@@ -190,7 +208,10 @@ image orbis_title(const std::string& cap) {
         c.text_smooth_centered(cx, top + 98, "SENSUALIUM", ink, 2);
         c.text_smooth_centered(cx, top + 132, "PICTUS.", red, 3);
         centred_lines(c, cx, top + 186,
-                      {{"Hoc est,", ink}, {"Omnium fundamentalium", ink}, {"in Mundo Rerum, & in", ink}, {"Vita Actionum,", ink},
+                      {{"Hoc est,", ink},
+                       {"Omnium fundamentalium", ink},
+                       {"in Mundo Rerum, & in", ink},
+                       {"Vita Actionum,", ink},
                        {"Pictura & Nomenclatura.", red}},
                       16);
         c.fill_rect(cx - 60, top + 270, cx + 60, top + 270, ink);
@@ -215,7 +236,8 @@ image ratio_title(const std::string& cap) {
     // round the page, gold tooling on the boards.
     const int bx0 = 112, bx1 = 464, by0 = 12, by1 = 350;
     c.fill_rect(bx0 + 8, by0 + 8, bx1 + 8, by1 + 8, shadow);
-    c.fill_rect(bx0, by0, bx1, by1, leather.graded([](int x, int y) { return 0.45 + 0.25 * fractal_noise(x * 0.03, y * 0.03, 77, 2); }));
+    c.fill_rect(bx0, by0, bx1, by1,
+                leather.graded([](int x, int y) { return 0.45 + 0.25 * fractal_noise(x * 0.03, y * 0.03, 77, 2); }));
     c.rect(bx0 + 5, by0 + 5, bx1 - 5, by1 - 5, gold.at(0.6), 1);
     // The page block, its edges showing on the right and at the bottom.
     const int px0 = bx0 + 16, px1 = bx1 - 12, py0 = by0 + 12, py1 = by1 - 14;
@@ -226,13 +248,19 @@ image ratio_title(const std::string& cap) {
     c.rect(px0 + 14, py0 + 12, px1 - 12, py1 - 12, ink, 2);
     c.rect(px0 + 19, py0 + 17, px1 - 17, py1 - 17, ink, 1);
     for (int x = px0 + 26; x < px1 - 20; x += 12) {
-        c.fill_polygon({{x + 0.0, py0 + 14.5}, {x + 3.0, py0 + 12.0}, {x + 6.0, py0 + 14.5}, {x + 3.0, py0 + 17.0}}, ink);
-        c.fill_polygon({{x + 0.0, py1 - 14.5}, {x + 3.0, py1 - 17.0}, {x + 6.0, py1 - 14.5}, {x + 3.0, py1 - 12.0}}, ink);
+        c.fill_polygon({{x + 0.0, py0 + 14.5}, {x + 3.0, py0 + 12.0}, {x + 6.0, py0 + 14.5}, {x + 3.0, py0 + 17.0}},
+                       ink);
+        c.fill_polygon({{x + 0.0, py1 - 14.5}, {x + 3.0, py1 - 17.0}, {x + 6.0, py1 - 14.5}, {x + 3.0, py1 - 12.0}},
+                       ink);
     }
     c.text_smooth_centered(cx, py0 + 28, "RATIO", red, 3);
     c.text_smooth_centered(cx, py0 + 80, "EDUCATIONIS", ink, 2);
     centred_lines(c, cx, py0 + 118,
-                  {{"TOTIUSQUE REI LITERARIAE", ink}, {"PER REGNUM HUNGARIAE", red}, {"ET PROVINCIAS", ink}, {"EIDEM ADNEXAS.", ink}}, 15);
+                  {{"TOTIUSQUE REI LITERARIAE", ink},
+                   {"PER REGNUM HUNGARIAE", red},
+                   {"ET PROVINCIAS", ink},
+                   {"EIDEM ADNEXAS.", ink}},
+                  15);
     c.text_centered(cx, py0 + 184, "TOMUS I.", ink);
     // Vignette: a crown over a laurel wreath round an open book.
     const double vx = cx, vy = py0 + 229;
@@ -242,12 +270,28 @@ image ratio_title(const std::string& cap) {
             const double lx = vx + 19 * std::cos(a), ly = vy + 15 * std::sin(a);
             c.fill_polygon(turned_ellipse(lx, ly, 4.2, 1.8, (a * 180 / pi) + 90 + side * 30, 0, 360, 12), ink);
         }
-    c.fill_polygon({{vx - 9, vy - 4}, {vx, vy - 1}, {vx + 9, vy - 4}, {vx + 9, vy + 6}, {vx, vy + 9}, {vx - 9, vy + 6}}, ink);
+    c.fill_polygon({{vx - 9, vy - 4}, {vx, vy - 1}, {vx + 9, vy - 4}, {vx + 9, vy + 6}, {vx, vy + 9}, {vx - 9, vy + 6}},
+                   ink);
     c.line(vx, vy - 1, vx, vy + 9, paper.at(1.0));
     const double cy = vy - 20;
-    c.fill_polygon({{vx - 11, cy}, {vx - 13, cy - 11}, {vx - 6, cy - 5}, {vx, cy - 13}, {vx + 6, cy - 5}, {vx + 13, cy - 11}, {vx + 11, cy}}, gold.at(0.5));
-    c.polygon({{vx - 11, cy}, {vx - 13, cy - 11}, {vx - 6, cy - 5}, {vx, cy - 13}, {vx + 6, cy - 5}, {vx + 13, cy - 11}, {vx + 11, cy}}, ink, 1.0);
-    centred_lines(c, cx, py0 + 250, {{"VINDOBONAE,", ink}, {"Typis Joan. Thom. de Trattnern", ink}, {"MDCCLXXVII.", red}}, 15);
+    c.fill_polygon({{vx - 11, cy},
+                    {vx - 13, cy - 11},
+                    {vx - 6, cy - 5},
+                    {vx, cy - 13},
+                    {vx + 6, cy - 5},
+                    {vx + 13, cy - 11},
+                    {vx + 11, cy}},
+                   gold.at(0.5));
+    c.polygon({{vx - 11, cy},
+               {vx - 13, cy - 11},
+               {vx - 6, cy - 5},
+               {vx, cy - 13},
+               {vx + 6, cy - 5},
+               {vx + 13, cy - 11},
+               {vx + 11, cy}},
+              ink, 1.0);
+    centred_lines(c, cx, py0 + 250,
+                  {{"VINDOBONAE,", ink}, {"Typis Joan. Thom. de Trattnern", ink}, {"MDCCLXXVII.", red}}, 15);
     // Gold fillets on the spine side of the board.
     c.fill_rect(bx0 + 3, by0 + 30, bx0 + 12, by0 + 32, gold.at(0.8));
     c.fill_rect(bx0 + 3, by1 - 32, bx0 + 12, by1 - 30, gold.at(0.8));
@@ -282,40 +326,88 @@ image university_map(const std::string& cap) {
     };
     // Neighbouring lands in a plain tone, the Adriatic in grey-green.
     c.fill_rect(s.pl.x0, s.pl.y0, s.pl.x1, s.pl.y1, outside);
-    c.fill_polygon(path({{14.8, 45.6}, {15.2, 45.2}, {14.6, 45.0}, {14.8, 44.2}, {15.6, 43.8}, {14.8, 43.0}, {14.8, 42.0}, {14.0, 42.0}}), sea.at(0.6));
+    c.fill_polygon(path({{14.8, 45.6},
+                         {15.2, 45.2},
+                         {14.6, 45.0},
+                         {14.8, 44.2},
+                         {15.6, 43.8},
+                         {14.8, 43.0},
+                         {14.8, 42.0},
+                         {14.0, 42.0}}),
+                   sea.at(0.6));
     // The kingdom inside the arc of the Carpathians.
-    const std::vector<geo> border = {{16.9, 48.6}, {17.6, 48.8}, {18.8, 49.5}, {19.8, 49.4}, {20.9, 49.4}, {22.0, 49.2}, {22.9, 49.0},
-                                     {24.0, 48.0}, {24.9, 47.8}, {25.3, 47.2}, {26.0, 46.9}, {26.4, 46.0}, {25.9, 45.6}, {25.0, 45.5},
-                                     {23.9, 45.4}, {22.9, 45.3}, {22.2, 44.7}, {21.4, 44.8}, {20.4, 44.8}, {19.3, 44.9}, {18.4, 45.1},
-                                     {17.2, 45.1}, {16.3, 45.0}, {15.8, 45.3}, {15.6, 45.9}, {16.2, 46.4}, {16.1, 46.9}, {16.4, 47.6},
-                                     {16.9, 48.0}};
+    const std::vector<geo> border = {{16.9, 48.6}, {17.6, 48.8}, {18.8, 49.5}, {19.8, 49.4}, {20.9, 49.4}, {22.0, 49.2},
+                                     {22.9, 49.0}, {24.0, 48.0}, {24.9, 47.8}, {25.3, 47.2}, {26.0, 46.9}, {26.4, 46.0},
+                                     {25.9, 45.6}, {25.0, 45.5}, {23.9, 45.4}, {22.9, 45.3}, {22.2, 44.7}, {21.4, 44.8},
+                                     {20.4, 44.8}, {19.3, 44.9}, {18.4, 45.1}, {17.2, 45.1}, {16.3, 45.0}, {15.8, 45.3},
+                                     {15.6, 45.9}, {16.2, 46.4}, {16.1, 46.9}, {16.4, 47.6}, {16.9, 48.0}};
     const std::vector<point> bp = path(border);
-    c.fill_polygon(bp, land.graded([](int x, int y) { return 0.55 + 0.35 * fractal_noise(x * 0.01, y * 0.01, 1367, 2); }));
+    c.fill_polygon(bp,
+                   land.graded([](int x, int y) { return 0.55 + 0.35 * fractal_noise(x * 0.01, y * 0.01, 1367, 2); }));
     // The mountains along the arc, drawn as little hatched peaks.
     rng r(1465);
-    const std::vector<geo> ridge = {{18.0, 48.9}, {19.2, 49.1}, {20.6, 49.1}, {21.8, 48.9}, {22.8, 48.6}, {23.8, 47.8}, {24.7, 47.4},
-                                    {25.4, 46.8}, {25.7, 46.0}, {25.2, 45.7}, {24.2, 45.6}, {23.2, 45.5}, {22.5, 45.1}};
+    const std::vector<geo> ridge = {{18.0, 48.9}, {19.2, 49.1}, {20.6, 49.1}, {21.8, 48.9}, {22.8, 48.6},
+                                    {23.8, 47.8}, {24.7, 47.4}, {25.4, 46.8}, {25.7, 46.0}, {25.2, 45.7},
+                                    {24.2, 45.6}, {23.2, 45.5}, {22.5, 45.1}};
     for (size_t i = 0; i + 1 < ridge.size(); ++i)
         for (double t = 0; t < 1; t += 0.25) {
-            const point p = P({ridge[i].lon + (ridge[i + 1].lon - ridge[i].lon) * t, ridge[i].lat + (ridge[i + 1].lat - ridge[i].lat) * t});
+            const point p = P({ridge[i].lon + (ridge[i + 1].lon - ridge[i].lon) * t,
+                               ridge[i].lat + (ridge[i + 1].lat - ridge[i].lat) * t});
             const double h = r.range(7.0, 12.0), w = h * 0.9;
             const double jx = r.range(-4.0, 4.0), jy = r.range(-4.0, 4.0);
-            c.fill_polygon({{p.x + jx - w, p.y + jy + 3}, {p.x + jx, p.y + jy - h}, {p.x + jx + w, p.y + jy + 3}}, land.at(0.95));
-            c.fill_polygon({{p.x + jx, p.y + jy - h}, {p.x + jx + w, p.y + jy + 3}, {p.x + jx, p.y + jy + 3}}, hatched(mount, 90, 2));
-            c.polyline({{p.x + jx - w, p.y + jy + 3}, {p.x + jx, p.y + jy - h}, {p.x + jx + w, p.y + jy + 3}}, mount, 1.2);
+            c.fill_polygon({{p.x + jx - w, p.y + jy + 3}, {p.x + jx, p.y + jy - h}, {p.x + jx + w, p.y + jy + 3}},
+                           land.at(0.95));
+            c.fill_polygon({{p.x + jx, p.y + jy - h}, {p.x + jx + w, p.y + jy + 3}, {p.x + jx, p.y + jy + 3}},
+                           hatched(mount, 90, 2));
+            c.polyline({{p.x + jx - w, p.y + jy + 3}, {p.x + jx, p.y + jy - h}, {p.x + jx + w, p.y + jy + 3}}, mount,
+                       1.2);
         }
     // Rivers and Lake Balaton.
     auto stream = [&](const std::vector<geo>& gs, double w) { c.polyline(path(gs), river, w); };
-    stream({{14.8, 48.2}, {16.4, 48.2}, {17.1, 48.14}, {17.63, 47.72}, {18.2, 47.76}, {18.74, 47.79}, {19.05, 47.75}, {19.06, 47.5},
-            {18.95, 47.1}, {18.9, 46.6}, {18.8, 46.2}, {18.68, 45.99}, {18.9, 45.6}, {19.0, 45.35}, {19.6, 45.2}, {20.47, 44.82},
-            {21.4, 44.75}, {22.2, 44.6}, {22.7, 44.4}},
+    stream({{14.8, 48.2},
+            {16.4, 48.2},
+            {17.1, 48.14},
+            {17.63, 47.72},
+            {18.2, 47.76},
+            {18.74, 47.79},
+            {19.05, 47.75},
+            {19.06, 47.5},
+            {18.95, 47.1},
+            {18.9, 46.6},
+            {18.8, 46.2},
+            {18.68, 45.99},
+            {18.9, 45.6},
+            {19.0, 45.35},
+            {19.6, 45.2},
+            {20.47, 44.82},
+            {21.4, 44.75},
+            {22.2, 44.6},
+            {22.7, 44.4}},
            3.2);
-    stream({{24.2, 48.0}, {23.2, 48.0}, {22.3, 48.15}, {21.4, 48.12}, {20.9, 47.7}, {20.5, 47.4}, {20.2, 47.18}, {20.1, 46.7},
-            {20.15, 46.25}, {20.1, 45.7}, {20.25, 45.15}, {20.3, 45.0}},
+    stream({{24.2, 48.0},
+            {23.2, 48.0},
+            {22.3, 48.15},
+            {21.4, 48.12},
+            {20.9, 47.7},
+            {20.5, 47.4},
+            {20.2, 47.18},
+            {20.1, 46.7},
+            {20.15, 46.25},
+            {20.1, 45.7},
+            {20.25, 45.15},
+            {20.3, 45.0}},
            2.2);
     stream({{14.8, 46.6}, {15.9, 46.45}, {16.4, 46.3}, {17.0, 46.0}, {17.5, 45.85}, {18.2, 45.65}, {18.9, 45.55}}, 2.0);
     stream({{14.8, 46.0}, {15.6, 45.9}, {16.4, 45.5}, {17.2, 45.2}, {18.0, 45.12}, {19.4, 44.95}, {20.45, 44.82}}, 2.0);
-    stream({{25.2, 46.8}, {24.4, 46.5}, {23.6, 46.1}, {22.9, 46.0}, {22.0, 46.1}, {21.3, 46.15}, {20.6, 46.2}, {20.15, 46.25}}, 1.8);
+    stream({{25.2, 46.8},
+            {24.4, 46.5},
+            {23.6, 46.1},
+            {22.9, 46.0},
+            {22.0, 46.1},
+            {21.3, 46.15},
+            {20.6, 46.2},
+            {20.15, 46.25}},
+           1.8);
     stream({{16.4, 48.2}, {16.8, 48.0}}, 1);
     {
         const point a = P({17.25, 46.72}), b = P({18.15, 47.02});
@@ -332,7 +424,9 @@ image university_map(const std::string& cap) {
         const char* year;
         int dx, dy;
     };
-    const uni unis[] = {{{18.23, 46.07}, "Pécs", "1367", 12, -8}, {{19.04, 47.55}, "Óbuda", "1395", 12, -22}, {{17.11, 48.14}, "Pozsony", "1465", 12, -30}};
+    const uni unis[] = {{{18.23, 46.07}, "Pécs", "1367", 12, -8},
+                        {{19.04, 47.55}, "Óbuda", "1395", 12, -22},
+                        {{17.11, 48.14}, "Pozsony", "1465", 12, -30}};
     for (const uni& u : unis) {
         const point p = P(u.g);
         c.fill_ellipse(p.x, p.y, 8, 8, red);
@@ -357,27 +451,32 @@ image university_map(const std::string& cap) {
     star(c, rx, ry, 14, 3.5, 4, gold, -45);
     c.text(static_cast<int>(rx) - 4, static_cast<int>(ry) - 46, "É", ink);
     c.fill_rect(s.pl.x0 + 14, s.pl.y1 - 18, s.pl.x0 + 14 + static_cast<int>(k * 100 / 111.0), s.pl.y1 - 15, ink);
-    c.fill_rect(s.pl.x0 + 14 + static_cast<int>(k * 50 / 111.0), s.pl.y1 - 17, s.pl.x0 + 14 + static_cast<int>(k * 100 / 111.0), s.pl.y1 - 16, land.at(1.0));
+    c.fill_rect(s.pl.x0 + 14 + static_cast<int>(k * 50 / 111.0), s.pl.y1 - 17,
+                s.pl.x0 + 14 + static_cast<int>(k * 100 / 111.0), s.pl.y1 - 16, land.at(1.0));
     c.text(s.pl.x0 + 14, s.pl.y1 - 36, "100 km", ink);
     return c.to_image();
 }
 
-// ---- Rein's five formal steps, after Herbart's four, as a staircase --------------------------------------------------
+// ---- Rein's five formal steps, after Herbart's four, as a staircase -------------------------------------------------
 
 image five_steps(const std::string& cap) {
     sheet s(576, 376, {hex(0xE4E8EE), hex(0x1E2A3A)}, cap);
     canvas& c = s.c;
     const rgb tones[5] = {hex(0x4A6A8A), hex(0x3E7A78), hex(0x6A7A3A), hex(0x9A6A2E), hex(0x8A3E3E)};
     ramp steps[5];
-    for (int k = 0; k < 5; ++k) steps[k] = s.pal.make(6, {scale(tones[k], 0.5), tones[k], mix(tones[k], {255, 255, 255}, 0.5)});
+    for (int k = 0; k < 5; ++k)
+        steps[k] = s.pal.make(6, {scale(tones[k], 0.5), tones[k], mix(tones[k], {255, 255, 255}, 0.5)});
     const int white = s.pal.one(hex(0xFFFFFF)), ink = s.pl.ink, soft = s.pal.one(hex(0x5A6A7A));
     const int shadow = s.paper_shadow(0.55);
 
     c.text_smooth(28, 18, "Rein öt formális foka", ink, 2);
     c.text(30, 54, "a tanítás menete Herbart nyomán", soft);
     const char* names[5] = {"Előkészítés", "Közlés", "Társítás", "Összefoglalás", "Alkalmazás"};
-    const char* notes[5][2] = {{"a régi tudás", "felidézése"}, {"az új anyag", "bemutatása"}, {"összevetés,", "kapcsolás"},
-                               {"fogalom,", "szabály"}, {"gyakorlás,", "használat"}};
+    const char* notes[5][2] = {{"a régi tudás", "felidézése"},
+                               {"az új anyag", "bemutatása"},
+                               {"összevetés,", "kapcsolás"},
+                               {"fogalom,", "szabály"},
+                               {"gyakorlás,", "használat"}};
     const int w = 106, rise = 42, first = 100, base = 330, x0 = 16;
     c.fill_rect(x0 + 6, base + 1, x0 + 5 * w + 14, base + 4, shadow);
     for (int k = 0; k < 5; ++k) {

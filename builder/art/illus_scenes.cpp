@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Illustrations of scenes: a Greek palaestra in the manner of a vase
 // painting, a scriptorium, a medieval lecture and a classroom of about 1900.
 #include <algorithm>
@@ -64,10 +65,18 @@ void athlete(canvas& c, const pose& p, double s, int ink, int incise, bool beard
     limb(c, p.neck, p.head, 6 * s, 6 * s, ink);
     c.fill_ellipse(p.head.x, p.head.y, 8 * s, 9 * s, ink);
     const double face = p.head.x < p.hip.x ? -1 : 1;  // looks the way the head leans
-    c.fill_polygon({{p.head.x + face * 6 * s, p.head.y - 1 * s}, {p.head.x + face * 11 * s, p.head.y + 2 * s}, {p.head.x + face * 6 * s, p.head.y + 4 * s}}, ink);
+    c.fill_polygon({{p.head.x + face * 6 * s, p.head.y - 1 * s},
+                    {p.head.x + face * 11 * s, p.head.y + 2 * s},
+                    {p.head.x + face * 6 * s, p.head.y + 4 * s}},
+                   ink);
     c.fill_ellipse(p.head.x + face * 3.5 * s, p.head.y - 1.5 * s, 1.4 * s, 1.4 * s, incise);
-    c.arc(p.head.x - face * 1 * s, p.head.y - 1 * s, 6 * s, 6 * s, face > 0 ? 180 : 270, face > 0 ? 270 : 360, incise, 1.0);
-    if (beard) c.fill_polygon({{p.head.x + face * 2 * s, p.head.y + 4 * s}, {p.head.x + face * 9 * s, p.head.y + 6 * s}, {p.head.x + face * 2 * s, p.head.y + 14 * s}}, ink);
+    c.arc(p.head.x - face * 1 * s, p.head.y - 1 * s, 6 * s, 6 * s, face > 0 ? 180 : 270, face > 0 ? 270 : 360, incise,
+          1.0);
+    if (beard)
+        c.fill_polygon({{p.head.x + face * 2 * s, p.head.y + 4 * s},
+                        {p.head.x + face * 9 * s, p.head.y + 6 * s},
+                        {p.head.x + face * 2 * s, p.head.y + 14 * s}},
+                       ink);
 }
 
 // The meander band of a vase, between two rules.
@@ -100,7 +109,8 @@ image palaestra(const std::string& cap) {
 
     // The clay ground of the frieze, a little lighter in the middle as on a round pot.
     const int fx0 = s.pl.x0 + 4, fx1 = s.pl.x1 - 4, fy0 = s.pl.y0 + 4, fy1 = s.pl.y1 - 2;
-    c.fill_rect(fx0, fy0, fx1, fy1, clay.graded([=](int x, int) { return 0.95 - 0.7 * std::pow((x - 288) / 300.0, 2); }));
+    c.fill_rect(fx0, fy0, fx1, fy1,
+                clay.graded([=](int x, int) { return 0.95 - 0.7 * std::pow((x - 288) / 300.0, 2); }));
     meander(c, fx0, fx1, fy0 + 4, 24, black);
     meander(c, fx0, fx1, fy1 - 28, 24, black);
     const int ground = fy1 - 40;
@@ -110,7 +120,9 @@ image palaestra(const std::string& cap) {
     for (int cx : {fx0 + 36, fx1 - 36}) {
         c.fill_rect(cx - 12, fy0 + 48, cx + 12, ground, black);
         c.fill_rect(cx - 20, fy0 + 32, cx + 20, fy0 + 40, black);
-        c.fill_polygon({{cx - 18.0, fy0 + 40.0}, {cx + 18.0, fy0 + 40.0}, {cx + 12.0, fy0 + 48.0}, {cx - 12.0, fy0 + 48.0}}, black);
+        c.fill_polygon(
+            {{cx - 18.0, fy0 + 40.0}, {cx + 18.0, fy0 + 40.0}, {cx + 12.0, fy0 + 48.0}, {cx - 12.0, fy0 + 48.0}},
+            black);
         for (int f = -8; f <= 8; f += 4) c.fill_rect(cx + f, fy0 + 52, cx + f, ground - 4, incise);
     }
     // The figures are laid out at unit size and enlarged about their feet.
@@ -119,8 +131,9 @@ image palaestra(const std::string& cap) {
     {
         const double x = 112, f = ground;
         auto T = [&](double px, double py) { return point{x + (px - x) * k, f - (f - py) * k}; };
-        const pose p{{x + 2, f - 160}, {x, f - 146}, {x - 2, f - 88}, {x + 14, f - 118}, {x + 36, f - 122}, {x - 12, f - 116}, {x - 8, f - 92},
-                     {x - 6, f - 46}, {x - 10, f}, {x + 8, f - 46}, {x + 12, f}};
+        const pose p{{x + 2, f - 160},  {x, f - 146},      {x - 2, f - 88}, {x + 14, f - 118},
+                     {x + 36, f - 122}, {x - 12, f - 116}, {x - 8, f - 92}, {x - 6, f - 46},
+                     {x - 10, f},       {x + 8, f - 46},   {x + 12, f}};
         athlete(c, scaled(p, x, f, k), k, black, incise, true);
         // The himation over one shoulder, in purple with a white border.
         c.fill_polygon({T(x - 14, f - 146), T(x + 12, f - 142), T(x + 16, f - 60), T(x - 18, f - 54)}, purple);
@@ -134,18 +147,21 @@ image palaestra(const std::string& cap) {
     // Two wrestlers in the middle, locked at the shoulders.
     {
         const double x = 272, f = ground;
-        const pose a{{x - 8, f - 120}, {x - 18, f - 112}, {x - 44, f - 72}, {x + 4, f - 98}, {x + 22, f - 112}, {x - 6, f - 90}, {x + 14, f - 92},
-                     {x - 56, f - 36}, {x - 76, f}, {x - 26, f - 38}, {x - 20, f}};
-        const pose b{{x + 16, f - 118}, {x + 24, f - 110}, {x + 52, f - 72}, {x + 2, f - 96}, {x - 14, f - 108}, {x + 10, f - 86}, {x - 6, f - 80},
-                     {x + 30, f - 38}, {x + 26, f}, {x + 66, f - 34}, {x + 84, f}};
+        const pose a{{x - 8, f - 120},  {x - 18, f - 112}, {x - 44, f - 72}, {x + 4, f - 98},
+                     {x + 22, f - 112}, {x - 6, f - 90},   {x + 14, f - 92}, {x - 56, f - 36},
+                     {x - 76, f},       {x - 26, f - 38},  {x - 20, f}};
+        const pose b{{x + 16, f - 118}, {x + 24, f - 110}, {x + 52, f - 72}, {x + 2, f - 96},
+                     {x - 14, f - 108}, {x + 10, f - 86},  {x - 6, f - 80},  {x + 30, f - 38},
+                     {x + 26, f},       {x + 66, f - 34},  {x + 84, f}};
         athlete(c, scaled(a, x, f, k), k, black, incise);
         athlete(c, scaled(b, x, f, k), k, black, incise, true);
     }
     // A discus thrower winding up.
     {
         const double x = 430, f = ground;
-        const pose p{{x + 10, f - 150}, {x + 4, f - 136}, {x - 4, f - 82}, {x + 26, f - 124}, {x + 44, f - 136}, {x - 20, f - 118}, {x - 38, f - 134},
-                     {x - 20, f - 44}, {x - 34, f}, {x + 14, f - 46}, {x + 24, f}};
+        const pose p{{x + 10, f - 150}, {x + 4, f - 136},  {x - 4, f - 82},   {x + 26, f - 124},
+                     {x + 44, f - 136}, {x - 20, f - 118}, {x - 38, f - 134}, {x - 20, f - 44},
+                     {x - 34, f},       {x + 14, f - 46},  {x + 24, f}};
         athlete(c, scaled(p, x, f, k), k, black, incise);
         const point d{x + (-44) * k, f - 140 * k};
         c.fill_ellipse(d.x, d.y, 11, 11, black);
@@ -176,21 +192,28 @@ image scriptorium(const std::string& cap) {
 
     const int x0 = s.pl.x0, x1 = s.pl.x1, y0 = s.pl.y0, y1 = s.pl.y1, floor_y = 282;
     // Stone wall of dressed blocks, the floor of flags.
-    c.fill_rect(x0, y0, x1, floor_y, stone.graded([=](int x, int y) { return 0.55 + 0.3 * std::exp(-std::pow((x - 150) / 180.0, 2)) - 0.1 * (y - y0) / 270.0; }));
+    c.fill_rect(x0, y0, x1, floor_y, stone.graded([=](int x, int y) {
+        return 0.55 + 0.3 * std::exp(-std::pow((x - 150) / 180.0, 2)) - 0.1 * (y - y0) / 270.0;
+    }));
     for (int y = y0 + 26, r = 0; y < floor_y; y += 26, ++r) {
         c.fill_rect(x0, y, x1, y, stone.at(0.25));
         for (int x = x0 + (r % 2) * 30; x < x1; x += 60) c.fill_rect(x, y - 25, x, y - 1, stone.at(0.3));
     }
-    c.fill_rect(x0, floor_y, x1, y1, stone.graded([=](int, int y) { return 0.3 + 0.35 * (y - floor_y) / double(y1 - floor_y); }));
+    c.fill_rect(x0, floor_y, x1, y1,
+                stone.graded([=](int, int y) { return 0.3 + 0.35 * (y - floor_y) / double(y1 - floor_y); }));
     for (int y = floor_y + 12, k = 1; y < y1; y += 8 + 6 * k, ++k) c.fill_rect(x0, y, x1, y, stone.at(0.15));
 
     // A round-arched window, and the light it throws across the floor.
     const int wx = 118, ww = 64, wy = 40, wh = 150;
-    c.fill_polygon({{wx + 0.0, wy + wh + 0.0}, {wx + ww + 0.0, wy + wh + 0.0}, {wx + ww + 150.0, floor_y + 40.0}, {wx + 50.0, floor_y + 40.0}},
+    c.fill_polygon({{wx + 0.0, wy + wh + 0.0},
+                    {wx + ww + 0.0, wy + wh + 0.0},
+                    {wx + ww + 150.0, floor_y + 40.0},
+                    {wx + 50.0, floor_y + 40.0}},
                    light.at(0.35));
     c.fill_ellipse(wx + ww / 2.0, wy + ww / 2.0, ww / 2.0 + 8, ww / 2.0 + 8, stone.at(0.2));
     c.fill_rect(wx - 8, wy + ww / 2, wx + ww + 8, wy + wh + 6, stone.at(0.2));
-    c.fill_ellipse(wx + ww / 2.0, wy + ww / 2.0, ww / 2.0, ww / 2.0, glass.graded([=](int, int y) { return 1.0 - (y - wy) / 200.0; }));
+    c.fill_ellipse(wx + ww / 2.0, wy + ww / 2.0, ww / 2.0, ww / 2.0,
+                   glass.graded([=](int, int y) { return 1.0 - (y - wy) / 200.0; }));
     c.fill_rect(wx, wy + ww / 2, wx + ww, wy + wh, glass.graded([=](int, int y) { return 1.0 - (y - wy) / 200.0; }));
     for (int x = wx + 16; x < wx + ww; x += 16) c.fill_rect(x, wy, x, wy + wh, stone.at(0.1));
     for (int y = wy + 20; y < wy + wh; y += 22) c.fill_rect(wx, y, wx + ww, y, stone.at(0.1));
@@ -226,7 +249,8 @@ image scriptorium(const std::string& cap) {
         c.line(a.x + l * 0.6, a.y + 1 + l * 0.55 - 1, b.x + l * 0.6, b.y + l * 0.55, l == 0 ? red : ink, 1);
     }
     // Ink horn and candle on the desk's edge.
-    c.fill_rect(static_cast<int>(dx) + 52, static_cast<int>(dy) - 44, static_cast<int>(dx) + 56, static_cast<int>(dy) - 22, light.at(0.9));
+    c.fill_rect(static_cast<int>(dx) + 52, static_cast<int>(dy) - 44, static_cast<int>(dx) + 56,
+                static_cast<int>(dy) - 22, light.at(0.9));
     c.fill_ellipse(dx + 54, dy - 50, 3, 6, flame.at(0.9));
     c.fill_ellipse(dx + 54, dy - 48, 1.5, 3, flame.at(0.2));
     // The stool.
@@ -235,9 +259,17 @@ image scriptorium(const std::string& cap) {
     c.fill_rect(240, 244, 246, floor_y + 16, wood.at(0.3));
     // The monk, in profile, bent to his page.
     const double mx = 224;
-    c.fill_polygon({{mx - 30, 242}, {mx - 36, floor_y + 14}, {mx + 8, floor_y + 14}, {mx + 12, 252}, {mx + 50, 254}, {mx + 54, 240}}, habit.at(0.4));
-    c.fill_polygon({{mx - 32, 244}, {mx - 26, 166}, {mx - 6, 146}, {mx + 20, 150}, {mx + 30, 176}, {mx + 20, 244}}, habit.graded([=](int x, int) { return 0.3 + 0.4 * (x - mx + 32) / 60.0; }));
-    c.fill_polygon({{mx - 28, 168}, {mx - 20, 140}, {mx + 2, 132}, {mx + 16, 146}, {mx + 6, 166}}, habit.at(0.2));  // hood fallen back
+    c.fill_polygon({{mx - 30, 242},
+                    {mx - 36, floor_y + 14},
+                    {mx + 8, floor_y + 14},
+                    {mx + 12, 252},
+                    {mx + 50, 254},
+                    {mx + 54, 240}},
+                   habit.at(0.4));
+    c.fill_polygon({{mx - 32, 244}, {mx - 26, 166}, {mx - 6, 146}, {mx + 20, 150}, {mx + 30, 176}, {mx + 20, 244}},
+                   habit.graded([=](int x, int) { return 0.3 + 0.4 * (x - mx + 32) / 60.0; }));
+    c.fill_polygon({{mx - 28, 168}, {mx - 20, 140}, {mx + 2, 132}, {mx + 16, 146}, {mx + 6, 166}},
+                   habit.at(0.2));  // hood fallen back
     // Head bowed, with the tonsure.
     c.fill_ellipse(mx + 24, 150, 13, 15, skin);
     c.fill_ellipse(mx + 20, 143, 13, 9, habit.at(0.05));
@@ -322,24 +354,52 @@ image lecture_hall(const std::string& cap) {
         // The shadow on the floor under the desk, the bench and the feet.
         c.fill_ellipse(sx - 12 * k, seat + 34 * k, 46 * k, 3.5 * k, floor_shade);
         // Desk board and its post, then the bench.
-        c.fill_polygon({{sx - 66 * k, seat - 36 * k}, {sx - 22 * k, seat - 40 * k}, {sx - 22 * k, seat - 35 * k}, {sx - 66 * k, seat - 31 * k}}, wood.at(0.7));
-        c.fill_rect(static_cast<int>(sx - 50 * k), static_cast<int>(seat - 33 * k), static_cast<int>(sx - 46 * k), static_cast<int>(seat + 34 * k), wood.at(0.35));
-        c.fill_polygon({{sx - 60 * k, seat - 37 * k}, {sx - 34 * k, seat - 40 * k}, {sx - 34 * k, seat - 38 * k}, {sx - 60 * k, seat - 35 * k}}, page);
-        c.fill_rect(static_cast<int>(sx - 18 * k), static_cast<int>(seat), static_cast<int>(sx + 30 * k), static_cast<int>(seat + 5 * k), wood.at(0.55));
-        c.fill_rect(static_cast<int>(sx + 22 * k), static_cast<int>(seat + 5 * k), static_cast<int>(sx + 27 * k), static_cast<int>(seat + 34 * k), wood.at(0.3));
+        c.fill_polygon({{sx - 66 * k, seat - 36 * k},
+                        {sx - 22 * k, seat - 40 * k},
+                        {sx - 22 * k, seat - 35 * k},
+                        {sx - 66 * k, seat - 31 * k}},
+                       wood.at(0.7));
+        c.fill_rect(static_cast<int>(sx - 50 * k), static_cast<int>(seat - 33 * k), static_cast<int>(sx - 46 * k),
+                    static_cast<int>(seat + 34 * k), wood.at(0.35));
+        c.fill_polygon({{sx - 60 * k, seat - 37 * k},
+                        {sx - 34 * k, seat - 40 * k},
+                        {sx - 34 * k, seat - 38 * k},
+                        {sx - 60 * k, seat - 35 * k}},
+                       page);
+        c.fill_rect(static_cast<int>(sx - 18 * k), static_cast<int>(seat), static_cast<int>(sx + 30 * k),
+                    static_cast<int>(seat + 5 * k), wood.at(0.55));
+        c.fill_rect(static_cast<int>(sx + 22 * k), static_cast<int>(seat + 5 * k), static_cast<int>(sx + 27 * k),
+                    static_cast<int>(seat + 34 * k), wood.at(0.3));
         // The gown: back, shoulders, lap and the legs down to the floor.
-        c.fill_polygon({{sx + 16 * k, seat + 1}, {sx + 12 * k, seat - 44 * k}, {sx + 2 * k, seat - 54 * k}, {sx - 10 * k, seat - 50 * k},
-                        {sx - 14 * k, seat - 20 * k}, {sx - 34 * k, seat - 8 * k}, {sx - 36 * k, seat + 32 * k}, {sx - 22 * k, seat + 34 * k},
-                        {sx - 20 * k, seat + 8 * k}, {sx + 14 * k, seat + 8 * k}},
+        c.fill_polygon({{sx + 16 * k, seat + 1},
+                        {sx + 12 * k, seat - 44 * k},
+                        {sx + 2 * k, seat - 54 * k},
+                        {sx - 10 * k, seat - 50 * k},
+                        {sx - 14 * k, seat - 20 * k},
+                        {sx - 34 * k, seat - 8 * k},
+                        {sx - 36 * k, seat + 32 * k},
+                        {sx - 22 * k, seat + 34 * k},
+                        {sx - 20 * k, seat + 8 * k},
+                        {sx + 14 * k, seat + 8 * k}},
                        rb);
-        c.fill_polygon({{sx + 16 * k, seat + 1}, {sx + 12 * k, seat - 44 * k}, {sx + 6 * k, seat - 50 * k}, {sx + 4 * k, seat + 8 * k}}, rd);
+        c.fill_polygon({{sx + 16 * k, seat + 1},
+                        {sx + 12 * k, seat - 44 * k},
+                        {sx + 6 * k, seat - 50 * k},
+                        {sx + 4 * k, seat + 8 * k}},
+                       rd);
         c.fill_ellipse(sx - 30 * k, seat + 34 * k, 8 * k, 3 * k, hair);
         // Head bent over the book, with a cap or a hood.
         c.fill_ellipse(sx - 6 * k, seat - 62 * k, 8.5 * k, 10 * k, skin);
         if (cap)
             c.fill_ellipse(sx - 4 * k, seat - 70 * k, 9 * k, 5 * k, rd);
         else
-            c.fill_polygon({{sx - 4 * k, seat - 76 * k}, {sx + 8 * k, seat - 70 * k}, {sx + 8 * k, seat - 50 * k}, {sx - 2 * k, seat - 52 * k}, {sx - 2 * k, seat - 60 * k}, {sx - 12 * k, seat - 70 * k}}, rd);
+            c.fill_polygon({{sx - 4 * k, seat - 76 * k},
+                            {sx + 8 * k, seat - 70 * k},
+                            {sx + 8 * k, seat - 50 * k},
+                            {sx - 2 * k, seat - 52 * k},
+                            {sx - 2 * k, seat - 60 * k},
+                            {sx - 12 * k, seat - 70 * k}},
+                           rd);
         // The arm to the book.
         c.line(sx + 2 * k, seat - 44 * k, sx - 24 * k, seat - 30 * k, rd, 7 * k);
         c.line(sx - 24 * k, seat - 30 * k, sx - 44 * k, seat - 40 * k, rd, 6 * k);
@@ -369,23 +429,30 @@ image classroom_1900(const std::string& cap) {
     const rgb clothes[5] = {hex(0x3A4A6A), hex(0x6A3A2A), hex(0x4A5A3A), hex(0x5A4A5A), hex(0x7A6A4A)};
     int cloth[5], cloth_dark[5];
     for (int k = 0; k < 5; ++k) cloth[k] = s.pal.one(clothes[k]), cloth_dark[k] = s.pal.one(scale(clothes[k], 0.65));
-    const int hair_dark = s.pal.one(hex(0x2A1A10)), hair_fair = s.pal.one(hex(0x9A7A4A)), skin = s.pal.one(hex(0xDCAC84));
-    const int map_sea = s.pal.one(hex(0x9AC0D8)), map_land = s.pal.one(hex(0xD8C890)), frame_ink = s.pal.one(hex(0x3A2A1A));
+    const int hair_dark = s.pal.one(hex(0x2A1A10)), hair_fair = s.pal.one(hex(0x9A7A4A)),
+              skin = s.pal.one(hex(0xDCAC84));
+    const int map_sea = s.pal.one(hex(0x9AC0D8)), map_land = s.pal.one(hex(0xD8C890)),
+              frame_ink = s.pal.one(hex(0x3A2A1A));
 
     const int x0 = s.pl.x0, x1 = s.pl.x1, y0 = s.pl.y0, y1 = s.pl.y1;
     // One-point perspective: the front wall in the middle, side walls and
     // floor receding towards it.
     const int fx0 = 150, fx1 = 426, fy0 = 42, fy1 = 214;
     c.fill_rect(x0, y0, x1, y1, wall.at(0.5));
-    c.fill_polygon({{double(x0), double(y0)}, {double(fx0), double(fy0)}, {double(fx0), double(fy1)}, {double(x0), double(y1)}},
-                   wall.graded([=](int x, int) { return 0.35 + 0.3 * (x - x0) / double(fx0 - x0); }));
-    c.fill_polygon({{double(x1), double(y0)}, {double(fx1), double(fy0)}, {double(fx1), double(fy1)}, {double(x1), double(y1)}},
-                   wall.graded([=](int x, int) { return 0.75 - 0.25 * (x - fx1) / double(x1 - fx1); }));
+    c.fill_polygon(
+        {{double(x0), double(y0)}, {double(fx0), double(fy0)}, {double(fx0), double(fy1)}, {double(x0), double(y1)}},
+        wall.graded([=](int x, int) { return 0.35 + 0.3 * (x - x0) / double(fx0 - x0); }));
+    c.fill_polygon(
+        {{double(x1), double(y0)}, {double(fx1), double(fy0)}, {double(fx1), double(fy1)}, {double(x1), double(y1)}},
+        wall.graded([=](int x, int) { return 0.75 - 0.25 * (x - fx1) / double(x1 - fx1); }));
     c.fill_rect(fx0, fy0, fx1, fy1, wall.at(0.8));
-    c.fill_polygon({{double(x0), double(y1)}, {double(fx0), double(fy1)}, {double(fx1), double(fy1)}, {double(x1), double(y1)}},
-                   floor.graded([=](int, int y) { return 0.35 + 0.5 * (y - fy1) / double(y1 - fy1); }));
+    c.fill_polygon(
+        {{double(x0), double(y1)}, {double(fx0), double(fy1)}, {double(fx1), double(fy1)}, {double(x1), double(y1)}},
+        floor.graded([=](int, int y) { return 0.35 + 0.5 * (y - fy1) / double(y1 - fy1); }));
     for (int k = -4; k <= 4; ++k) c.line(288 + k * 30.0, fy1, 288 + k * 68.0, y1, floor.at(0.15));
-    c.fill_polygon({{double(x0), double(y0)}, {double(fx0), double(fy0)}, {double(fx1), double(fy0)}, {double(x1), double(y0)}}, wall.at(0.95));
+    c.fill_polygon(
+        {{double(x0), double(y0)}, {double(fx0), double(fy0)}, {double(fx1), double(fy0)}, {double(x1), double(y0)}},
+        wall.at(0.95));
     // Windows in the left wall, the light falling on the floor.
     for (int k = 0; k < 2; ++k) {
         const double t0 = 0.15 + k * 0.42, t1 = t0 + 0.28;
@@ -395,7 +462,8 @@ image classroom_1900(const std::string& cap) {
             return point{x, top + (bot - top) * v};
         };
         c.fill_polygon({at(t0, 0.12), at(t1, 0.12), at(t1, 0.62), at(t0, 0.62)}, wood.at(0.8));
-        c.fill_polygon({at(t0 + 0.02, 0.15), at(t1 - 0.02, 0.15), at(t1 - 0.02, 0.59), at(t0 + 0.02, 0.59)}, glass.graded([](int, int y) { return 1.0 - y / 400.0; }));
+        c.fill_polygon({at(t0 + 0.02, 0.15), at(t1 - 0.02, 0.15), at(t1 - 0.02, 0.59), at(t0 + 0.02, 0.59)},
+                       glass.graded([](int, int y) { return 1.0 - y / 400.0; }));
         const point m0 = at((t0 + t1) / 2, 0.15), m1 = at((t0 + t1) / 2, 0.59);
         c.line(m0.x, m0.y, m1.x, m1.y, wood.at(0.8), 2);
         const point h0 = at(t0, 0.32), h1 = at(t1, 0.32);
@@ -408,7 +476,9 @@ image classroom_1900(const std::string& cap) {
     c.text(230, 112, "Jó reggelt!", chalk);
     c.fill_rect(370, 70, 418, 130, frame_ink);
     c.fill_rect(372, 72, 416, 128, map_sea);
-    c.fill_polygon({{376.0, 90.0}, {386.0, 78.0}, {404.0, 80.0}, {414.0, 96.0}, {408.0, 118.0}, {392.0, 124.0}, {378.0, 112.0}}, map_land);
+    c.fill_polygon(
+        {{376.0, 90.0}, {386.0, 78.0}, {404.0, 80.0}, {414.0, 96.0}, {408.0, 118.0}, {392.0, 124.0}, {378.0, 112.0}},
+        map_land);
     // The platform stands out from the front wall into the room: its top
     // recedes to the wall's foot, its front faces the class.
     c.fill_polygon({{160.0, 204.0}, {416.0, 204.0}, {438.0, 220.0}, {138.0, 220.0}}, wood.at(0.62));
@@ -422,7 +492,8 @@ image classroom_1900(const std::string& cap) {
     robed_figure(c, 196, 213, 96, skin, cloth_dark[0], hair_dark, hair_dark, 0.0, true);
     c.line(214, 126, 230, 104, wood.at(0.2), 1.6);
     // The tiled stove in the right-hand corner.
-    c.fill_rect(434, 96, 478, 232, stove.graded([](int x, int) { return 0.3 + 0.6 * std::sin((x - 434) / 44.0 * pi); }));
+    c.fill_rect(434, 96, 478, 232,
+                stove.graded([](int x, int) { return 0.3 + 0.6 * std::sin((x - 434) / 44.0 * pi); }));
     for (int y = 108; y < 232; y += 14) c.fill_rect(434, y, 478, y, stove.at(0.15));
     c.fill_rect(430, 90, 482, 98, stove.at(0.9));
     c.fill_rect(428, 232, 484, 240, stove.at(0.2));
@@ -442,10 +513,14 @@ image classroom_1900(const std::string& cap) {
                 pupil_back(c, px, base - 22 * sc, sc * 1.7, k % 2 ? hair_fair : hair_dark, cloth[k], cloth_dark[k]);
             }
             // The back of the bench in front of the viewer's row and its seat.
-            c.fill_rect(static_cast<int>(cx - w / 2), static_cast<int>(base - 22 * sc), static_cast<int>(cx + w / 2), static_cast<int>(base - 4 * sc), wood.at(0.45));
-            c.fill_rect(static_cast<int>(cx - w / 2), static_cast<int>(base - 22 * sc), static_cast<int>(cx + w / 2), static_cast<int>(base - 20 * sc), wood.at(0.8));
-            c.fill_rect(static_cast<int>(cx - w / 2), static_cast<int>(base - 4 * sc), static_cast<int>(cx - w / 2 + 6 * sc), static_cast<int>(base + 10 * sc), wood.at(0.2));
-            c.fill_rect(static_cast<int>(cx + w / 2 - 6 * sc), static_cast<int>(base - 4 * sc), static_cast<int>(cx + w / 2), static_cast<int>(base + 10 * sc), wood.at(0.2));
+            c.fill_rect(static_cast<int>(cx - w / 2), static_cast<int>(base - 22 * sc), static_cast<int>(cx + w / 2),
+                        static_cast<int>(base - 4 * sc), wood.at(0.45));
+            c.fill_rect(static_cast<int>(cx - w / 2), static_cast<int>(base - 22 * sc), static_cast<int>(cx + w / 2),
+                        static_cast<int>(base - 20 * sc), wood.at(0.8));
+            c.fill_rect(static_cast<int>(cx - w / 2), static_cast<int>(base - 4 * sc),
+                        static_cast<int>(cx - w / 2 + 6 * sc), static_cast<int>(base + 10 * sc), wood.at(0.2));
+            c.fill_rect(static_cast<int>(cx + w / 2 - 6 * sc), static_cast<int>(base - 4 * sc),
+                        static_cast<int>(cx + w / 2), static_cast<int>(base + 10 * sc), wood.at(0.2));
         }
     }
     return c.to_image();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Illustrations of writing tools and instruments.
 #include <algorithm>
 #include <cmath>
@@ -86,8 +87,8 @@ image wax_tablet(const std::string& cap) {
     c.fill_polygon({{b.x - 8, b.y - 4}, {b.x + 4, b.y + 8}, {b.x + 20, b.y - 6}, {b.x + 8, b.y - 18}},
                    bronze.graded([=](int x, int) { return 0.4 + (x - b.x) / 40.0; }));
     for (double t : {0.12, 0.16, 0.84})
-        c.line(a.x + (b.x - a.x) * t - 4, a.y + (b.y - a.y) * t - 4, a.x + (b.x - a.x) * t + 4, a.y + (b.y - a.y) * t + 4,
-               bronze.at(0.1), 1.5);
+        c.line(a.x + (b.x - a.x) * t - 4, a.y + (b.y - a.y) * t - 4, a.x + (b.x - a.x) * t + 4,
+               a.y + (b.y - a.y) * t + 4, bronze.at(0.1), 1.5);
     return c.to_image();
 }
 
@@ -107,14 +108,16 @@ image slate(const std::string& cap) {
 
     const int x0 = 70, y0 = 30, x1 = 400, y1 = 330, b = 18;
     c.fill_rect(x0 + 8, y0 + 8, x1 + 8, y1 + 8, shadow);
-    c.fill_rect(x0, y0, x1, y1, pine.graded([](int x, int y) { return 0.5 + 0.3 * fractal_noise(x * 0.02, y * 0.02, 5, 2); }));
+    c.fill_rect(x0, y0, x1, y1,
+                pine.graded([](int x, int y) { return 0.5 + 0.3 * fractal_noise(x * 0.02, y * 0.02, 5, 2); }));
     c.rect(x0, y0, x1, y1, pine.at(0.2), 1);
     c.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, pine.at(0.95), 1);
     // Corner joints of the frame.
     for (int x : {x0 + b / 2, x1 - b / 2})
         for (int y : {y0 + b / 2, y1 - b / 2}) c.fill_ellipse(x, y, 2.5, 2.5, pine.at(0.15));
     c.fill_rect(x0 + b, y0 + b, x1 - b, y1 - b, stone.graded([](int x, int y) {
-        return 0.5 + 0.16 * fractal_noise(x * 0.01, y * 0.01, 3, 2) - 0.2 * ((x - 160) * (x - 160) + (y - 120) * (y - 120)) / 60000.0;
+        return 0.5 + 0.16 * fractal_noise(x * 0.01, y * 0.01, 3, 2) -
+               0.2 * ((x - 160) * (x - 160) + (y - 120) * (y - 120)) / 60000.0;
     }));
     c.fill_rect(x0 + b, y0 + b, x1 - b, y0 + b + 1, stone.at(0.0));
     c.fill_rect(x0 + b, y0 + b, x0 + b + 1, y1 - b, stone.at(0.0));
@@ -138,7 +141,8 @@ image slate(const std::string& cap) {
     }
     c.polyline(str, string_ink, 1.4);
     const double sx = x1 + 70, sy = y0 + 206;
-    c.fill_ellipse(sx, sy, 40, 28, sponge.graded([=](int x, int y) { return sphere_light(x, y * 1.3, sx, sy * 1.3, 40) * 0.9; }));
+    c.fill_ellipse(sx, sy, 40, 28,
+                   sponge.graded([=](int x, int y) { return sphere_light(x, y * 1.3, sx, sy * 1.3, 40) * 0.9; }));
     rng r(42);
     for (int k = 0; k < 60; ++k) {
         const double a = r.uniform() * 2 * pi, d = std::sqrt(r.uniform());
@@ -209,9 +213,11 @@ image hornbook(const std::string& cap) {
     strip(sx0 - 8, sy0 - 8, sx0 - 1, sy1 + 8);
     strip(sx1 + 1, sy0 - 8, sx1 + 8, sy1 + 8);
     for (int x = sx0 - 4; x <= sx1 + 4; x += 30)
-        for (int y : {sy0 - 4, sy1 + 4}) c.fill_ellipse(x + 0.5, y + 0.5, 2.6, 2.6, brass.at(0.95)), c.set(x + 1, y + 1, brass.at(0.0));
+        for (int y : {sy0 - 4, sy1 + 4})
+            c.fill_ellipse(x + 0.5, y + 0.5, 2.6, 2.6, brass.at(0.95)), c.set(x + 1, y + 1, brass.at(0.0));
     for (int y = sy0 + 26; y <= sy1 - 20; y += 30)
-        for (int x : {sx0 - 4, sx1 + 4}) c.fill_ellipse(x + 0.5, y + 0.5, 2.6, 2.6, brass.at(0.95)), c.set(x + 1, y + 1, brass.at(0.0));
+        for (int x : {sx0 - 4, sx1 + 4})
+            c.fill_ellipse(x + 0.5, y + 0.5, 2.6, 2.6, brass.at(0.95)), c.set(x + 1, y + 1, brass.at(0.0));
     return c.to_image();
 }
 
@@ -230,7 +236,8 @@ image quill(const std::string& cap) {
     // A letter on the table, turned a little.
     const double ang = -0.08;
     auto turn = [&](double x, double y) {
-        return point{120 + (x - 120) * std::cos(ang) - (y - 300) * std::sin(ang), 300 + (x - 120) * std::sin(ang) + (y - 300) * std::cos(ang)};
+        return point{120 + (x - 120) * std::cos(ang) - (y - 300) * std::sin(ang),
+                     300 + (x - 120) * std::sin(ang) + (y - 300) * std::cos(ang)};
     };
     std::vector<point> sheet_pts = {turn(40, 110), turn(330, 110), turn(330, 332), turn(40, 332)};
     std::vector<point> sheet_shadow;
@@ -248,7 +255,8 @@ image quill(const std::string& cap) {
         while (x < end) {
             phase += 0.55;
             const double tall = std::fmod(phase, 9.0) < 0.6 ? 7 : 0;
-            pts.push_back(turn(x + 2.2 * std::cos(phase), y - 2.6 * std::sin(phase) - 2.6 - tall * std::fabs(std::sin(phase))));
+            pts.push_back(
+                turn(x + 2.2 * std::cos(phase), y - 2.6 * std::sin(phase) - 2.6 - tall * std::fabs(std::sin(phase))));
             x += 1.1;
             if (r.uniform() < 0.018) {
                 c.polyline(pts, hand, 1.2);
@@ -288,11 +296,13 @@ image quill(const std::string& cap) {
         const double u = (x - ix) / 70.0;
         return cylinder_light(u) * 0.7 + (y < base - 70 ? 0.1 : 0.0);
     }));
-    c.fill_rect(static_cast<int>(ix) - 22, static_cast<int>(base) - 104, static_cast<int>(ix) + 22, static_cast<int>(base) - 88,
+    c.fill_rect(static_cast<int>(ix) - 22, static_cast<int>(base) - 104, static_cast<int>(ix) + 22,
+                static_cast<int>(base) - 88,
                 glass.graded([=](int x, int) { return cylinder_light((x - ix) / 22.0) * 0.75; }));
     c.fill_ellipse(ix, base - 104, 24, 6, glass.at(0.55));
     c.fill_ellipse(ix, base - 104, 17, 4, glass.at(0.0));
-    for (int y = static_cast<int>(base) - 60; y < base - 10; ++y) c.fill_rect(static_cast<int>(ix) - 52, y, static_cast<int>(ix) - 48, y, glass.at(1.0));
+    for (int y = static_cast<int>(base) - 60; y < base - 10; ++y)
+        c.fill_rect(static_cast<int>(ix) - 52, y, static_cast<int>(ix) - 48, y, glass.at(1.0));
     c.fill_ellipse(ix + 40, base - 74, 6, 3, glass.at(0.9));
 
     // The quill stands in the ink, its vane curving up to the left.
@@ -330,7 +340,8 @@ image quill(const std::string& cap) {
         const point p = along(t), n = normal(t), e = along(std::min(1.0, t + 0.05));
         const double wl = 44 * std::sqrt(std::sin(std::min(f * 1.08, 1.0) * pi)) * (1 - 0.2 * f);
         const double ex = e.x - p.x, ey = e.y - p.y;
-        c.line(p.x, p.y, p.x + n.x * wl + ex * 0.8, p.y + n.y * wl + ey * 0.8, k % 9 == 4 ? feather.at(0.35) : vane_line);
+        c.line(p.x, p.y, p.x + n.x * wl + ex * 0.8, p.y + n.y * wl + ey * 0.8,
+               k % 9 == 4 ? feather.at(0.35) : vane_line);
     }
     for (int k = 0; k < 40; ++k) {
         const double t = 0.24 + 0.74 * k / 40.0;
@@ -369,26 +380,56 @@ bool inside(const std::vector<lonlat>& poly, double lon, double lat) {
 const std::vector<std::vector<lonlat>>& lands() {
     static const std::vector<std::vector<lonlat>> l = {
         // Africa
-        {{-17, 15}, {-16, 24}, {-10, 30}, {-6, 35.5}, {10, 37}, {11, 33}, {20, 31}, {30, 31}, {32.5, 30}, {35, 28},
-         {43, 12}, {51, 12}, {42, -1}, {40, -10}, {40, -16}, {35, -24}, {32, -29}, {27, -34}, {20, -35}, {18, -30},
-         {12, -17}, {13, -8}, {9, -1}, {9, 4}, {5, 6}, {-4, 5}, {-8, 4}, {-13, 8}},
+        {{-17, 15}, {-16, 24}, {-10, 30}, {-6, 35.5}, {10, 37},  {11, 33},  {20, 31},  {30, 31},  {32.5, 30}, {35, 28},
+         {43, 12},  {51, 12},  {42, -1},  {40, -10},  {40, -16}, {35, -24}, {32, -29}, {27, -34}, {20, -35},  {18, -30},
+         {12, -17}, {13, -8},  {9, -1},   {9, 4},     {5, 6},    {-4, 5},   {-8, 4},   {-13, 8}},
         // Eurasia with Arabia
-        {{-9, 37}, {-9, 43}, {-2, 43.5}, {-1.5, 46.5}, {-4.5, 48}, {-1, 49.5}, {2, 51}, {4, 52}, {8, 54}, {8, 57},
-         {10.5, 57.5}, {12, 56}, {13, 55}, {18, 55}, {21, 57}, {24, 59}, {28, 60}, {22, 60}, {21, 63}, {25, 65},
-         {22, 66}, {17, 62}, {19, 60}, {16, 56}, {12, 56}, {11, 59}, {8, 58}, {5, 59}, {5, 62}, {12, 66}, {16, 69},
-         {20, 70}, {28, 71}, {33, 70}, {40, 67}, {44, 68}, {52, 68}, {60, 69}, {70, 73}, {80, 73}, {100, 77},
-         {140, 72}, {180, 68}, {180, 60}, {160, 58}, {140, 52}, {130, 42}, {122, 30}, {120, 22}, {108, 18},
-         {108, 10}, {100, 14}, {98, 8}, {92, 20}, {80, 15}, {77, 8}, {72, 20}, {66, 25}, {57, 24}, {56, 18},
-         {52, 16}, {43, 12}, {40, 20}, {35, 28}, {35, 32}, {36, 36}, {30, 36}, {27, 37}, {26, 40}, {23, 38},
-         {22, 37}, {21, 39}, {19, 42}, {14, 45}, {12, 44}, {16, 41}, {18, 40}, {16, 38}, {15, 40}, {10, 44},
-         {7, 43}, {3, 43}, {0, 39}, {-5, 36}},
+        {{-9, 37},  {-9, 43},     {-2, 43.5}, {-1.5, 46.5}, {-4.5, 48}, {-1, 49.5}, {2, 51},   {4, 52},   {8, 54},
+         {8, 57},   {10.5, 57.5}, {12, 56},   {13, 55},     {18, 55},   {21, 57},   {24, 59},  {28, 60},  {22, 60},
+         {21, 63},  {25, 65},     {22, 66},   {17, 62},     {19, 60},   {16, 56},   {12, 56},  {11, 59},  {8, 58},
+         {5, 59},   {5, 62},      {12, 66},   {16, 69},     {20, 70},   {28, 71},   {33, 70},  {40, 67},  {44, 68},
+         {52, 68},  {60, 69},     {70, 73},   {80, 73},     {100, 77},  {140, 72},  {180, 68}, {180, 60}, {160, 58},
+         {140, 52}, {130, 42},    {122, 30},  {120, 22},    {108, 18},  {108, 10},  {100, 14}, {98, 8},   {92, 20},
+         {80, 15},  {77, 8},      {72, 20},   {66, 25},     {57, 24},   {56, 18},   {52, 16},  {43, 12},  {40, 20},
+         {35, 28},  {35, 32},     {36, 36},   {30, 36},     {27, 37},   {26, 40},   {23, 38},  {22, 37},  {21, 39},
+         {19, 42},  {14, 45},     {12, 44},   {16, 41},     {18, 40},   {16, 38},   {15, 40},  {10, 44},  {7, 43},
+         {3, 43},   {0, 39},      {-5, 36}},
         // Britain, Ireland, Madagascar, Greenland, South and North America
-        {{-5, 50}, {1, 51}, {2, 52.5}, {0, 54}, {-2, 56}, {-2, 58.5}, {-5, 58.5}, {-6, 56}, {-5, 54}, {-3, 53.5}, {-4.5, 52}},
+        {{-5, 50},
+         {1, 51},
+         {2, 52.5},
+         {0, 54},
+         {-2, 56},
+         {-2, 58.5},
+         {-5, 58.5},
+         {-6, 56},
+         {-5, 54},
+         {-3, 53.5},
+         {-4.5, 52}},
         {{-10, 51.5}, {-6, 52}, {-6, 54.5}, {-8, 55}, {-10, 54}},
         {{44, -25}, {47, -25}, {50, -15}, {49, -12}, {44, -17}},
         {{-55, 60}, {-42, 60}, {-20, 70}, {-20, 80}, {-60, 82}, {-70, 76}},
-        {{-80, 8}, {-60, 10}, {-50, 0}, {-35, -5}, {-40, -22}, {-48, -26}, {-58, -38}, {-65, -55}, {-74, -50}, {-70, -18}, {-81, -5}},
-        {{-100, 20}, {-80, 25}, {-76, 35}, {-66, 44}, {-60, 47}, {-56, 52}, {-62, 58}, {-78, 62}, {-95, 70}, {-130, 70}},
+        {{-80, 8},
+         {-60, 10},
+         {-50, 0},
+         {-35, -5},
+         {-40, -22},
+         {-48, -26},
+         {-58, -38},
+         {-65, -55},
+         {-74, -50},
+         {-70, -18},
+         {-81, -5}},
+        {{-100, 20},
+         {-80, 25},
+         {-76, 35},
+         {-66, 44},
+         {-60, 47},
+         {-56, 52},
+         {-62, 58},
+         {-78, 62},
+         {-95, 70},
+         {-130, 70}},
     };
     return l;
 }
@@ -418,12 +459,14 @@ image globe(const std::string& cap) {
     ground_shadow(c, cx + 16, 340, 120, 9, shadow);
     // Stand: a turned foot and stem under the meridian ring.
     c.fill_ellipse(cx, 334, 92, 12, wood.at(0.25));
-    c.fill_rect(static_cast<int>(cx - 92), 322, static_cast<int>(cx + 92), 334, wood.graded([=](int x, int) { return cylinder_light((x - cx) / 92) * 0.8; }));
+    c.fill_rect(static_cast<int>(cx - 92), 322, static_cast<int>(cx + 92), 334,
+                wood.graded([=](int x, int) { return cylinder_light((x - cx) / 92) * 0.8; }));
     c.fill_ellipse(cx, 322, 92, 12, wood.at(0.75));
     c.fill_ellipse(cx, 318, 50, 8, wood.at(0.5));
     for (int y = 292; y < 318; ++y) {
         const double w = 9 + 6 * std::pow(std::sin((y - 292) / 26.0 * pi), 2);
-        c.fill_rect(static_cast<int>(cx - w), y, static_cast<int>(cx + w), y, wood.graded([=](int x, int) { return cylinder_light((x - cx) / w) * 0.85; }));
+        c.fill_rect(static_cast<int>(cx - w), y, static_cast<int>(cx + w), y,
+                    wood.graded([=](int x, int) { return cylinder_light((x - cx) / w) * 0.85; }));
     }
 
     // The globe, read back from each pixel to longitude and latitude.
@@ -440,24 +483,30 @@ image globe(const std::string& cap) {
         const double lon = std::atan2(u, vz) * 180 / pi + lon0;
         const double lit = sphere_light(x, y, cx, cy, r);
         // The grid of meridians and parallels every 30 degrees.
-        const double gl = std::fabs(std::remainder(lon, 30.0)) * std::cos(lat * pi / 180), gp = std::fabs(std::remainder(lat, 30.0));
+        const double gl = std::fabs(std::remainder(lon, 30.0)) * std::cos(lat * pi / 180),
+                     gp = std::fabs(std::remainder(lat, 30.0));
         bool land = false;
         for (const auto& poly : lands()) land = land || inside(poly, lon, lat);
         for (const auto& poly : seas()) land = land && !inside(poly, lon, lat);
         if (gl < 0.32 || gp < 0.32) return land ? coast : grid;
         if (!land) return sea.at(lit * 0.95);
-        const bool dry = (lat > 14 && lat < 32 && lon > -16 && lon < 60) || (lat > 36 && lat < 48 && lon > 52 && lon < 80);
+        const bool dry = (lat > 14 && lat < 32 && lon > -16 && lon < 60) ||
+                         (lat > 36 && lat < 48 && lon > 52 && lon < 80);
         return (dry ? desert : green).at(lit * 0.95);
     }));
     // The full meridian ring with its degree marks, and the axis pins.
-    c.ellipse(cx, cy, r + 9, r + 9, brass.graded([=](int x, int y) { return sphere_light(x, y, cx, cy, r + 16) * 0.8 + 0.15; }), 9);
+    c.ellipse(cx, cy, r + 9, r + 9,
+              brass.graded([=](int x, int y) { return sphere_light(x, y, cx, cy, r + 16) * 0.8 + 0.15; }), 9);
     for (int d = 0; d < 360; d += 10) {
         const double a = d * pi / 180;
-        c.line(cx + (r + 5) * std::cos(a), cy + (r + 5) * std::sin(a), cx + (r + 9) * std::cos(a), cy + (r + 9) * std::sin(a), brass.at(0.1));
+        c.line(cx + (r + 5) * std::cos(a), cy + (r + 5) * std::sin(a), cx + (r + 9) * std::cos(a),
+               cy + (r + 9) * std::sin(a), brass.at(0.1));
     }
     const double ax = std::sin(tilt), ay = -std::cos(tilt);
-    for (int k : {-1, 1}) c.fill_ellipse(cx + k * ax * (r + 16), cy + k * ay * (r + 16), 5, 5, brass.at(k < 0 ? 0.4 : 0.9));
-    c.fill_rect(static_cast<int>(cx) - 6, static_cast<int>(cy + r + 12), static_cast<int>(cx) + 6, 296, brass.graded([=](int x, int) { return cylinder_light((x - cx) / 6); }));
+    for (int k : {-1, 1})
+        c.fill_ellipse(cx + k * ax * (r + 16), cy + k * ay * (r + 16), 5, 5, brass.at(k < 0 ? 0.4 : 0.9));
+    c.fill_rect(static_cast<int>(cx) - 6, static_cast<int>(cy + r + 12), static_cast<int>(cx) + 6, 296,
+                brass.graded([=](int x, int) { return cylinder_light((x - cx) / 6); }));
     return c.to_image();
 }
 
@@ -486,7 +535,8 @@ image school_bell(const std::string& cap) {
     // The body.
     std::vector<point> body;
     for (double y = crown; y <= lip; y += 2) body.push_back({cx - half(y), y});
-    for (int k = 0; k <= 24; ++k) body.push_back({cx - mw + 2 * mw * k / 24.0, lip + 12 * std::sin(pi * k / 24.0) * 0.3});
+    for (int k = 0; k <= 24; ++k)
+        body.push_back({cx - mw + 2 * mw * k / 24.0, lip + 12 * std::sin(pi * k / 24.0) * 0.3});
     for (double y = lip; y >= crown; y -= 2) body.push_back({cx + half(y), y});
     for (int k = 0; k <= 20; ++k) {
         const double a = pi * k / 20;
@@ -569,12 +619,14 @@ image armillary(const std::string& cap) {
     ground_shadow(c, cx + 14, 338, 110, 8, shadow);
     // Pedestal: a round foot and a turned column up to the meridian ring.
     c.fill_ellipse(cx, 332, 84, 12, wood.at(0.2));
-    c.fill_rect(static_cast<int>(cx - 84), 320, static_cast<int>(cx + 84), 332, wood.graded([=](int x, int) { return cylinder_light((x - cx) / 84) * 0.8; }));
+    c.fill_rect(static_cast<int>(cx - 84), 320, static_cast<int>(cx + 84), 332,
+                wood.graded([=](int x, int) { return cylinder_light((x - cx) / 84) * 0.8; }));
     c.fill_ellipse(cx, 320, 84, 12, wood.at(0.7));
     for (int y = static_cast<int>(cy + R + 8); y < 318; ++y) {
         const double t = (y - cy - R - 8) / (318 - cy - R - 8);
         const double w = 7 + 10 * t * t + 4 * std::sin(t * pi * 3);
-        c.fill_rect(static_cast<int>(cx - w), y, static_cast<int>(cx + w), y, wood.graded([=](int x, int) { return cylinder_light((x - cx) / w) * 0.85; }));
+        c.fill_rect(static_cast<int>(cx - w), y, static_cast<int>(cx + w), y,
+                    wood.graded([=](int x, int) { return cylinder_light((x - cx) / w) * 0.85; }));
     }
     // The horizon ring, held by the pedestal's arms.
     auto horizon_back = turned_ellipse(cx, cy + 10, R + 22, 30, 0, 180, 360, 90);
@@ -582,14 +634,17 @@ image armillary(const std::string& cap) {
     c.polyline(horizon_back, wood.at(0.35), 8);
     draw_rings(false);
     // The earth at the centre, the axis through the poles.
-    c.line(cx - axis.x * (R + 22), cy - axis.y * (R + 22), cx + axis.x * (R + 22), cy + axis.y * (R + 22), brass.at(0.5), 3);
+    c.line(cx - axis.x * (R + 22), cy - axis.y * (R + 22), cx + axis.x * (R + 22), cy + axis.y * (R + 22),
+           brass.at(0.5), 3);
     c.fill_ellipse(cx, cy, 24, 24, earth.graded([=](int x, int y) { return sphere_light(x, y, cx, cy, 24); }));
     draw_rings(true);
     // The meridian ring in the picture plane, with its degree marks.
-    c.ellipse(cx, cy, R + 6, R + 6, brass.graded([=](int x, int y) { return sphere_light(x, y, cx, cy, R + 12) * 0.75 + 0.2; }), 8);
+    c.ellipse(cx, cy, R + 6, R + 6,
+              brass.graded([=](int x, int y) { return sphere_light(x, y, cx, cy, R + 12) * 0.75 + 0.2; }), 8);
     for (int d = 0; d < 360; d += 15) {
         const double a = d * pi / 180;
-        c.line(cx + (R + 3) * std::cos(a), cy + (R + 3) * std::sin(a), cx + (R + 8) * std::cos(a), cy + (R + 8) * std::sin(a), brass.at(0.1));
+        c.line(cx + (R + 3) * std::cos(a), cy + (R + 3) * std::sin(a), cx + (R + 8) * std::cos(a),
+               cy + (R + 8) * std::sin(a), brass.at(0.1));
     }
     c.polyline(horizon_front, wood.at(0.75), 8);
     c.polyline(horizon_front, wood.at(0.95), 1.5);

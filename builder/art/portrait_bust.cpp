@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engraved bust. The sitter is modelled as a relief: groups of ellipsoids
 // (skull, nose, shoulders, curls ...) seen from the front, blended smoothly
 // within a group and overlapping between groups. Light on that relief sets
@@ -362,7 +363,8 @@ void scene::render(uint32_t seed, ink_layer& out) {
                 ink = line_cover(ph, first * st.period, st.period);
                 if (d > st.cross) {
                     const double a2 = a + pi * 0.36;
-                    const double ph2 = (x * std::cos(a2) + y * std::sin(a2) + bend(a2 - pi / 2, st.warp * 0.6)) / st.period;
+                    const double ph2 = (x * std::cos(a2) + y * std::sin(a2) + bend(a2 - pi / 2, st.warp * 0.6)) /
+                                       st.period;
                     ink = std::max(ink, line_cover(ph2, (d - st.cross) / (1 - st.cross) * st.period * 0.75,
                                                    st.period));
                 }
@@ -396,7 +398,8 @@ void scene::render(uint32_t seed, ink_layer& out) {
                 };
                 const double first = d <= st.cross ? d / st.cross : 1.0;
                 ink = one_set(a + pi / 2, first, 0.6);
-                if (d > st.cross) ink = std::max(ink, one_set(a + pi / 2 + pi * 0.36, (d - st.cross) / (1 - st.cross), 0.5));
+                if (d > st.cross)
+                    ink = std::max(ink, one_set(a + pi / 2 + pi * 0.36, (d - st.cross) / (1 - st.cross), 0.5));
                 break;
             }
             case texture::strands: {
@@ -423,7 +426,8 @@ void scene::render(uint32_t seed, ink_layer& out) {
                 double lines = ph;
                 for (int k = 0; k < 4 && spacing < 2.3; ++k) lines *= 0.5, spacing *= 2;
                 if (spacing > 6) spacing = 6;
-                const double in_lock = std::fabs(frac(raw / 5 + 0.3 * value_noise(raw * 0.1, l.y * 2, seed + 9)) * 2 - 1);
+                const double in_lock = std::fabs(frac(raw / 5 + 0.3 * value_noise(raw * 0.1, l.y * 2, seed + 9)) * 2 -
+                                                 1);
                 double dd = d + 0.35 * (in_lock * in_lock * in_lock - 0.25);
                 // a strand breaks off now and then in the light
                 const double brk = value_noise(lines * 1.7, (l.y + l.x) * 6, seed + 7);
@@ -710,7 +714,8 @@ struct sitter {
         }
     }
     v3 ridge(double t) const {
-        return {0, root_y + (tip_y - root_y) * t, root_z() + (tip_z - root_z()) * t + hump() * std::sin(pi * std::min(1.0, t * 1.1))};
+        return {0, root_y + (tip_y - root_y) * t,
+                root_z() + (tip_z - root_z()) * t + hump() * std::sin(pi * std::min(1.0, t * 1.1))};
     }
     double ridge_width(double t) const { return (0.055 + 0.04 * t) * nose_wide(); }
     double tip_size() const { return f.nose_tip * (f.nose_kind == nose_form::bulbous ? 1.35 : 1.0); }
@@ -758,8 +763,14 @@ void build_head(sitter& s) {
     // a square jaw keeps its width further down, a pointed one narrows early
     // The outline stays one smooth curve: the forms differ by the width and
     // the fall of the lower face, not by lumps added to its edge.
-    const double lower = jf == jaw_form::pointed ? 0.9 : jf == jaw_form::heavy ? 1.1 : jf == jaw_form::round ? 1.04 : 1.0;
-    const double drop = jf == jaw_form::square ? 0.05 : jf == jaw_form::heavy ? 0.04 : jf == jaw_form::pointed ? -0.03 : 0.0;
+    const double lower = jf == jaw_form::pointed ? 0.9
+                         : jf == jaw_form::heavy ? 1.1
+                         : jf == jaw_form::round ? 1.04
+                                                 : 1.0;
+    const double drop = jf == jaw_form::square    ? 0.05
+                        : jf == jaw_form::heavy   ? 0.04
+                        : jf == jaw_form::pointed ? -0.03
+                                                  : 0.0;
     g.blobs.push_back(ball({0, (0.42 + drop) * fl, 0.1}, {0.76 * fw * jaw * lower, (0.8 - drop) * fl, 0.8}, 0.4));
     if (jf == jaw_form::square)
         for (int side = -1; side <= 1; side += 2)  // the angles of the jaw, inside its outline
@@ -777,7 +788,8 @@ void build_head(sitter& s) {
         g.blobs.push_back(ball({side * (0.42 + 0.06 * f.cheekbones) * fw, 0.2 - 0.03 * f.cheekbones, 0.5},
                                {0.28, 0.2, 0.3}, 0.18));
         const double ear = f.ears;
-        g.blobs.push_back(ball({side * 0.86 * fw, 0.17, -0.14}, {0.09 * ear, 0.23 * ear, 0.14}, 0.06, 0, 0, side * 0.12));
+        g.blobs.push_back(
+            ball({side * 0.86 * fw, 0.17, -0.14}, {0.09 * ear, 0.23 * ear, 0.14}, 0.06, 0, 0, side * 0.12));
     }
     // the brow ridge, stronger over deep-set eyes
     g.blobs.push_back(ball({0, -0.16, 0.6 + 0.05 * (f.deep - 0.5)}, {0.6 * fw, 0.16, 0.3}, 0.2));
@@ -790,7 +802,8 @@ void build_head(sitter& s) {
     for (int k = 0; k < steps; ++k) {
         const double t = (k + 0.5) / steps * 0.88;
         const v3 r = s.ridge(t);
-        g.blobs.push_back(ball({0, r.y, r.z - 0.08}, {s.ridge_width(t), (s.tip_y - s.root_y) / steps * 0.9, 0.08}, 0.05));
+        g.blobs.push_back(
+            ball({0, r.y, r.z - 0.08}, {s.ridge_width(t), (s.tip_y - s.root_y) / steps * 0.9, 0.08}, 0.05));
     }
     const double tip = s.tip_size();
     const double tip_y = s.tip_y + (f.nose_kind == nose_form::hooked ? 0.02 : 0);
@@ -810,7 +823,8 @@ void build_head(sitter& s) {
     for (int side = -1; side <= 1; side += 2) {
         const double ex = side * s.ex;
         g.bumps.push_back(bump(ex, 0.03, 0.21, 0.14, -0.05 - 0.09 * f.deep, 0.2));                 // eye socket
-        g.bumps.push_back(bump(ex, 0.04, 0.13 * f.eye_size, 0.08 * f.eye_size, 0.02 + 0.06 * (1 - f.deep), 0.2));  // eyeball
+        g.bumps.push_back(
+            bump(ex, 0.04, 0.13 * f.eye_size, 0.08 * f.eye_size, 0.02 + 0.06 * (1 - f.deep), 0.2));    // eyeball
         g.bumps.push_back(bump(side * 0.62 * fw, -0.3, 0.2, 0.25, -0.04, 0.0));                        // temple
         const double hollow = -0.015 - 0.025 * f.age - 0.025 * f.cheekbones + 0.06 * f.cheeks;
         g.bumps.push_back(bump(side * 0.42 * fw, 0.62, 0.2, 0.22, hollow, 0.2));                       // cheek
@@ -852,7 +866,8 @@ void build_head(sitter& s) {
                 // pouches under the eyes
                 d += (0.45 * bags + 0.25 * std::max(0.0, age - 0.5)) * blot(l.x, l.y, sx, 0.15, 0.14, 0.045);
                 // below the cheekbone; a full cheek stays in the light
-                d += (0.4 * hollow + 0.1 * bony - 0.25 * full) * blot(l.x, l.y, side * 0.5 * (1 + 0.1 * bony), 0.6, 0.28, 0.3);
+                d += (0.4 * hollow + 0.1 * bony - 0.25 * full) *
+                     blot(l.x, l.y, side * 0.5 * (1 + 0.1 * bony), 0.6, 0.28, 0.3);
                 // the temple
                 d += 0.3 * hollow * blot(l.x, l.y, side * 0.66, -0.22, 0.18, 0.24);
                 // the fold from the nose's wing past the corner of the mouth,
@@ -909,7 +924,8 @@ std::vector<point> trace(const sitter& s, int steps, const std::function<v3(doub
 
 // A line of even width through the points.
 void engrave(pen& p, const std::vector<point>& pts, double r, double strength = 1) {
-    for (size_t k = 0; k + 1 < pts.size(); ++k) p.stroke(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y, r, r, strength);
+    for (size_t k = 0; k + 1 < pts.size(); ++k)
+        p.stroke(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y, r, r, strength);
 }
 
 void draw_eye(sitter& s, pen& p, int side) {
@@ -919,7 +935,8 @@ void draw_eye(sitter& s, pen& p, int side) {
     const double size = stressed(f.eye_size, 1.6);
     const double hw = 0.165 * size;
     // the lids never open so far that the iris stands free in the white
-    const double hh = std::min(0.08, (f.female ? 0.072 : 0.062) * size * stressed(f.eye_open, 1.4) * (1.1 - 0.2 * f.deep));
+    const double hh = std::min(0.08,
+                               (f.female ? 0.072 : 0.062) * size * stressed(f.eye_open, 1.4) * (1.1 - 0.2 * f.deep));
     // t runs from the inner corner (0) to the outer (1); a slant lifts or
     // drops the outer corner
     auto lid = [&](double t, double h) {
@@ -971,8 +988,10 @@ void draw_eye(sitter& s, pen& p, int side) {
     // pouches under the eyes, with age or by nature
     const double pouch = std::max(f.bags, (f.age - 0.35) * 1.1);
     if (pouch > 0.05)
-        p.curve(trace(s, 8, [&](double t) { return lid(0.12 + 0.8 * t, hh + 0.05 + 0.03 * std::sin(pi * t) + 0.02 * f.bags); }),
-                0.15, 0.35 + 0.15 * f.bags, std::min(1.0, pouch));
+        p.curve(
+            trace(s, 8,
+                  [&](double t) { return lid(0.12 + 0.8 * t, hh + 0.05 + 0.03 * std::sin(pi * t) + 0.02 * f.bags); }),
+            0.15, 0.35 + 0.15 * f.bags, std::min(1.0, pouch));
     if (f.age > 0.55)
         for (int k = -1; k <= 1; ++k) {
             const point a = s.at({ex + side * hw * 1.15, ey + 0.01 * k, ez - 0.08});
@@ -1026,7 +1045,8 @@ void draw_nose_line(sitter& s, pen& p) {
     }
     for (size_t k = 0; k + 1 < flank.size(); ++k) {
         const double t = double(k) / (flank.size() - 1);
-        p.stroke(flank[k].x, flank[k].y, flank[k + 1].x, flank[k + 1].y, 0.35 + 0.35 * t, 0.35 + 0.35 * t, 0.8 + 0.2 * t);
+        p.stroke(flank[k].x, flank[k].y, flank[k + 1].x, flank[k + 1].y, 0.35 + 0.35 * t, 0.35 + 0.35 * t,
+                 0.8 + 0.2 * t);
     }
     // round the tip and under it to the wing
     const double tip = s.tip_size(), nw = s.nose_wide();
@@ -1071,10 +1091,12 @@ void draw_face(sitter& s, ink_layer& out) {
         const double fold = (f.female ? 0.2 : 0.35) + 0.35 * f.age + 0.2 * std::max(0.0, f.set);
         if (f.age > 0.2 || f.set > 0.3)
             if (s.visible({side * 0.26, 0.72 * fl, 0.78}))
-                p.curve(trace(s, 10, [&](double t) {
-                            return v3{side * (0.19 + 0.04 * nw + 0.1 * t + 0.04 * std::sin(pi * t) + 0.04 * f.cheeks * t),
-                                      s.tip_y + 0.02 + (s.mouth_y + 0.1 - s.tip_y) * t, 0.84 - 0.1 * t};
-                        }),
+                p.curve(trace(
+                            s, 10,
+                            [&](double t) {
+                    return v3{side * (0.19 + 0.04 * nw + 0.1 * t + 0.04 * std::sin(pi * t) + 0.04 * f.cheeks * t),
+                              s.tip_y + 0.02 + (s.mouth_y + 0.1 - s.tip_y) * t, 0.84 - 0.1 * t};
+                            }),
                         0.2, fold, std::min(1.0, fold + 0.2));
         const v3 ear{side * (0.86 * s.fw + 0.07), 0.17, -0.12};
         if (s.visible(ear))
@@ -1131,11 +1153,19 @@ void draw_face(sitter& s, ink_layer& out) {
                 0.15, 0.3 + 0.35 * std::max(0.0, low - 0.7), 0.5 + 0.3 * std::max(0.0, low - 1));
     // the dimple under the lower lip, and a cleft chin
     if (!bearded) {
-        p.curve(trace(s, 8, [&](double t) { return v3{-0.08 + 0.16 * t, s.mouth_y + 0.12 + 0.06 * low + 0.01 * std::sin(pi * t), 0.76}; }),
+        p.curve(trace(
+                    s, 8,
+                    [&](double t) {
+            return v3{-0.08 + 0.16 * t, s.mouth_y + 0.12 + 0.06 * low + 0.01 * std::sin(pi * t), 0.76};
+                    }),
                 0.15, 0.45, 0.6);
         if (f.cleft)
-            p.curve(trace(s, 6, [&](double t) { return v3{0.005 * std::sin(pi * t), (1.0 + 0.09 * t) * fl, 0.74}; }), 0.2,
-                    0.45, 0.8);
+            p.curve(trace(
+                        s, 6,
+                        [&](double t) {
+                return v3{0.005 * std::sin(pi * t), (1.0 + 0.09 * t) * fl, 0.74};
+                        }),
+                    0.2, 0.45, 0.8);
         if (f.jaw_kind == jaw_form::heavy)  // the fold under the chin
             p.curve(trace(s, 10, [&](double t) {
                         const double x = -0.3 + 0.6 * t;
@@ -1146,7 +1176,13 @@ void draw_face(sitter& s, ink_layer& out) {
     // the upright lines of a frown between the brows
     if (f.brow_slope < -0.25 || (f.age > 0.6 && f.brow > 0.6))
         for (int side = -1; side <= 1; side += 2)
-            engrave(p, trace(s, 5, [&](double t) { return v3{side * (0.045 + 0.01 * t), -0.06 - 0.12 * t, 0.8}; }), 0.3, 0.85);
+            engrave(p,
+                    trace(
+                        s, 5,
+                        [&](double t) {
+                return v3{side * (0.045 + 0.01 * t), -0.06 - 0.12 * t, 0.8};
+                        }),
+                    0.3, 0.85);
 }
 
 // ---------------------------------------------------------------------------
@@ -1201,7 +1237,8 @@ void build_hair(sitter& s) {
                 const double a = -pi * 0.95 + 2 * pi * 0.95 * k / 13 + row * 0.2;
                 const double y = -1.02 + row * 0.28;
                 const double rr = std::sqrt(std::max(0.05, 1 - (y + 0.22) * (y + 0.22) / 1.1));
-                pts.push_back({std::sin(a) * 0.9 * s.fw * rr, y + rnd.range(-0.04, 0.04), std::cos(a) * 0.92 * rr - 0.07});
+                pts.push_back(
+                    {std::sin(a) * 0.9 * s.fw * rr, y + rnd.range(-0.04, 0.04), std::cos(a) * 0.92 * rr - 0.07});
             }
         add_curls(g, pts, f.hair_kind == hair::curly ? 0.16 : 0.19);
         g.keep = [hl](const v3& l) { return l.y < hl.at(azimuth(l)) + 0.05; };
@@ -1296,7 +1333,8 @@ void build_hair(sitter& s) {
             // the fall of hair behind the ears and onto the shoulders
             const double len = f.hair_kind == hair::long_straight ? 1.0 : 0.65;
             for (int side = -1; side <= 1; side += 2)
-                g.blobs.push_back(ball({side * 0.72 * s.fw, 0.5 + len * 0.3, -0.16}, {0.38, 0.62 + len * 0.45, 0.58}, 0.3));
+                g.blobs.push_back(
+                    ball({side * 0.72 * s.fw, 0.5 + len * 0.3, -0.16}, {0.38, 0.62 + len * 0.45, 0.58}, 0.3));
             g.blobs.push_back(ball({0, 0.4 + len * 0.3, -0.42}, {0.98, 0.72 + len * 0.45, 0.58}, 0.3));
             const double fw = s.fw;
             const uint32_t seed = f.seed;
@@ -1349,11 +1387,14 @@ void build_hair(sitter& s) {
             for (int side = -1; side <= 1; side += 2)
                 top.blobs.push_back(ball({side * 0.98 * s.fw, 0.55, -0.2}, {0.42, 1.05, 0.55}, 0.3));
             const double fw = s.fw;
-            top.keep = [hl, fw](const v3& l) { return l.y < hl.at(azimuth(l)) || std::fabs(l.x) > 0.74 * fw || l.z < -0.1; };
+            top.keep = [hl, fw](const v3& l) {
+                return l.y < hl.at(azimuth(l)) || std::fabs(l.x) > 0.74 * fw || l.z < -0.1;
+            };
             for (int side = -1; side <= 1; side += 2)
                 for (int k = 0; k < 17; ++k) {
                     const double y = -0.6 + k * 0.13 + rnd.range(-0.04, 0.04);
-                    const double x = side * (0.86 * s.fw + 0.16 + 0.22 * (k % 3) * 0.5 + 0.04 * y) + rnd.range(-0.05, 0.05);
+                    const double x = side * (0.86 * s.fw + 0.16 + 0.22 * (k % 3) * 0.5 + 0.04 * y) +
+                                     rnd.range(-0.05, 0.05);
                     pts.push_back({x, y, 0.2 - 0.08 * (k % 3) - 0.05 * std::max(0.0, y)});
                 }
         } else {
@@ -1519,8 +1560,9 @@ void build_beard(sitter& s) {
         const double drop = mk == moustache::walrus ? 0.05 : mk == moustache::full ? 0.025 : 0.0;
         const double y = s.mouth_y - 0.09 + drop;
         for (int side = -1; side <= 1; side += 2)
-            m.blobs.push_back(ball({side * spread * 0.72, y, 0.86}, {spread, mk == moustache::trim ? 0.045 : 0.07, 0.09}, 0.05, 0,
-                                   0, side * (mk == moustache::walrus ? 0.5 : 0.3)));
+            m.blobs.push_back(ball({side * spread * 0.72, y, 0.86},
+                                   {spread, mk == moustache::trim ? 0.045 : 0.07, 0.09}, 0.05, 0, 0,
+                                   side * (mk == moustache::walrus ? 0.5 : 0.3)));
         // strands from the middle of the lip out and down
         const v3 root = s.head.to_world({0, s.tip_y + 0.01, 0.9});
         m.across = [fr = &s.head, root](const v3& l) {
@@ -1634,8 +1676,9 @@ void build_hat(sitter& s) {
         group& g = s.sc.add(&s.head, st);
         for (int k = 0; k < 14; ++k) {
             const double a = 2 * pi * k / 14;
-            g.blobs.push_back(ball({std::sin(a) * (0.88 * fw + ht + 0.08), -0.72, std::cos(a) * (0.98 + ht + 0.08) - 0.07},
-                                   {0.3, 0.24, 0.3}, 0.25));
+            g.blobs.push_back(
+                ball({std::sin(a) * (0.88 * fw + ht + 0.08), -0.72, std::cos(a) * (0.98 + ht + 0.08) - 0.07},
+                     {0.3, 0.24, 0.3}, 0.25));
         }
         g.blobs.push_back(ball({0.1, -1.02, -0.05}, {0.85, 0.32, 0.9}, 0.3, 0, 0, 0.12));
         g.bumps.push_back([](const v3& l) { return 0.035 * std::sin(std::atan2(l.x, l.z) * 10 + l.y * 4); });
@@ -1805,7 +1848,8 @@ void build_dress(sitter& s, dress_parts& d) {
     }
     case dress::cardinal: {
         group& g = torso_body(s, cloth(0.42, 95, 3.5));
-        const std::vector<point> cape = {{-3, -2}, {3, -2}, {3, 0.15}, {1.2, 0.35}, {0, 0.42}, {-1.2, 0.35}, {-3, 0.15}};
+        const std::vector<point> cape = {{-3, -2},  {3, -2},      {3, 0.15}, {1.2, 0.35},
+                                         {0, 0.42}, {-1.2, 0.35}, {-3, 0.15}};
         g.regions.push_back({cape, cloth(0.46, 120, 3.8), 0.06});
         neck_band(s, linen(), -0.74, -0.46, 1.02);
         add_buttons(s, d, 0, -0.72, 1.0, 8, 0.035);
@@ -1927,7 +1971,8 @@ void build_dress(sitter& s, dress_parts& d) {
                 group& bow = s.sc.add(&s.torso, cloth(0.72, 30, 2.8));
                 const double big = f.dress_kind == dress::lavalliere ? 1.7 : 1.0;
                 for (int sd = -1; sd <= 1; sd += 2)
-                    bow.blobs.push_back(ball({sd * 0.12 * big, -0.4, 1.04}, {0.13 * big, 0.07 * big, 0.06}, 0.02, 0, 0, sd * 0.2));
+                    bow.blobs.push_back(
+                        ball({sd * 0.12 * big, -0.4, 1.04}, {0.13 * big, 0.07 * big, 0.06}, 0.02, 0, 0, sd * 0.2));
                 bow.blobs.push_back(ball({0, -0.4, 1.08}, {0.05, 0.06, 0.05}, 0.02));
                 if (f.dress_kind == dress::lavalliere)
                     for (int sd = -1; sd <= 1; sd += 2)
@@ -2006,7 +2051,8 @@ void draw_bust(const features& f, double cx, double cy, double unit, ink_layer& 
     // the face: skin, throat and beard
     for (size_t i = 0; i < out.figure.size(); ++i) {
         const int o = s.sc.owner[i];
-        if (o >= 0 && (o == s.skin || o == s.neck || std::find(s.beard_groups.begin(), s.beard_groups.end(), o) != s.beard_groups.end()))
+        if (o >= 0 && (o == s.skin || o == s.neck ||
+                       std::find(s.beard_groups.begin(), s.beard_groups.end(), o) != s.beard_groups.end()))
             out.figure[i] = 2;
     }
     draw_face(s, out);
@@ -2036,7 +2082,8 @@ void draw_bust(const features& f, double cx, double cy, double unit, ink_layer& 
         const double inner = s.ex - rx;
         for (int k = 0; k <= 6; ++k) {
             const double t = k / 6.0;
-            bridge.push_back(s.at({-inner + 2 * inner * t, s.ey - 0.02 - (clip ? 0.0 : 0.03) * std::sin(pi * t), 0.92}));
+            bridge.push_back(
+                s.at({-inner + 2 * inner * t, s.ey - 0.02 - (clip ? 0.0 : 0.03) * std::sin(pi * t), 0.92}));
         }
         g.curve(bridge, 0.45, 0.5);
     }

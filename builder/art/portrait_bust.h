@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sitter of a portrait plate: what distinguishes one person from another
 // (dress of the period, hair, beard, head-dress, face), and the renderer that
 // turns it into an engraved bust on an ink layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who looks how: the reader of portraits.txt, and the plates of people it
 // does not describe.
 #include "builder/art/portrait_people.h"
@@ -246,7 +247,8 @@ public:
             const std::string key = item.substr(0, eq), value = item.substr(eq + 1);
             if (!pair(what, key, value, p)) return false;
         }
-        static const std::set<std::string> needs_form = {"nose", "hair", "beard", "moustache", "hat", "dress", "glasses"};
+        static const std::set<std::string> needs_form = {"nose", "hair",  "beard",  "moustache",
+                                                         "hat",  "dress", "glasses"};
         if (needs_form.count(what) && !form) return fault("\"" + what + "\" needs its form (" + forms_of(what) + ")");
         return true;
     }
@@ -296,7 +298,8 @@ private:
         features& f = p.face;
         if (key == "tone" && (what == "hair" || what == "beard" || what == "brows")) {
             int t = 0;
-            if (!find_word(tones, value, t)) return fault(what + ": tone=" + value + " is not one of " + word_list(tones));
+            if (!find_word(tones, value, t))
+                return fault(what + ": tone=" + value + " is not one of " + word_list(tones));
             (what == "hair" ? f.hair_tone : what == "beard" ? f.beard_tone : f.brow_tone) = t;
             return true;
         }
@@ -307,7 +310,8 @@ private:
                 return true;
             }
             if (key == "ink") {
-                if (!find_word(inks, value, p.tone)) return fault("plate: ink=" + value + " is not one of " + word_list(inks));
+                if (!find_word(inks, value, p.tone))
+                    return fault("plate: ink=" + value + " is not one of " + word_list(inks));
                 return true;
             }
             if (key == "width") {
@@ -334,8 +338,10 @@ private:
         std::string keys;
         for (const number_key& n : numbers)
             if (what == n.feature) keys += (keys.empty() ? "" : ", ") + std::string(n.key) + "=";
-        if (what == "hair" || what == "beard" || what == "brows") keys += (keys.empty() ? "" : ", ") + std::string("tone=");
-        return fault(what + " takes " + (keys.empty() ? std::string("no key=value pairs") : keys) + ", not " + key + "=");
+        if (what == "hair" || what == "beard" || what == "brows")
+            keys += (keys.empty() ? "" : ", ") + std::string("tone=");
+        return fault(what + " takes " + (keys.empty() ? std::string("no key=value pairs") : keys) + ", not " + key +
+                     "=");
     }
 
     std::string file_, at_, error_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The people of the portrait gallery: how each one's plate looks, as the
 // book's portraits.txt describes them.
 #ifndef LAPOZO_BUILDER_ART_PORTRAIT_PEOPLE_H

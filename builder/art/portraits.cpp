@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "@portrait born=... died=...": an engraved plate of the person in the menu
 // line. The plate is printed in one ink on paper: the bust in an oval
 // medallion against ruled lines, hatched spandrels, an ornamental border of
@@ -10,6 +11,7 @@
 #include "builder/art/canvas.h"
 #include "builder/art/generators.h"
 #include "builder/art/portrait_people.h"
+#include "screen/ui.h"
 
 namespace art {
 namespace {
@@ -23,7 +25,7 @@ constexpr int plate_height = 356;
 
 // Palette: one ramp from the paper (first) to the full ink (last). Only a
 // few steps of it are used, so that runs stay long.
-constexpr int paper = 7;
+constexpr int paper = first_picture_pixel;
 constexpr int ramp_last = 38;
 constexpr int ink_steps = ramp_last - paper;
 
@@ -100,11 +102,16 @@ double motif_ink(motif m, double t, double v, double cell, double band) {
     case motif::meander: {
         // a running key: a hook in each cell on a common base line
         const double h = band - 2, top = 1;
-        const double pts[][2] = {{0, top + h},         {0, top},           {cell * 0.78, top},
-                                 {cell * 0.78, top + h * 0.66}, {cell * 0.3, top + h * 0.66}, {cell * 0.3, top + h * 0.34},
+        const double pts[][2] = {{0, top + h},
+                                 {0, top},
+                                 {cell * 0.78, top},
+                                 {cell * 0.78, top + h * 0.66},
+                                 {cell * 0.3, top + h * 0.66},
+                                 {cell * 0.3, top + h * 0.34},
                                  {cell * 0.52, top + h * 0.34}};
         double d = seg_dist(x, y, 0, top + h, cell, top + h);
-        for (int k = 0; k + 1 < 7; ++k) d = std::min(d, seg_dist(x, y, pts[k][0], pts[k][1], pts[k + 1][0], pts[k + 1][1]));
+        for (int k = 0; k + 1 < 7; ++k)
+            d = std::min(d, seg_dist(x, y, pts[k][0], pts[k][1], pts[k + 1][0], pts[k + 1][1]));
         return stroke_cover(d, 0.85);
     }
     case motif::laurel: {
@@ -247,7 +254,8 @@ image draw_plate(const person& who, const year& born, const year& died) {
     const portrait::features& f = who.face;
     const double unit = orx * 0.47;
     double crown = 1.25;
-    if (f.hat_kind == portrait::hat::beret || f.hat_kind == portrait::hat::flat_cap || f.hat_kind == portrait::hat::fur_cap)
+    if (f.hat_kind == portrait::hat::beret || f.hat_kind == portrait::hat::flat_cap ||
+        f.hat_kind == portrait::hat::fur_cap)
         crown = 1.5;
     if (f.hair_kind == portrait::hair::updo || f.hair_kind == portrait::hair::periwig) crown = 1.42;
     const double head_x = ocx - f.yaw * 0.3 * unit;
@@ -286,8 +294,8 @@ image draw_plate(const person& who, const year& born, const year& died) {
             c.fill_ellipse(cx + 0.5 - 4.5, cy + 0.5, 3.6, 1.7, dark);
             c.fill_ellipse(cx + 0.5 + 4.5, cy + 0.5, 3.6, 1.7, dark);
             for (int k = 0; k < 4; ++k)
-                c.fill_ellipse(cx + 0.5 + 5 * std::cos(pi / 4 + k * pi / 2), cy + 0.5 + 5 * std::sin(pi / 4 + k * pi / 2),
-                               1.1, 1.1, light);
+                c.fill_ellipse(cx + 0.5 + 5 * std::cos(pi / 4 + k * pi / 2),
+                               cy + 0.5 + 5 * std::sin(pi / 4 + k * pi / 2), 1.1, 1.1, light);
             c.fill_ellipse(cx + 0.5, cy + 0.5, 1.8, 1.8, full);
         }
 

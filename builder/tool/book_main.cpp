@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo-book: the book builder with the reader's compiled-in size table,
 // so that it can check and unpack content files as the reader sees them,
 // and with the edition's model, to search it.
@@ -30,7 +31,8 @@ builder::edition_model compiled_model() {
         l.number = c.number;
         l.name = c.name;
         l.title = c.title;
-        for (int k = 0; k < c.pages; k++) l.pages.push_back({page_starts[c.first_page + k], page_texts[c.first_page + k]});
+        for (int k = 0; k < c.pages; k++)
+            l.pages.push_back({page_starts[c.first_page + k], page_texts[c.first_page + k]});
         m.lines.push_back(l);
     }
     return m;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo-bookgen: the book builder before the book data exists; the build
 // runs it to make the content file and the book data's C++.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen dumps of the scripted runner.
 #ifndef LAPOZO_PLATFORM_HEADLESS_DUMP_H
 #define LAPOZO_PLATFORM_HEADLESS_DUMP_H

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The scripted runner's backend. It lives inside the program's input wait:
 // whenever the wait reports rest (or a key read finds the buffer empty), the
 // next script lines are carried out there, up to the next one that gives
 // input.
 #include "platform/headless/headless.h"
 
-#include "content/address.h"
 #include "platform/backend.h"
+#include "platform/book.h"
 #include "platform/describe.h"
 #include "platform/file_news.h"
 #include "platform/headless/dump.h"
@@ -34,21 +35,20 @@ public:
     // is noted, and the book starts as usual.
     bool start_place(int16_t& line, int16_t& page) override {
         if (script_.settings.open.empty()) return false;
-        book_place place{-1, 0};
-        address_status s = parse_address(script_.settings.open.c_str(), place);
-        if (s != address_ok) {
-            diagnose("line " + std::to_string(script_.settings.open_line) + ": cannot open " + headless::quoted(script_.settings.open) +
-                     ": " + address_reason(s) + "; the book starts as usual");
+        platform::address_reading r = platform::read_address(script_.settings.open.c_str());
+        if (r.status != 0) {
+            diagnose("line " + std::to_string(script_.settings.open_line) + ": cannot open " +
+                     headless::quoted(script_.settings.open) + ": " + r.reason + "; the book starts as usual");
             return false;
         }
-        line = place.line;
-        page = place.page;
+        line = r.line;
+        page = r.page;
         return true;
     }
 
     void reading_place(int16_t line, int16_t page) override {
-        char address[address_size];
-        std::string place = line < 0 ? "-" : format_address({line, page}, false, address, sizeof address) ? address : "?";
+        std::string place = line < 0 ? "-" : platform::address_of(line, page, false);
+        if (place.empty()) place = "?";
         if (place != last_place_) result_.places += place + "\n";
         last_place_ = place;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted runner in-process: the program (or any entry function using
 // only kit.h) runs under a script on the in-memory screen.
 #ifndef LAPOZO_PLATFORM_HEADLESS_HEADLESS_H

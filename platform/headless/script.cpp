@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/headless/script.h"
 
 #include <cstring>
@@ -95,7 +96,8 @@ bool script_reader::feed(const char* bytes, size_t count) {
             return fail("the script goes on past " + std::to_string(max_script_bytes) +
                         " bytes, the most a script may have");
         if (take > max_line_bytes - line_.size())
-            return fail("the line is longer than " + std::to_string(max_line_bytes) + " bytes, the most a line may have");
+            return fail("the line is longer than " + std::to_string(max_line_bytes) +
+                        " bytes, the most a line may have");
         line_.append(bytes, take);
         total_ += used;
         bytes += used;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted runner's script, parsed in full before the program starts.
 #ifndef LAPOZO_PLATFORM_HEADLESS_SCRIPT_H
 #define LAPOZO_PLATFORM_HEADLESS_SCRIPT_H

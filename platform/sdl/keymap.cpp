@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/keymap.h"
 
 #include "platform/encoding.h"

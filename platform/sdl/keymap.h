@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL keyboard events as the bytes a DOS keyboard buffer would hold.
 #ifndef LAPOZO_PLATFORM_SDL_KEYMAP_H
 #define LAPOZO_PLATFORM_SDL_KEYMAP_H

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/layout.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/fit.h"
 #include "platform/surface.h"
 
 namespace sdl_backend {
@@ -10,12 +12,7 @@ namespace sdl_backend {
 using platform::screen_height;
 using platform::screen_width;
 
-namespace {
-
-// Rounds towards minus infinity, so a pixel left of the screen maps left of 0.
-int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-}  // namespace
+using platform::floor_div;
 
 void draw_scaled(const uint8_t* screen, const uint32_t colours[256], const view_layout& layout, uint32_t* target,
                  int width, int height, int pitch) {

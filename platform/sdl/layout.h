@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen enlarged by a whole factor into 32-bit pixels, as the window
 // shows it directly or before its smooth resize. No SDL here, so it is
 // tested alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading aloud in the window (lapozo --speak): what the screens say goes
 // to a voice, in Hungarian. A key of the window's own starts and stops
 // reading the page; at a text's page end the reader turns the page as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/reading_places.h"
 
 #include <cerrno>
@@ -55,8 +56,7 @@ read_status read_reading_places(const std::string& path, std::vector<reading_pla
 
 bool remember_reading_place(const std::string& path, const std::string& hash, const std::string& address,
                             std::string& why) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0 || !make_folders(path.substr(0, slash))) {
+    if (!make_folders_for(path)) {
         why = "no folder for it";
         return false;
     }

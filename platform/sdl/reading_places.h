@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last page read, per edition, kept between runs for `lapozo
 // --continue`: a small text file of "HASH ADDRESS" lines under the user's
 // state folder, the newest first. No SDL here, so it is tested without a

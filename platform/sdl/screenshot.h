@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots of the window: the screen's palette indexes exactly as they
 // are, with the palette as the window shows it, in a paletted PNG. No SDL
 // here, so it is tested without a window.

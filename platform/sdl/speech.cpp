@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/speech.h"
 
 #ifdef LAPOZO_SPEECHD
@@ -71,8 +72,9 @@ std::unique_ptr<voice> open_speech_dispatcher(utterance_end ended, std::string& 
         return nullptr;
     }
     speechd_calls c;
-    if (!find(library, "spd_open2", c.open2) || !find(library, "spd_close", c.close) || !find(library, "spd_say", c.say) ||
-        !find(library, "spd_cancel", c.cancel) || !find(library, "spd_set_language", c.set_language) ||
+    if (!find(library, "spd_open2", c.open2) || !find(library, "spd_close", c.close) ||
+        !find(library, "spd_say", c.say) || !find(library, "spd_cancel", c.cancel) ||
+        !find(library, "spd_set_language", c.set_language) ||
         !find(library, "spd_set_notification_on", c.notification_on)) {
         why = std::string(library_name) + " lacks the calls this reader uses";
         return nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's voice: speech-dispatcher, reached through libspeechd, which
 // is loaded only when reading aloud is asked for (lapozo --speak), so the
 // reader starts and reads on where neither the library nor the service is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text mode on the terminal the reader was started from.
 #ifndef LAPOZO_PLATFORM_SDL_TERMINAL_H
 #define LAPOZO_PLATFORM_SDL_TERMINAL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
@@ -10,9 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "content/address.h"
-#include "content/model.h"
 #include "platform/backend.h"
+#include "platform/book.h"
 #include "platform/contrast.h"
 #include "platform/dos_keys.h"
 #include "platform/file_news.h"
@@ -176,12 +176,15 @@ public:
     // file is really in the folder matters only to --continue. It is written
     // once the page is shown and the book waits (or ends).
     void reading_place(int16_t line, int16_t page) override {
-        char address[address_size];
-        if (line < 0 || !format_address({line, page}, false, address, sizeof address)) return;
+        std::string address = line < 0 ? std::string() : platform::address_of(line, page, false);
+        if (address.empty()) return;
         if (remembered_ != address) unwritten_ = address;
     }
 
-    void open_at(const book_place& place) { start_ = place; }
+    void open_at(int16_t line, int16_t page) {
+        start_.line = line;
+        start_.page = page;
+    }
 
     bool speak(std::string& why) {
         if (g_speech_event == 0) {
@@ -335,7 +338,8 @@ private:
         w = std::max(w, platform::screen_width);
         h = std::max(h, platform::screen_height);
         // Shown only once it has its icon, so no desktop ever lists it without.
-        window_ = SDL_CreateWindow(edition.title, x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow(platform::book_edition().title, x, y, w, h,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!window_) return;
         SDL_SetWindowMinimumSize(window_, platform::screen_width, platform::screen_height);
         set_icon();
@@ -395,7 +399,8 @@ private:
         unwritten_.clear();
         if (places_path_.empty()) places_path_ = reading_places_path();
         std::string why;
-        if (!places_path_.empty() && !remember_reading_place(places_path_, edition.hash, remembered_, why) &&
+        if (!places_path_.empty() &&
+            !remember_reading_place(places_path_, platform::book_edition().hash, remembered_, why) &&
             !place_unwritable_) {
             note("cannot remember the page read in %s: %s", places_path_.c_str(), why.c_str());
             place_unwritable_ = true;
@@ -409,7 +414,8 @@ private:
         s.fullscreen = fullscreen_;
         if (s.width <= 0 || s.height <= 0) return;
         std::string why;
-        if (!write_window_state(state_path_, s, why)) note("cannot remember the window in %s: %s", state_path_.c_str(), why.c_str());
+        if (!write_window_state(state_path_, s, why))
+            note("cannot remember the window in %s: %s", state_path_.c_str(), why.c_str());
     }
 
     void text_mode_key() {
@@ -642,7 +648,9 @@ private:
     bool drop_text_ = false;
     terminal terminal_;
     bool (*pause_work_)() = nullptr;
-    book_place start_{-1, 0};
+    struct {
+        int16_t line, page;
+    } start_{-1, 0};
     std::string places_path_, remembered_, unwritten_;
     bool place_unwritable_ = false;
     std::unique_ptr<voice> voice_;
@@ -662,7 +670,7 @@ platform::backend& window_backend() { return the_window(); }
 
 void use_the_pause(bool (*step)()) { the_window().use_pause(step); }
 
-void open_at(const book_place& place) { the_window().open_at(place); }
+void open_at(int16_t line, int16_t page) { the_window().open_at(line, page); }
 
 bool speak_aloud(std::string& why) { return the_window().speak(why); }
 

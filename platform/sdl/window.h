@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The reader's backend: text mode on the terminal, graphics in an SDL2 window.
 #ifndef LAPOZO_PLATFORM_SDL_WINDOW_H
 #define LAPOZO_PLATFORM_SDL_WINDOW_H
 
+#include <cstdint>
 #include <string>
-
-struct book_place;
 
 namespace platform {
 class backend;
@@ -24,9 +24,9 @@ void use_the_pause(bool (*step)());
 // remembered and closed.
 void close_window();
 
-// The book opens on that page instead of at its start (start_place in
-// platform/kit.h).
-void open_at(const book_place& place);
+// The book opens on that page, a contents line and a page from 1, instead
+// of at its start (start_place in platform/kit.h).
+void open_at(int16_t line, int16_t page);
 
 // Reading aloud (--speak) through speech-dispatcher: F11 reads the page and
 // on through the text; new screens and moved highlights are said briefly.

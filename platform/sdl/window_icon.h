@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's icon: the desktop icon's picture, drawn at build time
 // (packaging/make_icon.cpp), as red, green, blue, alpha bytes row by row.
 #ifndef LAPOZO_PLATFORM_SDL_WINDOW_ICON_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/window_state.h"
 
 #include <fcntl.h>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+
+#include "platform/path.h"
 
 namespace sdl_backend {
 
@@ -47,7 +50,11 @@ std::vector<line_of_words> words_by_line(const std::string& text) {
     return out;
 }
 
-bool make_folders(const std::string& dir) {
+bool make_folders_for(const std::string& path) {
+    std::string dir, name;
+    split_path(path, dir, name);
+    if (dir.size() < 2) return false;
+    dir.pop_back();
     for (size_t i = 1; i <= dir.size(); ++i) {
         if (i < dir.size() && dir[i] != '/') continue;
         std::string part = dir.substr(0, i);
@@ -129,8 +136,7 @@ read_status read_window_state(const std::string& path, window_state& s, std::str
 }
 
 bool write_window_state(const std::string& path, const window_state& s, std::string& why) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0 || !make_folders(path.substr(0, slash))) {
+    if (!make_folders_for(path)) {
         why = "no folder for it";
         return false;
     }

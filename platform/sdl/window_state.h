@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's size, place and fullscreen state, kept between runs in a
 // small text file under the user's configuration folder. No SDL here, so it
 // is tested without a window.
@@ -35,9 +36,10 @@ struct line_of_words {
 };
 std::vector<line_of_words> words_by_line(const std::string& text);
 
-// Makes the folder and those above it that are missing (0700); whether
-// it is a folder now.
-bool make_folders(const std::string& dir);
+// Makes the folder a file's path names, and those above it, where missing
+// (0700); whether it is a folder now. False for a path in no folder of its
+// own (a bare name, a file of the root).
+bool make_folders_for(const std::string& path);
 
 // Writes the file whole or not at all (a new file renamed over the old
 // one), making its folders as needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the reader does with an error the X server reports.
 #ifndef LAPOZO_PLATFORM_SDL_X_ERRORS_H
 #define LAPOZO_PLATFORM_SDL_X_ERRORS_H

@@ -1,15 +1,17 @@
+// SPDX-License-Identifier: MIT
 // The content file in the page comes over the network: its reads wait on the
 // page (shell.js), which fetches the bytes asked for by range requests and
 // the rest of the file in the background. Every other name is the module's
 // own file system (the exports, the numbering marks).
+#include "platform/web/content_source.h"
+
 #include <emscripten.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "content/model.h"
+#include "platform/book.h"
 #include "platform/file_source.h"
-#include "platform/web/content_source.h"
 
 // Bytes already here are copied at once (-1 when they are not); the others
 // wait for the network.
@@ -23,15 +25,10 @@ EM_ASYNC_JS(uint32_t, js_read_content, (uint32_t offset, uint8_t* out, uint32_t 
 namespace web_backend {
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The content file, wherever in the current folder it is asked for, in any case.
 bool is_content(const char* name) {
-    const char* content = edition.content_file;
     if (name[0] == '.' && name[1] == '/') name += 2;
-    for (; *name && *content; ++name, ++content)
-        if (upper(*name) != upper(*content)) return false;
-    return *name == *content;
+    return platform::same_file_name(name, platform::book_edition().content_file);
 }
 
 class content_reader final : public platform::file_reader {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's file services: the content file from the network, the rest
 // from the module's own file system.
 #ifndef LAPOZO_PLATFORM_WEB_CONTENT_SOURCE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/input_map.h"
 
 #include <algorithm>
@@ -33,20 +34,11 @@ const struct {
     {"Insert", dos_key_name::insert},       {"Delete", dos_key_name::del},
 };
 
-// The codes some screen of the book acts on; other keys still reach the
+// A key some screen of the book acts on is kept from the browser (Del is
+// 'S' to the book, Ctrl+Left 's', Alt+F2 'i'); the others still reach the
 // keyboard buffer, but the browser keeps its own use of them.
-bool book_uses(uint8_t code) {
-    // Del is 'S' to the book, Ctrl+Left 's', Alt+F2 'i'.
-    static const uint8_t used[] = {key_enter,  key_esc,  '2',          '8',       scan_f1,  scan_f10,
-                                   scan_home,  scan_up,  scan_page_up, scan_left, scan_right, scan_end,
-                                   scan_down, scan_page_down, 'S', 'i', 's'};
-    for (uint8_t u : used)
-        if (u == code) return true;
-    return false;
-}
-
 key_press to_press(const platform::dos_key& key) {
-    return {key, key.count > 0 && book_uses(key.bytes[key.count - 1])};
+    return {key, key.count > 0 && book_acts_on(key.bytes[key.count - 1])};
 }
 
 key_press one_byte(int b) { return to_press(platform::dos_byte(static_cast<uint8_t>(b))); }

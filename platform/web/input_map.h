@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page's input events mean to the book: browser key names as the
 // bytes a DOS keyboard buffer would hold, and positions in the page's space
 // as the mouse driver's coordinates. No emscripten here, so it is tested natively.

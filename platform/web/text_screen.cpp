@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/text_screen.h"
 
 #include <cstring>
@@ -58,7 +59,8 @@ void text_screen::render(uint8_t* pixels, const uint8_t* font) const {
 
 const uint8_t* text_screen::palette() {
     // Colour 7 of the text mode: 42 of 63 shows as 170 of 255.
-    static const uint8_t dac[768] = {0, 0, 0, 0, 0, 42, 0, 42, 0, 0, 42, 42, 42, 0, 0, 42, 0, 42, 42, 21, 0, 42, 42, 42};
+    static const uint8_t dac[768] = {0, 0, 0, 0, 0, 42, 0, 42, 0, 0, 42, 42,
+                                     42, 0, 0, 42, 0, 42, 42, 21, 0, 42, 42, 42};
     return dac;
 }
 

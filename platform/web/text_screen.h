@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80x25 text-mode screen on which the start-up line, the refusal, the
 // picture error and the closing text appear, drawn with the book's own font.
 // No emscripten here, so it is tested natively.

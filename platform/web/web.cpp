@@ -1,18 +1,20 @@
+// SPDX-License-Identifier: MIT
 // The book in a web page: the in-memory screen shown on a canvas by the
 // page's script (web/shell.js), keys from emscripten's html5 callbacks, the
 // pointer and touches handed in by the page, text mode drawn with the
 // book's font. The program's input wait yields to the browser whenever it
 // reports rest, and waits there
 // on a promise that input resolves, so an idle page costs next to nothing.
+#include "platform/web/page.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
 #include <string>
 
-#include "app/app.h"
-#include "content/address.h"
 #include "platform/backend.h"
+#include "platform/book.h"
 #include "platform/contrast.h"
 #include "platform/describe.h"
 #include "platform/dos_keys.h"
@@ -20,11 +22,8 @@
 #include "platform/input_queue.h"
 #include "platform/json_text.h"
 #include "platform/surface.h"
-#include "platform/web/content_source.h"
 #include "platform/web/input_map.h"
 #include "platform/web/text_screen.h"
-
-extern const uint8_t font_table[4096];
 
 // The page's side, defined in shell.js (object Web).
 EM_JS(void, js_show, (const uint8_t* pixels, int width, int height, const uint8_t* dac, int graphics), {
@@ -119,26 +118,25 @@ public:
     bool start_place(int16_t& line, int16_t& page) override {
         char address[256];
         if (js_start_address(address, sizeof address) <= 0) return false;
-        book_place place{-1, 0};
-        address_status s = parse_address(address, place);
-        if (s != address_ok) {
-            js_address_refused(address, s, address_reason(s), address_reason_hu(s));
+        platform::address_reading r = platform::read_address(address);
+        if (r.status != 0) {
+            js_address_refused(address, r.status, r.reason, r.reason_hu);
             return false;
         }
-        line = place.line;
-        page = place.page;
+        line = r.line;
+        page = r.page;
         return true;
     }
 
     void reading_place(int16_t line, int16_t page) override {
-        char address[address_size];
         // A link copied from the address bar carries its edition.
-        if (line < 0 || line >= menu_line_count || !format_address({line, page}, true, address, sizeof address)) {
+        std::string address = platform::address_of(line, page, true);
+        if (address.empty()) {
             js_place(-1, 0, "", "", 0, 0);
             return;
         }
-        const catalogue_line& l = catalogue[line];
-        js_place(line, page, address, l.title, l.number, l.kind);
+        platform::contents_line_facts l = platform::contents_line(line);
+        js_place(line, page, address.c_str(), l.title, l.number, l.kind);
     }
 
     bool wants_descriptions() override { return true; }
@@ -230,7 +228,7 @@ private:
     }
 
     void redraw_text() {
-        text_.render(text_pixels_, font_table);
+        text_.render(text_pixels_, platform::book_font());
         text_changed_ = true;
     }
 
@@ -330,7 +328,8 @@ EMSCRIPTEN_KEEPALIVE int web_press(const char* key) {
 EMSCRIPTEN_KEEPALIVE const char* web_sentences(const char* words) {
     static std::string out;
     out = "[";
-    for (const std::string& s : platform::speech_sentences(words ? words : "")) out += (out.size() > 1 ? "," : "") + json_string(s);
+    for (const std::string& s : platform::speech_sentences(words ? words : ""))
+        out += (out.size() > 1 ? "," : "") + json_string(s);
     out += "]";
     return out.c_str();
 }
@@ -353,10 +352,15 @@ EMSCRIPTEN_KEEPALIVE void web_swipe(int moved_left) {
 
 }  // extern "C"
 
-int main() {
-    platform::set_backend(&g_page);
-    web_backend::serve_content_from_page();
+namespace web_backend {
+
+platform::backend& page_backend() { return g_page; }
+
+void start_page() {
     g_page.start();
     listen();
-    g_page.end(platform::run_program(lapozo_main));
 }
+
+void end_page(int status) { g_page.end(status); }
+
+}  // namespace web_backend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the screen behind the pixel operations' back.
 #include "platform/kit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C library's files with no include of its own.
 int fixture_size(const char* name) {
     std::FILE* f = std::fopen(name, "rb");

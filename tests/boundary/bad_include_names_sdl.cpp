@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A backend's header.
 #include <SDL2/SDL.h>
 

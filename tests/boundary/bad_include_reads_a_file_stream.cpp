@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a file through the C++ streams.
 #include <fstream>
 

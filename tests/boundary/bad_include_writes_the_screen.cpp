@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the screen buffer through the backends' view of the platform.
 #include <cstdint>
 

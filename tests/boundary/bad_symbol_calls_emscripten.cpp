@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's runtime called without its header.
 extern "C" void emscripten_sleep(unsigned ms);
 

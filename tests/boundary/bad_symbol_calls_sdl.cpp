@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A backend's library called without its header.
 extern "C" int SDL_Init(unsigned flags);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backends' screen declared by hand instead of included.
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's file calls declared by hand.
 extern "C" int open(const char*, int, ...);
 extern "C" long read(int, void*, unsigned long);

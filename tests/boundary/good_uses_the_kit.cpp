@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program code as it should be: files and pixels through platform/kit.h.
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawn pictures of the book other than the portraits (the screen frame,
 // the credits, the info page's pictures and the illustrations) and the canvas
 // they are drawn on.
@@ -16,8 +17,7 @@
 #include "builder/art/art.h"
 #include "builder/art/canvas.h"
 #include "builder/contents.h"
-
-extern const uint8_t font_table[4096];
+#include "screen/text.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ const std::vector<book_picture>& book_pictures() {
             out.push_back({x.entry, x.picture.generator, x.picture.params, "", {}});
         for (book_picture& p : out) {
             std::string err;
-            EXPECT_TRUE(art::generate(p.generator, p.params, p.title, p.picture, err)) << "@" << p.generator << ": " << err;
+            EXPECT_TRUE(art::generate(p.generator, p.params, p.title, p.picture, err))
+                << "@" << p.generator << ": " << err;
         }
         return out;
     }();
@@ -127,7 +128,8 @@ TEST(BookPictures, AreTheSameEveryTimeAndDifferFromEachOther) {
 }
 
 TEST(ScreenFrame, LeavesTheOpenRegionsClearAndDrawsInSteadyUiColours) {
-    const auto it = std::find_if(book_pictures().begin(), book_pictures().end(), [](const book_picture& p) { return p.entry == 199; });
+    const auto it = std::find_if(book_pictures().begin(), book_pictures().end(),
+                                 [](const book_picture& p) { return p.entry == 199; });
     ASSERT_NE(it, book_pictures().end());
     const art::image& f = it->picture;
     ASSERT_EQ(f.width, 640);
@@ -140,7 +142,9 @@ TEST(ScreenFrame, LeavesTheOpenRegionsClearAndDrawsInSteadyUiColours) {
         const char* name;
         int x1, y1, x2, y2;
     };
-    const region open[] = {{"title bar", 148, 10, 490, 24}, {"work area", 15, 40, 623, 438}, {"page counter", 300, 453, 340, 467}};
+    const region open[] = {{"title bar", 148, 10, 490, 24},
+                           {"work area", 15, 40, 623, 438},
+                           {"page counter", 300, 453, 340, 467}};
     for (const region& r : open)
         for (int y = r.y1; y <= r.y2; ++y)
             for (int x = r.x1; x <= r.x2; ++x) ASSERT_EQ(at(x, y), 0) << r.name << " at " << x << "," << y;
@@ -201,7 +205,8 @@ art::image rows_image(const std::vector<std::vector<uint8_t>>& rows) {
 TEST(NaturalSize, CountsTheBytesOfTheTightestCoding) {
     const size_t overhead = 128 + 769;
     std::vector<uint8_t> alternating_low, alternating_high;
-    for (int k = 0; k < 8; ++k) alternating_low.push_back(k % 2 ? 9 : 10), alternating_high.push_back(k % 2 ? 0xC1 : 0xC2);
+    for (int k = 0; k < 8; ++k)
+        alternating_low.push_back(k % 2 ? 9 : 10), alternating_high.push_back(k % 2 ? 0xC1 : 0xC2);
     const struct {
         const char* what;
         std::vector<std::vector<uint8_t>> rows;
@@ -244,17 +249,26 @@ TEST(Canvas, ShapesAreClippedToTheCanvasAndFillByPixelCentres) {
         const char* what;
         std::function<void(art::canvas&)> draw;
         int expected;
-    } cases[] = {
-        {"rectangle over the corner", [](art::canvas& c) { c.fill_rect(-5, -5, 2, 2, 9); }, 9},
-        {"rectangle beyond the canvas", [](art::canvas& c) { c.fill_rect(40, 40, 90, 90, 9); }, 0},
-        {"square polygon", [](art::canvas& c) { c.fill_polygon({{2, 2}, {12, 2}, {12, 12}, {2, 12}}, 9); }, 100},
-        {"polygon larger than the canvas", [](art::canvas& c) { c.fill_polygon({{-50, -50}, {90, -50}, {90, 90}, {-50, 90}}, 9); }, 32 * 32},
-        {"ellipse larger than the canvas", [](art::canvas& c) { c.fill_ellipse(16, 16, 200, 200, 9); }, 32 * 32},
-        {"thick line far outside", [](art::canvas& c) { c.line(-100, -100, -40, 300, 9, 7); }, 0},
-        {"ring outside", [](art::canvas& c) { c.ellipse(-60, 16, 20, 20, 9, 5); }, 0},
-        {"lettering off the right edge", [](art::canvas& c) { c.text(30, 0, "MMMM", 9, 3); }, -1},
-        {"hair line across", [](art::canvas& c) { c.line(0.5, 5.5, 31.5, 5.5, 9); }, 32},
-    };
+    } cases[] =
+        {
+            {"rectangle over the corner", [](art::canvas& c) { c.fill_rect(-5, -5, 2, 2, 9); }, 9},
+            {"rectangle beyond the canvas", [](art::canvas& c) { c.fill_rect(40, 40, 90, 90, 9); }, 0},
+            {"square polygon",
+             [](art::canvas& c) {
+        c.fill_polygon({{2, 2}, {12, 2}, {12, 12}, {2, 12}}, 9);
+             },
+             100},
+            {"polygon larger than the canvas",
+             [](art::canvas& c) {
+        c.fill_polygon({{-50, -50}, {90, -50}, {90, 90}, {-50, 90}}, 9);
+             },
+             32 * 32},
+      {"ellipse larger than the canvas", [](art::canvas& c) { c.fill_ellipse(16, 16, 200, 200, 9); }, 32 * 32},
+      {"thick line far outside", [](art::canvas& c) { c.line(-100, -100, -40, 300, 9, 7); }, 0},
+      {"ring outside", [](art::canvas& c) { c.ellipse(-60, 16, 20, 20, 9, 5); }, 0},
+      {"lettering off the right edge", [](art::canvas& c) { c.text(30, 0, "MMMM", 9, 3); }, -1},
+      {"hair line across", [](art::canvas& c) { c.line(0.5, 5.5, 31.5, 5.5, 9); }, 32},
+      };
     for (const auto& t : cases) {
         art::canvas c(32, 32, 7);
         t.draw(c);
@@ -289,7 +303,8 @@ TEST(Canvas, LettersAreTheFontsGlyphsEnlargedByTheScale) {
         EXPECT_EQ(c.text(0, 0, "A", 9, scale), 8 * scale);
         for (int y = 0; y < 16 * scale; ++y)
             for (int x = 0; x < 8 * scale; ++x)
-                ASSERT_EQ(c.get(x, y) == 9, (glyph[y / scale] & (0x80 >> (x / scale))) != 0) << "scale " << scale << " at " << x << "," << y;
+                ASSERT_EQ(c.get(x, y) == 9, (glyph[y / scale] & (0x80 >> (x / scale))) != 0)
+                    << "scale " << scale << " at " << x << "," << y;
     }
     // One cell a letter, also for the two-byte Hungarian ones.
     EXPECT_EQ(art::canvas::text_width("őű", 2), 32);
@@ -300,7 +315,8 @@ TEST(Canvas, LettersAreTheFontsGlyphsEnlargedByTheScale) {
     smooth.text_smooth(0, 0, "H", 9, 4);
     for (int y = 1; y < 63; ++y)
         for (int x = 1; x < 31; ++x)
-            if (blocky.get(x - 1, y) == 9 && blocky.get(x + 1, y) == 9 && blocky.get(x, y - 1) == 9 && blocky.get(x, y + 1) == 9) {
+            if (blocky.get(x - 1, y) == 9 && blocky.get(x + 1, y) == 9 && blocky.get(x, y - 1) == 9 &&
+                blocky.get(x, y + 1) == 9) {
                 ASSERT_EQ(smooth.get(x, y), 9) << x << "," << y;
             }
 }

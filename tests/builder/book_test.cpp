@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small book built whole: the content file's layout, placeholders, the
 // checker on sound, damaged and cut files, unpacking back to the sources,
 // incremental writing, and the command line.
@@ -236,7 +237,8 @@ TEST_F(SmallBook, CheckReportsEachDamageWithEntryAndOffset) {
         {"a highlight closed twice", body + 2, "\xF5", "a highlight switched off that was not on"},
         {"a wrong picture header", portrait, "\x0B",
          "entry 124, offset " + std::to_string(portrait) + ": manufacturer is 11, not 10"},
-        {"a zero-count run", portrait + 128, "\xC0", "entry 124, offset " + std::to_string(portrait + 128) + ": a run of zero pixels"},
+        {"a zero-count run", portrait + 128, "\xC0",
+         "entry 124, offset " + std::to_string(portrait + 128) + ": a run of zero pixels"},
         {"the header's copy of a size", header_sizes_at + 4 * 7, "\x01",
          "offset " + std::to_string(header_self_crc_at) + ": the header's checksum does not match"},
         {"the magic", 0, "X", "offset 0: no \"LAPOZO BOOK\" header"},
@@ -247,7 +249,8 @@ TEST_F(SmallBook, CheckReportsEachDamageWithEntryAndOffset) {
         damaged.replace(r.at, r.bytes.size(), r.bytes);
         if (damaged == b.content) damaged[r.at] ^= 0x55;
         std::vector<std::string> faults = check_content(damaged, b.sizes);
-        EXPECT_TRUE(any_contains(faults, r.fault)) << r.name << ": wanted " << r.fault << "\n got " << ::testing::PrintToString(faults);
+        EXPECT_TRUE(any_contains(faults, r.fault))
+            << r.name << ": wanted " << r.fault << "\n got " << ::testing::PrintToString(faults);
     }
     // A consistent header whose copy disagrees with the reader's table.
     std::string other = b.content;
@@ -283,7 +286,8 @@ TEST_F(SmallBook, CheckSurvivesCutAndGarbageFiles) {
     shifted[130] += 2;
     shifted[170] -= 2;
     std::vector<std::string> faults = check_content(b.content, shifted);
-    EXPECT_TRUE(any_contains(faults, "size table: entry 162 would start at 4203049, not 4203047")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(any_contains(faults, "size table: entry 162 would start at 4203049, not 4203047"))
+        << ::testing::PrintToString(faults);
     EXPECT_TRUE(any_contains(faults, "size table: entry 167 would start at 4347495, not 4347493"));
     EXPECT_FALSE(any_contains(faults, "screen frame"));
 }
@@ -338,7 +342,8 @@ TEST_F(SmallBook, WritesOnlyWhatChanged) {
     EXPECT_NE(cpp.find("const uint32_t size_table[size_entries + 1] = {\n    5992, 1212, 0, 0, 0, 0, 938, 1700,"),
               std::string::npos);
     EXPECT_NE(cpp.find("\" [1]  Cikk 1\","), std::string::npos);
-    EXPECT_NE(cpp.find("const char title_line[] = \"Hajnalcsillag - Sz\\224veggy\\226jtem\\202ny\";"), std::string::npos);
+    EXPECT_NE(cpp.find("const char title_line[] = \"Hajnalcsillag - Sz\\224veggy\\226jtem\\202ny\";"),
+              std::string::npos);
     std::string sheet = out.file("book/portraits-gallery.png");
     EXPECT_EQ(read_file(sheet), encode_png(book().portrait_sheet));
     struct utimbuf old = {1000000000, 1000000000};
@@ -367,14 +372,16 @@ TEST_F(SmallBook, TheSheetShowsEveryPortraitInItsPlace) {
     ASSERT_EQ(sheet.height, 12 + 5 * (356 + 20 + 12));
     const art::image first = bands();  // entry 124, the first of row one
     for (int y = 0; y < first.height; y += 3)
-        for (int x = 0; x < first.width; x += 5) ASSERT_EQ(rgb_at(sheet, 12 + x, 32 + y), rgb_at(first, x, y)) << x << "," << y;
+        for (int x = 0; x < first.width; x += 5)
+            ASSERT_EQ(rgb_at(sheet, 12 + x, 32 + y), rgb_at(first, x, y)) << x << "," << y;
     // entry 162, the seventh of row five, is a placeholder with a light edge
     EXPECT_EQ(rgb_at(sheet, 12 + 6 * 312, 12 + 4 * 388 + 20), 0x969AAAu);
     EXPECT_EQ(rgb_at(sheet, 12 + 6 * 312 + 5, 12 + 4 * 388 + 25), 0x484C5Cu);
     // the number above it is lettered in the sheet's own light colour
     bool lettered = false;
     for (int y = 12 + 4 * 388; y < 12 + 4 * 388 + 16; y++)
-        for (int x = 12 + 6 * 312 + 130; x < 12 + 6 * 312 + 170; x++) lettered = lettered || rgb_at(sheet, x, y) == 0xC8C8BEu;
+        for (int x = 12 + 6 * 312 + 130; x < 12 + 6 * 312 + 170; x++)
+            lettered = lettered || rgb_at(sheet, x, y) == 0xC8C8BEu;
     EXPECT_TRUE(lettered);
 }
 
@@ -491,7 +498,8 @@ TEST_F(SmallBook, UnpackAndPictureNeverWriteThroughOrOverAnything) {
     fixture::write(items + "/text-006.txt", "my own notes");
     std::system(("mkdir -p " + items + "/text-010.txt").c_str());
     std::string pid = std::to_string(::getpid());
-    for (const std::string& planted : std::vector<std::string>{"text-007.txt.tmp" + pid, "picture-124.png.tmp", "picture-131.png.tmp" + pid})
+    for (const std::string& planted :
+         std::vector<std::string>{"text-007.txt.tmp" + pid, "picture-124.png.tmp", "picture-131.png.tmp" + pid})
         ASSERT_EQ(::symlink(outside.c_str(), (items + "/" + planted).c_str()), 0);
     std::string exe = out.file("lumen#3.exe");
     fixture::write(exe, book().content);
@@ -558,8 +566,8 @@ TEST(BookTool, ChecksTheBuiltBook) {
     // A text that cannot be written out is a fault, not a success.
     fixture::temp_dir out;
     fixture::write(out.file("LM#031.txt"), std::string(100000, 'a') + "\r\n");
-    std::string full = std::string("'") + LAPOZO_BOOK_TOOL + "' text '" + out.file("LM#031.txt") + "' > /dev/full 2> '" +
-                       out.file("err") + "'";
+    std::string full = std::string("'") + LAPOZO_BOOK_TOOL + "' text '" + out.file("LM#031.txt") +
+                       "' > /dev/full 2> '" + out.file("err") + "'";
     EXPECT_EQ(WEXITSTATUS(std::system(full.c_str())), 1);
     EXPECT_NE(read_file(out.file("err")).find("LM#031.txt: its text cannot be written out"), std::string::npos);
 }
@@ -604,7 +612,8 @@ TEST_F(SmallBook, SourcesThatLeadOutOfTheFolderAreRefused) {
                 ADD_FAILURE() << r.name << " was read";
             } catch (const error& e) {
                 std::string m = e.what();
-                std::string said = link + (r.link == "texts" ? "/intro.txt" : "") + " leads out of the book's folder, to ";
+                std::string said = link + (r.link == "texts" ? "/intro.txt" : "") +
+                                   " leads out of the book's folder, to ";
                 EXPECT_EQ(m.rfind(r.says.empty() ? said : folder + "/" + r.says + said, 0), 0u) << r.name << ": " << m;
                 EXPECT_NE(m.find("; a source must lie inside the folder"), std::string::npos) << m;
                 EXPECT_EQ(m.find("titok"), std::string::npos) << m;

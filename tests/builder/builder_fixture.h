@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small books and folders for the builder's tests.
 #ifndef LAPOZO_TESTS_BUILDER_FIXTURE_H
 #define LAPOZO_TESTS_BUILDER_FIXTURE_H

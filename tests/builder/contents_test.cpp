@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contents menu: line forms, page ends, the fixed places of every kind
 // of line, and messages naming contents.txt:line.
 #include <gtest/gtest.h>
@@ -70,10 +71,14 @@ TEST(ContentsMenu, KindsMustStandAtTheirPlaces) {
         const char* message;
     };
     const row rows[] = {
-        {"an article in a heading's place", 2, "article texts/x.txt | X", "contents.txt:5: menu line 2 must be a heading"},
-        {"a heading among the articles", 30, "blank", "contents.txt:33: menu line 30 must be an article line, not a heading"},
-        {"a text where the portraits begin", 123, "text t.txt | T", "menu line 123 must be a portrait line, not a text"},
-        {"a portrait among the pictures", 170, "portrait @p | P", "menu line 170 must be a picture line, not a portrait"},
+        {"an article in a heading's place", 2, "article texts/x.txt | X",
+         "contents.txt:5: menu line 2 must be a heading"},
+        {"a heading among the articles", 30, "blank",
+         "contents.txt:33: menu line 30 must be an article line, not a heading"},
+        {"a text where the portraits begin", 123, "text t.txt | T",
+         "menu line 123 must be a portrait line, not a text"},
+        {"a portrait among the pictures", 170, "portrait @p | P",
+         "menu line 170 must be a picture line, not a portrait"},
         {"a picture in the last page's blanks", 200, "picture @p | P", "menu line 200 must be a heading"},
     };
     for (const row& r : rows) {
@@ -156,7 +161,8 @@ TEST(ContentsMenu, SourcesNamedOutsideTheBooksFolderAreRefused) {
         {0, "text     texts/../../outside.txt | Bevezetés", "contents.txt:3: \"texts/../../outside.txt\" goes up"},
         {1, "text     texts/.. | Használat", "contents.txt:4: \"texts/..\" goes up"},
         {123, "portrait ../portraits/x.png | Arckép", "contents.txt:126: \"../portraits/x.png\" goes up"},
-        {166, "picture  /usr/share/pixmaps/x.png | Kép", "contents.txt:169: \"/usr/share/pixmaps/x.png\" is an absolute"},
+        {166, "picture  /usr/share/pixmaps/x.png | Kép",
+         "contents.txt:169: \"/usr/share/pixmaps/x.png\" is an absolute"},
         {6, "article  texts/..a.txt | Cikk", ""},
         {6, "article  ./texts/a..b.txt | Cikk", ""},
         {123, "portrait portraits/...png | Arckép", ""},

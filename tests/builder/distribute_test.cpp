@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sharing bytes out over items with ranges: exact totals, bounds kept, the
 // lowest raised first, refused sizes traded away, impossible totals named.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's own texts measured as an editor would: page make-up faults,
 // the index against the texts, and the faults an editor's read found, so
 // that no edition slips back.
@@ -184,7 +185,8 @@ std::vector<std::string> makeup_faults(const std::string& file, const std::strin
                     } else if (x + 1 == w.size() && w[x].back() == '-') {
                         partial = true;
                     } else {
-                        faults.push_back(file + ": page " + std::to_string(p + 1) + ": \"" + w[x] + "\" where the source has \"" +
+                        faults.push_back(file + ": page " + std::to_string(p + 1) + ": \"" + w[x] +
+                                         "\" where the source has \"" +
                                          (item < blocks[b].items.size() ? blocks[b].items[item] : "") + "\"");
                         return faults;
                     }
@@ -205,7 +207,8 @@ std::vector<std::string> makeup_faults(const std::string& file, const std::strin
     for (size_t p = 0; p < pages.size(); p++) {
         std::string page = file + ": page " + std::to_string(p + 1);
         if (pages[p].size() > 24) faults.push_back(page + " holds more than 24 lines");
-        if (pages[p].front().empty() || pages[p].back().empty()) faults.push_back(page + " begins or ends with an empty line");
+        if (pages[p].front().empty() || pages[p].back().empty())
+            faults.push_back(page + " begins or ends with an empty line");
         if (p + 1 == pages.size()) {
             if (p > 0 && pages[p].size() < 4) faults.push_back(page + ", the last, holds fewer than 4 lines");
             continue;
@@ -403,8 +406,9 @@ TEST(Edition, TheEditorsFaultsStayMended) {
                     src.find(last + " ") == std::string::npos && src.find(last + "\n") == std::string::npos)
                     ADD_FAILURE() << s.file << ": a name broken at its hyphen: " << l;
                 for (const char* era : {"Kr. e.", "Kr. u.", "i. e.", "i. sz."})
-                    if (l.size() >= std::strlen(era) && l.compare(l.size() - std::strlen(era), std::string::npos, era) == 0 &&
-                        k + 1 < page.size() && !page[k + 1].empty() && page[k + 1][0] >= '0' && page[k + 1][0] <= '9')
+                    if (l.size() >= std::strlen(era) &&
+                        l.compare(l.size() - std::strlen(era), std::string::npos, era) == 0 && k + 1 < page.size() &&
+                        !page[k + 1].empty() && page[k + 1][0] >= '0' && page[k + 1][0] <= '9')
                         ADD_FAILURE() << s.file << ": the era parted from its year: " << l;
                 for (size_t i = 0; i + 1 < w.size(); i++)
                     if (w[i].back() == '.' && w[i].find_first_not_of("IVXLCDM-.") == std::string::npos &&

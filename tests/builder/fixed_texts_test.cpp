@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled-in texts made from book/fixed/: each is laid out exactly as
 // the reader draws it (help table, info pages with their frames and
 // pictures, exit text, credits paragraphs, title line).
@@ -150,7 +151,11 @@ TEST(FixedTexts, InfoPagesKeepTheirLayout) {
     ASSERT_EQ(pages.size(), 6u);
     // Each page break stands alone on line 24, so the next page opens with an empty line.
     for (const auto& b : breaks) EXPECT_EQ(b, std::make_pair(24, 0));
-    std::vector<picture_at> want_pics = {{1, 4, 31, '0'}, {2, 4, 31, '1'}, {3, 4, 31, '2'}, {4, 4, 31, '3'}, {6, 2, 11, '4'}};
+    std::vector<picture_at> want_pics = {{1, 4, 31, '0'},
+                                         {2, 4, 31, '1'},
+                                         {3, 4, 31, '2'},
+                                         {4, 4, 31, '3'},
+                                         {6, 2, 11, '4'}};
     EXPECT_EQ(pics, want_pics);
     std::string h = enc("─"), v = enc("│");
     for (int p = 0; p < 4; p++) {
@@ -265,7 +270,8 @@ TEST(FixedTexts, SourcesThatMissTheFormAreRefused) {
     const row rows[] = {
         {make_help_text, twenty, "f.txt: 20 lines; the help page has 21"},
         {make_help_text, "# c\n" + std::string(76, 'x') + "\n" + twenty, "f.txt:2:76: longer than 75 columns"},
-        {make_help_text, twenty + "x\n", "f.txt: 1596 bytes of text; the help page needs exactly 1626 (lengthen by 30)"},
+        {make_help_text, twenty + "x\n",
+         "f.txt: 1596 bytes of text; the help page needs exactly 1626 (lengthen by 30)"},
         {make_info_text, "egy\n@page\nkettő\n", "f.txt: 2 pages; the info page has 6"},
         {make_info_text, "a\n@page\nb\n@page\nc\n@page\nd\n@page\ne\n@page\nf\n", "(lengthen by"},
         {make_info_text, "| {picture 0}\n" + std::string(24, '\n') + "x\n", "f.txt:26: below the page's 24 lines"},

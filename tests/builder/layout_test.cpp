@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text layout: titles, wrapping and justification, pages, highlights,
 // inline pictures, line ends, padding to an exact size, and the messages for
 // broken sources.
@@ -372,7 +373,8 @@ TEST(LineBreaking, WhatBelongsTogetherIsNeverPartedOrStretched) {
     for (const row& r : rows)
         for (size_t at = 0; at < 30; at++) {
             std::string para;
-            for (size_t k = 0; k < filler.size(); k++) para += (k == at ? std::string(r.phrase) + " " : "") + filler[k] + " ";
+            for (size_t k = 0; k < filler.size(); k++)
+                para += (k == at ? std::string(r.phrase) + " " : "") + filler[k] + " ";
             std::string item = lay("Cím\n\n" + para + "\n");
             expect_sound(item);
             std::vector<std::string> lines = body_lines(item);
@@ -399,7 +401,8 @@ TEST(LineBreaking, NamesAreNotBrokenAtTheirHyphensButOtherWordsAre) {
         bool broke = false;
         for (size_t at = 0; at < filler.size(); at++) {
             std::string para;
-            for (size_t k = 0; k < filler.size(); k++) para += (k == at ? std::string(r.word) + " " : "") + filler[k] + " ";
+            for (size_t k = 0; k < filler.size(); k++)
+                para += (k == at ? std::string(r.word) + " " : "") + filler[k] + " ";
             std::vector<std::string> lines = body_lines(lay("Cím\n\n" + para + "\n"));
             bool whole = false;
             for (const std::string& l : lines) whole = whole || l.find(enc(r.word)) != std::string::npos;
@@ -610,7 +613,8 @@ TEST(PageMakeUp, EachRuleAndWhichGivesWayWhereTheyClash) {
         }
         std::string plain = "CÍM ";
         std::istringstream lines(r.body);
-        for (std::string l; std::getline(lines, l);) plain += (l.rfind("| ", 0) == 0 ? l.substr(2) : l == "|" ? "" : l) + " ";
+        for (std::string l; std::getline(lines, l);)
+            plain += (l.rfind("| ", 0) == 0 ? l.substr(2) : l == "|" ? "" : l) + " ";
         EXPECT_EQ(words_of(rejoined(shown)), words_of(enc(plain))) << r.name;
         EXPECT_TRUE(layout_warnings(t).empty()) << r.name;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edition's model as the builder makes it: the author's words of each
 // page (the builder's hyphens, double consonants and padding undone), the
 // address names and their checks, the catalogue and pages of a small book,
@@ -144,8 +145,9 @@ class ModelOfASmallBook : public ::testing::Test {
         for (const char* f : {"help.txt", "info.txt", "exit.txt", "credits.txt", "title.txt"})
             fixture::write(dir_->file(std::string("book/fixed/") + f),
                            read_file(std::string(LAPOZO_SOURCE_DIR) + "/book/fixed/" + f));
-        fixture::write(dir_->file("book/texts/a005.txt"),
-                       "Két oldal\n\nAz első bekezdés *kiemelt szóval*.\n\n| Megtartott sor.\n@page\nA második oldal.\n");
+        fixture::write(
+            dir_->file("book/texts/a005.txt"),
+            "Két oldal\n\nAz első bekezdés *kiemelt szóval*.\n\n| Megtartott sor.\n@page\nA második oldal.\n");
         std::ostringstream warnings;
         build_options o;
         o.warnings = &warnings;
@@ -229,13 +231,15 @@ TEST_F(ModelOfASmallBook, FixedScreensHaveTheirWordsToo) {
     EXPECT_EQ(w.info[0].rfind("A készítőkről\nTollnok\nszerkesztő\n", 0), 0u) << w.info[0];
     EXPECT_EQ(w.info[5], "");  // a photograph alone
     EXPECT_EQ(lines_of(w.credits).size(), 3u);
-    EXPECT_EQ(w.credits.rfind("Ez a szöveggyűjtemény a nevelés történetének olvasókönyve. Az ókori", 0), 0u) << w.credits;
+    EXPECT_EQ(w.credits.rfind("Ez a szöveggyűjtemény a nevelés történetének olvasókönyve. Az ókori", 0), 0u)
+        << w.credits;
     std::vector<std::string> exit = lines_of(w.exit);
     EXPECT_EQ(exit[0], model_->title);
     EXPECT_EQ(exit[1], "A nyomtatott kötet megrendelhető:");
     for (const std::string* words : {&w.help, &w.info[0], &w.info[4], &w.credits, &w.exit}) {
         EXPECT_EQ(words->find("  "), std::string::npos) << *words;
-        for (const char* never : {"│", "┌", "─", "*", "HHHHH", "\xF4"}) EXPECT_EQ(words->find(never), std::string::npos) << never;
+        for (const char* never : {"│", "┌", "─", "*", "HHHHH", "\xF4"})
+            EXPECT_EQ(words->find(never), std::string::npos) << never;
     }
 }
 
@@ -296,9 +300,11 @@ TEST_F(ModelOfASmallBook, NamesThatClashOrReadAsNumbersStopTheBuild) {
 }
 
 TEST(ModelJson, DamagedOrForeignFilesAreRefusedWithTheReason) {
-    const std::string edition = "\"edition\": {\"title\": \"T\", \"file\": \"f\", \"size\": 1, \"hash\": \"0123456789ab\"}";
+    const std::string edition =
+        "\"edition\": {\"title\": \"T\", \"file\": \"f\", \"size\": 1, \"hash\": \"0123456789ab\"}";
     std::string lines = "\"lines\": [";
-    for (int n = 0; n < menu_line_count; ++n) lines += std::string(n ? "," : "") + "{\"kind\": \"heading\", \"title\": \"\"}";
+    for (int n = 0; n < menu_line_count; ++n)
+        lines += std::string(n ? "," : "") + "{\"kind\": \"heading\", \"title\": \"\"}";
     lines += "]";
     const std::string sound = "{\"format\": 1, " + edition + ", " + lines + "}";
     edition_model m;
@@ -316,7 +322,8 @@ TEST(ModelJson, DamagedOrForeignFilesAreRefusedWithTheReason) {
         {"{\"format\": 1}", "lacks its title"},
         {"{\"format\": 1, " + edition + "}", "\"lines\""},
         {"{\"format\": 1, " + edition + ", \"lines\": [1]}", "\"lines\""},
-        {"{\"format\": 1, \"edition\": {\"title\": \"T\", \"file\": \"f\", \"size\": 1, \"hash\": \"XYZ\"}}", "12 hex digits"},
+        {"{\"format\": 1, \"edition\": {\"title\": \"T\", \"file\": \"f\", \"size\": 1, \"hash\": \"XYZ\"}}",
+         "12 hex digits"},
         {"{\"format\": \"1\"}", "no \"format\""},
         {"{\"format\": 1.5}", "no \"format\""},
         {"{\"a\": \"\\ud800\"}", "surrogate"},
@@ -326,8 +333,8 @@ TEST(ModelJson, DamagedOrForeignFilesAreRefusedWithTheReason) {
         {"{\"a\" 1}", "':' was expected"},
         {"{\"a\": tru}", "not JSON"},
         {"{\"format\": 1, " + edition + ", \"fixed\": {\"help\": \"h\"}, " + lines + "}", "\"fixed\" lacks"},
-        {"{\"format\": 1, " + edition + ", \"fixed\": {\"help\": \"\", \"credits\": \"\", \"exit\": \"\", \"info\": [1]}, " +
-             lines + "}",
+        {"{\"format\": 1, " + edition +
+             ", \"fixed\": {\"help\": \"\", \"credits\": \"\", \"exit\": \"\", \"info\": [1]}, " + lines + "}",
          "info pages are not words"},
     };
     for (const auto& r : rows) {

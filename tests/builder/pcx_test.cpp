@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture items: the encoder meets exact sizes, its items decode back to the
 // same pixels (also with an independent decoder), and the strict reader
 // refuses damaged items with the offset of the fault.

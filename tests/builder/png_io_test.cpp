@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG sources: every form libpng writes is read, and a PNG that holds more
 // than its picture (compressed data past its rows, a second stream, bytes
 // after its end) is refused by name, without inflating what follows.
@@ -56,7 +57,8 @@ std::string written_by_libpng(int colour, int depth, bool interlaced, int w, int
     std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(row_bytes));
     std::vector<png_bytep> pointers;
     for (int y = 0; y < h; y++) {
-        for (size_t x = 0; x < row_bytes; x++) rows[y][x] = static_cast<png_byte>((x * 37 + y * 11) & (depth == 1 ? 0x55 : 0x33));
+        for (size_t x = 0; x < row_bytes; x++)
+            rows[y][x] = static_cast<png_byte>((x * 37 + y * 11) & (depth == 1 ? 0x55 : 0x33));
         pointers.push_back(rows[y].data());
     }
     png_write_image(png, pointers.data());
@@ -174,7 +176,8 @@ TEST(PngSource, WhatFollowsThePictureIsRefusedByName) {
         {"the tail in later chunks",
          p.before + chunk("IDAT", tail.substr(0, 10)) + chunk("IDAT", "") + chunk("IDAT", tail.substr(10)) + p.after,
          "(a damaged or padded PNG)"},
-        {"a second stream after the first", p.before + chunk("IDAT", rows) + chunk("IDAT", deflated("more", 0)) + p.after,
+        {"a second stream after the first",
+         p.before + chunk("IDAT", rows) + chunk("IDAT", deflated("more", 0)) + p.after,
          "data after the end of its compressed picture"},
         {"bytes after the stream in its chunk", p.before + chunk("IDAT", rows + "tail") + p.after,
          "data after the end of its compressed picture"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portrait plates: every portrait line of the book gets a plate that its
 // item can hold, the plates tell the people apart, and the description of
 // the sitters (portraits.txt) is read strictly.
@@ -33,7 +34,8 @@ const art::portrait::sitters& book_sitters() {
     static const art::portrait::sitters people = [] {
         art::portrait::sitters s;
         std::string err;
-        EXPECT_TRUE(art::portrait::read_sitters("portraits.txt", read_all(LAPOZO_SOURCE_DIR "/book/portraits.txt"), s, err))
+        EXPECT_TRUE(
+            art::portrait::read_sitters("portraits.txt", read_all(LAPOZO_SOURCE_DIR "/book/portraits.txt"), s, err))
             << err;
         return s;
     }();
@@ -113,7 +115,8 @@ TEST(portrait_plates, neighbouring_plates_show_different_people) {
         for (int y = 60; y < 260; ++y)
             for (int dx = -90; dx < 90; ++dx) {
                 ++total;
-                differ += a.pixels[size_t(y) * a.width + a.width / 2 + dx] != b.pixels[size_t(y) * b.width + b.width / 2 + dx];
+                differ += a.pixels[size_t(y) * a.width + a.width / 2 + dx] !=
+                          b.pixels[size_t(y) * b.width + b.width / 2 + dx];
             }
         EXPECT_GT(differ, total / 4) << plates[k - 1].title << " / " << plates[k].title;
     }
@@ -178,7 +181,8 @@ std::vector<float> lined_up(const art::portrait::features& f) {
             int n = 0;
             for (int dy = -4; dy <= 4; ++dy)
                 for (int dx = -4; dx <= 4; ++dx)
-                    if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h) sum += ink.ink[size_t(y + dy) * w + x + dx], ++n;
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h)
+                        sum += ink.ink[size_t(y + dy) * w + x + dx], ++n;
             blurred[size_t(y) * w + x] = float(sum / n);
         }
     auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.f : blurred[size_t(y) * w + x]; };
@@ -439,8 +443,10 @@ TEST(portrait_description, every_feature_at_its_limits_still_fits_an_item) {
         "brows weight=1 arch=1 slope=1 height=1.3 bushy=1\n"
         "mouth width=1.25 upper=1.5 lower=1.6 set=1\npose turn=0.6 tilt=0.12\nage 1\n";
     const char* forms[] = {
-        "nose snub length=0.8 width=0.8 tip=0.8\nhair bald-fringe\nbeard long-full\nmoustache walrus\nhat mitre\ndress cope\n",
-        "nose hooked length=1.25 width=1.4 tip=1.4\nhair periwig\nbeard sideburns\nhat biretta\ndress coat-jabot\nglasses round\n",
+        "nose snub length=0.8 width=0.8 tip=0.8\nhair bald-fringe\nbeard long-full\nmoustache walrus\nhat mitre\n"
+        "dress cope\n",
+        "nose hooked length=1.25 width=1.4 tip=1.4\nhair periwig\nbeard sideburns\nhat biretta\ndress coat-jabot\n"
+        "glasses round\n",
         "nose bulbous\nhair updo tone=black\ndress dress-collar\nglasses pince-nez\nwoman\n",
         "nose broad\nhair long-straight tone=white\nbeard long-pointed\nmoustache trim\nhat skullcap\ndress friar\n",
     };
@@ -450,7 +456,8 @@ TEST(portrait_description, every_feature_at_its_limits_still_fits_an_item) {
             const std::string name = "Próba, " + std::to_string(++n);
             art::portrait::sitters people;
             std::string err;
-            ASSERT_TRUE(art::portrait::read_sitters("portraits.txt", "sitter " + name + "\n" + limits + form, people, err))
+            ASSERT_TRUE(
+                art::portrait::read_sitters("portraits.txt", "sitter " + name + "\n" + limits + form, people, err))
                 << err;
             art::book_context book;
             book.sitters = &people;

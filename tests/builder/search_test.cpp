@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching the built book: what `lapozo-book search` finds equals a folded
 // search over the texts `unpack` writes, with the layout's line-end hyphens
 // joined again; and the command's lines and messages.
@@ -178,7 +179,8 @@ struct ran {
 };
 ran tool(const std::string& args) {
     fixture::temp_dir d;
-    std::string cmd = std::string("'") + LAPOZO_BOOK_TOOL + "' " + args + " >'" + d.file("out") + "' 2>'" + d.file("err") + "'";
+    std::string cmd = std::string("'") + LAPOZO_BOOK_TOOL + "' " + args + " >'" + d.file("out") + "' 2>'" +
+                      d.file("err") + "'";
     int s = std::system(cmd.c_str());
     return {WIFEXITED(s) ? WEXITSTATUS(s) : -1, read_file(d.file("out")), read_file(d.file("err"))};
 }

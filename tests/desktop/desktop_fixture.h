@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop tests share: a scratch folder, whole files, paletted PNGs
 // read back with libpng itself, and the scripted runner in a folder.
 #ifndef LAPOZO_TESTS_DESKTOP_FIXTURE_H

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Saves in a full folder and in a read-only one, each a small tmpfs of the
 # test's own (mounted in a mount namespace of its own, which nothing outside
 # sees and which goes with the test): every failed save is said on standard

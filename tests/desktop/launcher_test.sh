@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed launcher: --help, the per-user folder with its link to the
 # installed book (made, refreshed, or left alone when it is the user's own
 # file), and clear messages when something is missing. The reader runs
@@ -82,7 +83,8 @@ launcher_args="--speak --open 999 --high-contrast"
 [ "$(run HOME="$work/home" XDG_DATA_HOME="$work/data" SPEECHD_ADDRESS="unix_socket:$work/no-speech.sock" \
     ASAN_OPTIONS=fast_unwind_on_malloc=0)" = 0 ] ||
     fail "--speak: $(cat "$work/err")"
-grep -q "^lapozo: cannot open 999: " "$work/err" || fail "--open with --speak did not reach the reader: $(cat "$work/err")"
+grep -q "^lapozo: cannot open 999: " "$work/err" ||
+    fail "--open with --speak did not reach the reader: $(cat "$work/err")"
 grep -q "^lapozo: cannot read aloud: " "$work/err" || fail "--speak did not reach the reader: $(cat "$work/err")"
 for wrong in "--open" "--open 1 2" "--continue 1" "--continue --open 1" "--speak --open"; do
     launcher_args=$wrong

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The .deb as Debian's own tools judge it: lintian reports no errors; the
 # copyright file, the changelog and the manual pages are in it; the
 # AppStream metainfo validates, so software centres can list the book.
@@ -19,7 +20,8 @@ work=$(mktemp -d /tmp/lapozo-lintian-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
-cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack"; }
 debs=("$work"/pkg/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
 deb=${debs[0]}
@@ -33,7 +35,8 @@ done
 
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.lapozo.metainfo.xml" >"$work/appstream" 2>&1 ||
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.lapozo.metainfo.xml" \
+    >"$work/appstream" 2>&1 ||
     { cat "$work/appstream"; fail "the metainfo does not validate"; }
 for page in lapozo lapozo-book; do
     out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null) ||

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package as a user gets it: CPack builds the .deb, dpkg-deb shows
 # what is in it, and dpkg installs it into a scratch root whose package list
 # is this machine's, so its dependencies are checked for real. Then the
@@ -16,7 +17,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 for tool in dpkg dpkg-deb cpack; do
     command -v "$tool" >/dev/null || exec "$here/../tool_missing.sh" "$tool is not here: no Debian system"
 done
-command -v desktop-file-validate >/dev/null || { echo "desktop-file-validate is missing (scripts/setup installs it)"; exit 1; }
+command -v desktop-file-validate >/dev/null ||
+    { echo "desktop-file-validate is missing (scripts/setup installs it)"; exit 1; }
 /usr/bin/python3 -c "import PIL" 2>/dev/null || { echo "python3-pil is missing (scripts/setup installs it)"; exit 1; }
 build=$(realpath "$1")
 work=$(mktemp -d /tmp/lapozo-package-XXXXXX)
@@ -28,7 +30,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
-cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+cpack -G DEB -B "$work/pkg" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack"; }
 debs=("$work"/pkg/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
 deb=${debs[0]}
@@ -96,7 +99,8 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 mkdir "$work/somewhere" "$work/data"
 cat >"$work/session.sh" <<SESSION
 #!/usr/bin/env bash
-cd "$work/somewhere" && XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" exec "$root/usr/bin/lapozo" </dev/null >"$work/reader.out" 2>"$work/reader.err"
+cd "$work/somewhere" && XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+    exec "$root/usr/bin/lapozo" </dev/null >"$work/reader.out" 2>"$work/reader.err"
 SESSION
 chmod +x "$work/session.sh"
 cat >"$work/drive.sh" <<'DRIVE'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saved articles and pictures made readable today: `lapozo-book text` and
 // `lapozo-book picture`, on small byte fixtures and on files the reader
 // itself saved.
@@ -132,7 +133,8 @@ TEST(SavedPicture, ThePngShowsWhatThePictureViewShowed) {
     size_t differ = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (uint8_t(screen[size_t(y0 + y) * 640 + size_t(x0 + x)]) != png.pixels[size_t(y) * size_t(width) + size_t(x)])
+            if (uint8_t(screen[size_t(y0 + y) * 640 + size_t(x0 + x)]) !=
+                png.pixels[size_t(y) * size_t(width) + size_t(x)])
                 ++differ;
     EXPECT_EQ(differ, 0u);
     for (int i = 6; i < 256; ++i)

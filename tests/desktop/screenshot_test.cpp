@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's screenshot file: exact indexes and palette, numbering that
 // never overwrites, clear failures. The window itself is in
 // screenshot_window_test.sh.
@@ -42,7 +43,8 @@ TEST(Screenshot, HoldsTheIndexesAndTheWidenedPalette) {
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c) {
             int v = p.dac[size_t(3 * i + c)] & 0x3F;
-            EXPECT_EQ(png.palette[size_t(i)][size_t(c)], std::lround(v * 255.0 / 63)) << "entry " << i << " value " << v;
+            EXPECT_EQ(png.palette[size_t(i)][size_t(c)], std::lround(v * 255.0 / 63))
+                << "entry " << i << " value " << v;
         }
     // The ends and a value that rounds up, spelled out.
     uint8_t dac[768] = {};

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # F12 in the reader's window against the scripted runner: after the same
 # keys, the screenshot must hold exactly the indexes and the widened palette
 # of lapozo-headless's dump. It goes into the folder the reader runs in,
@@ -21,7 +22,9 @@ printf 'not a screenshot' >"$work/window/lapozo-0001.png"
 
 # A portrait: most palette entries in use. The pointer is moved so both
 # draw it at the same place (window pixel 201,121 at scale 2 is 100,60).
-(cd "$work/headless" && printf 'key space\nkey space\nkey pgdn\nkey pgdn\nkey pgdn\nkey pgdn\nkey pgdn\nkey enter\nmove 100 60\ndump shown\nkey f10\n' |
+(cd "$work/headless" &&
+    printf '%s\n' 'key space' 'key space' 'key pgdn' 'key pgdn' 'key pgdn' 'key pgdn' 'key pgdn' 'key enter' \
+        'move 100 60' 'dump shown' 'key f10' |
     "$headless" - >/dev/null) || { echo "lapozo-headless did not end with status 0"; exit 1; }
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The reader on the terminal it was started from: --help; the book's text on
 # lines of its own, ending with a line end; one plain sentence on standard
 # error for a missing display, a missing book and a cut one, before the
@@ -42,14 +43,16 @@ run "$work/window" "$lapozo" --no-such-thing
 # ---- no display: one sentence, then the book's refusal, status 0 ---------------
 run "$work/window" env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$lapozo"
 [ "$status" -eq 0 ] || fail "no display: status $status"
-[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^lapozo: there is no display" "$work/err" || fail "no display: not one plain sentence"
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^lapozo: there is no display" "$work/err" ||
+    fail "no display: not one plain sentence"
 head -n1 "$work/out" | grep -q "^Sorry, unable to identify video card" || fail "no display: not the refusal"
 ends_with_line_end "$work/out" || fail "no display: the refusal does not end with a line end"
 
 # ---- no book: one sentence, then the book's file error on a line of its own -----
 run "$work/empty" "$lapozo"
 [ "$status" -eq 0 ] || fail "no book: status $status"
-head -n1 "$work/err" | grep -q "^lapozo: the book's file lumen#3.exe is not in this folder" || fail "no book: no sentence first"
+head -n1 "$work/err" | grep -q "^lapozo: the book's file lumen#3.exe is not in this folder" ||
+    fail "no book: no sentence first"
 [ "$(cat "$work/out")" = $'VESA compatible SuperVGA card founded!\nFILE ERROR: PICTURE FILE NOT FOUND!!!' ] ||
     fail "no book: the console text is not on lines of its own"
 ends_with_line_end "$work/out" || fail "no book: no line end at the end"
@@ -82,7 +85,8 @@ saved=$(sed -n 's/^lapozo: saved //p' "$work/err")
     fail "the save was not named with its file: '$saved'"
 shot=$(sed -n 's/^lapozo: screenshot saved as //p' "$work/err")
 [ -n "$shot" ] && [ -f "$shot" ] || fail "the screenshot was not named with its file: '$shot'"
-[ "$(head -n1 "$work/out")" = "VESA compatible SuperVGA card founded!" ] || fail "the first line is not the adapter's alone"
+[ "$(head -n1 "$work/out")" = "VESA compatible SuperVGA card founded!" ] ||
+    fail "the first line is not the adapter's alone"
 [ "$(sed -n 2p "$work/out" | cut -c1)" = H ] || fail "the closing text does not start at the line's beginning"
 ends_with_line_end "$work/out" || fail "the closing text does not end with a line end"
 echo "the terminal's lines are whole; saves and screenshots are named"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program in-process on the in-memory screen, driven like the
 // scripted runner, except that between two inputs a step may change the
 // world the program reads and writes: replace the content file, take away

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader against a damaged world: the content file missing, cut short or
 // swapped while the reader runs, a folder it cannot write to, export names
 // taken by folders, and a key sequence that nests the info page without end.
@@ -135,18 +136,24 @@ TEST_F(Faults, ContentFileReplacedBetweenTwoReads) {
         bool fatal;           // the info page's first picture ends the program
     };
     const size_t size = content().size();
-    const std::vector<replacement> cases = {
-        {"an empty file", [](const std::string& f) { write_bytes(f, {}); }, false, false},
-        {"garbage of the same length", [size](const std::string& f) { write_bytes(f, std::vector<uint8_t>(size, 0xFF)); },
-         true, false},
-        {"its first half",
-         [size](const std::string& f) {
-             write_bytes(f, std::vector<uint8_t>(content().begin(), content().begin() + size / 2));
-         },
-         item_offset(picture_entry) + size_table[picture_entry] <= size / 2, false},
-        {"a folder", [](const std::string& f) { unlink(f.c_str()); mkdir(f.c_str(), 0755); }, false, true},
-        {"nothing", [](const std::string& f) { unlink(f.c_str()); }, false, true},
-    };
+    const std::vector<replacement> cases =
+        {
+            {"an empty file", [](const std::string& f) { write_bytes(f, {}); }, false, false},
+            {"garbage of the same length",
+             [size](const std::string& f) { write_bytes(f, std::vector<uint8_t>(size, 0xFF)); }, true, false},
+            {"its first half",
+             [size](const std::string& f) {
+        write_bytes(f, std::vector<uint8_t>(content().begin(), content().begin() + size / 2));
+             },
+             item_offset(picture_entry) + size_table[picture_entry] <= size / 2, false},
+            {"a folder",
+             [](const std::string& f) {
+        unlink(f.c_str());
+        mkdir(f.c_str(), 0755);
+             },
+             false, true},
+                                   {"nothing", [](const std::string& f) { unlink(f.c_str()); }, false, true},
+                                   };
     for (const replacement& c : cases) {
         SCOPED_TRACE(std::string("replaced by ") + c.what);
         book_folder dir;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builder's readers of built files on arbitrary bytes: `check` and
 // `unpack` on content files, and the item readers behind them and behind
 // `text` and `picture`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edition's model as tools read it: book.json on arbitrary bytes, and
 // what a model read is used for, its pages searched and its addresses
 // written and read back over its catalogue; and the search's matching on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builder on arbitrary sources: a text source laid out, rendered and
 // padded; contents.txt, extras.txt, portraits.txt and the fixed texts parsed. A source may
 // be refused with the builder's error; anything else that escapes, and any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // show_picture on arbitrary content files: the input's first bytes pick the
 // entry, the offset and the options; the rest is the file.
 #include <cstdint>
@@ -18,8 +19,8 @@ void draw() {
     uint32_t offset = input[1] | input[2] << 8 | uint32_t(input[3] & 0x7F) << 16;
     int16_t x = static_cast<int16_t>(input[4] * 3 - 100), y = static_cast<int16_t>(input[5] * 2 - 50);
     uint8_t flags = input[6];
-    show_picture("lumen#3.exe", offset, x, y, flags & 1, static_cast<int16_t>((flags >> 1) & 7), (flags >> 4) & 1, entry,
-                 (flags >> 5) & 1);
+    show_picture("lumen#3.exe", offset, x, y, flags & 1, static_cast<int16_t>((flags >> 1) & 7), (flags >> 4) & 1,
+                 entry, (flags >> 5) & 1);
     exit_program(0);
 }
 

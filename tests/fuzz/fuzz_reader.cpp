@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The article reader on arbitrary texts and lengths, paged through with every
 // key it knows: drawing, the backward page search, help and the info page.
 #include <cstdint>

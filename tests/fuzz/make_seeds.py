@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Writes the fuzz targets' seed corpora from a built book.
 
     make_seeds.py CONTENT_FILE BOOK_DIR [CORPUS_DIR]
@@ -97,7 +98,8 @@ write("reader", "no-page-break", bytes([3]) + b"egy\r\nketto\r\n" * 30)
 write("reader", "only-page-breaks", bytes([1]) + bytes([0xEF]) * 64)
 write("reader", "picture-at-end", bytes([5]) + b"text" + bytes([0xFA]))
 write("reader", "hostile-index-bytes", bytes([2]) + bytes([0xFA, 0x80, 0xFA, 0x7F, 0xFA, 0xDF, 0xFA, 0xE0]))
-write("reader", "tabs-and-long-lines", bytes([4]) + (b"\t" * 40 + b"x" * 200 + b"\n") * 40 + bytes([0xEF]) + b"\n" * 300)
+write("reader", "tabs-and-long-lines",
+      bytes([4]) + (b"\t" * 40 + b"x" * 200 + b"\n") * 40 + bytes([0xEF]) + b"\n" * 300)
 write("reader", "one-byte", bytes([0, 0x41]))
 
 # ---- book_sources: [form][pick] then the source ------------------------------
@@ -108,7 +110,9 @@ def source(path):
 texts = sorted(os.path.join(root, f) for root, _, files in os.walk(os.path.join(book_dir, "texts")) for f in files)
 for i, path in enumerate(texts[:6]):
     write("book_sources", "text-%d" % i, bytes([0, 37 * i]) + open(path, "rb").read())
-write("book_sources", "text-markup", bytes([1, 200]) + "Cím *kiemelve*\n\nEgy *két\nhárom* {picture 0} \\* \\\\ vége.\n\n| megtartott   sor\n|\n@page\n# megjegyzés\n   Behúzott bekezdés.\n".encode())
+write("book_sources", "text-markup", bytes([1, 200]) + (
+    "Cím *kiemelve*\n\nEgy *két\nhárom* {picture 0} \\* \\\\ vége.\n\n"
+    "| megtartott   sor\n|\n@page\n# megjegyzés\n   Behúzott bekezdés.\n").encode())
 write("book_sources", "contents", bytes([3, 0]) + source("contents.txt"))
 write("book_sources", "extras", bytes([4, 0]) + source("extras.txt"))
 write("book_sources", "help", bytes([5, 0]) + source("fixed/help.txt"))
@@ -121,7 +125,8 @@ write("book_sources", "portraits", bytes([8, 2]) + source("portraits.txt"))
 # ---- book_files: raw items (odd first byte) and content-file recipes ---------
 write("book_files", "raw-text", bytes([1]) + item(8))
 write("book_files", "raw-picture", bytes([1]) + item(203))
-write("book_files", "raw-saved-article", bytes([1]) + b"sor\r\n" * 5 + bytes([0xEF, 0xF4]) + b"x" + bytes([0xF5, 0xFA, 0x30]))
+write("book_files", "raw-saved-article",
+      bytes([1]) + b"sor\r\n" * 5 + bytes([0xEF, 0xF4]) + b"x" + bytes([0xF5, 0xFA, 0x30]))
 
 
 def recipe(flags, entries, data):
@@ -132,7 +137,8 @@ def recipe(flags, entries, data):
 
 
 write("book_files", "two-items", recipe(1 | 32, [(8, sizes[8]), (203, sizes[203])], item(8) + item(203)))
-write("book_files", "two-items-truncated", recipe(1 | 2 | 32, [(8, sizes[8]), (203, sizes[203])], item(8) + item(203)[:3000]))
+write("book_files", "two-items-truncated",
+      recipe(1 | 2 | 32, [(8, sizes[8]), (203, sizes[203])], item(8) + item(203)[:3000]))
 write("book_files", "no-header", recipe(32, [(6, sizes[6]), (201, 18299 // 4)], item(6) + item(201)[:4000]))
 write("book_files", "short-table", recipe(1 | 8, [(1, sizes[1])], bytes([150]) + item(1)))
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files for the program's fuzz targets: the content file comes from memory,
 // and nothing reaches the disk. Every other name is missing, no search finds
 // anything and no new file can be made, so a run costs no system call and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target on the files given, or on every file of the folders
 // given, once each: the corpus as a regression suite in builds without
 // libFuzzer. A fault the sanitizers see ends the run with their report.

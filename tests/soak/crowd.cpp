@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crowd: many readers in one folder, saving at the same time.
 //
 //   lapozo_crowd LAPOZO_HEADLESS BOOK_DIR [READERS]
@@ -169,7 +170,8 @@ int main(int argc, char** argv) {
                     fail("script " + std::to_string(v) + " alone did not save " + exts[k] + " " + std::to_string(n));
             }
         }
-        if (names_in(dir).size() != 1 + 2 * saves_per_kind) fail("script " + std::to_string(v) + " alone left extra files");
+        if (names_in(dir).size() != 1 + 2 * saves_per_kind)
+            fail("script " + std::to_string(v) + " alone left extra files");
     }
     if (failures) {
         logs_folder.keep();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak: a long random session through lapozo-headless.
 //
 //   lapozo_soak LAPOZO_HEADLESS BOOK_DIR [EVENTS [SEED]]
@@ -493,7 +494,8 @@ int main(int argc, char** argv) {
     std::printf("soak: ran %.1f s, status %d\n", r.seconds, r.status);
 
     // The whole script, at rest at its end, nothing printed but the start-up line.
-    if (r.status != 3) fail("the runner ended with status " + std::to_string(r.status) + ", not 3 (at rest after the last line)");
+    if (r.status != 3)
+        fail("the runner ended with status " + std::to_string(r.status) + ", not 3 (at rest after the last line)");
     std::string err = read_file(dir + "/stderr"), out = read_file(dir + "/stdout");
     std::vector<std::string> saved_names;
     {

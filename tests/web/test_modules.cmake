@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # playwright-core for the page's tests, installed by `npm ci` as the lock
 # file pins it, only when the tests are run and only when the lock file is
 # newer than the last install: cmake -DSRC=tests/web -DDEST=DIR -DNPM=npm -P

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's decisions that need no browser: key names to DOS bytes and
 // which of them the page keeps from the browser, page positions back to the
 // pointer, and the text-mode screen.
@@ -10,8 +11,7 @@
 
 #include "platform/web/input_map.h"
 #include "platform/web/text_screen.h"
-
-extern const uint8_t font_table[4096];
+#include "screen/text.h"
 
 namespace {
 

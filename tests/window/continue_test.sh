@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window opened at an address and continuing where the reader stopped:
 # --open shows the page the runner's `open` shows, each page read is
 # remembered under $XDG_STATE_HOME, --continue after a restart opens the
@@ -105,7 +106,8 @@ with open(sys.argv[1], "r+b") as f:  # a byte before the texts, which nothing re
 PY
 start --continue
 shows start
-[ "$(notes)" = "lapozo: nothing to continue: the book's file lumen#3.exe has changed since its last page was read; the book starts as usual." ] ||
+changed="lapozo: nothing to continue: the book's file lumen#3.exe has changed since its last page was read;"
+[ "$(notes)" = "$changed the book starts as usual." ] ||
     fail "no sentence for a changed book"
 stop
 cp "$book/lumen#3.exe" "$work/window/"
@@ -125,5 +127,6 @@ done
 set +e
 (cd "$work/window" && "$lapozo" --open </dev/null >/dev/null 2>"$work/reader.err"); status=$?
 set -e
-[ "$status" -eq 2 ] && grep -q "^lapozo: --open needs an address" "$work/reader.err" || fail "--open alone: status $status"
+[ "$status" -eq 2 ] && grep -q "^lapozo: --open needs an address" "$work/reader.err" ||
+    fail "--open alone: status $status"
 echo "--open and --continue open the runner's pages; a changed book and bad addresses get their sentence"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window in high contrast (--high-contrast), with --speak where no
 # speech service answers: the reader says why it cannot read aloud and opens
 # as always; the screen it shows is the runner's pixel for pixel but for
@@ -80,14 +81,16 @@ xdotool key --delay 120 space space Down Down Return
 matched=no
 for _ in $(seq 150); do
     if import -window "$window" "png:$work/shot.png" 2>/dev/null &&
-        compare "$work/headless/article.idx" "$work/headless/article.pal" "$work/shot.png" >"$work/compare.txt" 2>&1; then
+        compare "$work/headless/article.idx" "$work/headless/article.pal" "$work/shot.png" \
+            >"$work/compare.txt" 2>&1; then
         matched=yes
         break
     fi
     kill -0 "$reader_pid" 2>/dev/null || { echo "the reader ended early"; cat "$work/reader.err"; exit 1; }
     sleep 0.2
 done
-[ "$matched" = yes ] || { echo "the window never showed the article in high contrast:"; cat "$work/compare.txt"; exit 1; }
+[ "$matched" = yes ] ||
+    { echo "the window never showed the article in high contrast:"; cat "$work/compare.txt"; exit 1; }
 echo "the article shows in high contrast"
 
 # F11 says nothing more; F12 keeps the book's own colours.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window on a 1600x900 desktop with a window manager: the first window
 # fits the screen with its frame and carries the icon; fullscreen fills the
 # height with the screen resized smoothly; a size between whole factors is
@@ -128,7 +129,8 @@ for _ in $(seq 50); do
     [ $((h + ft + fb)) -le 900 ] && [ $((h + ft + fb)) -ge 896 ] && break
     sleep 0.2
 done
-[ $((h + ft + fb)) -le 900 ] && [ $((w + fl + fr)) -le 1600 ] || fail "the first window ${size} with frame $extents does not fit 1600x900"
+[ $((h + ft + fb)) -le 900 ] && [ $((w + fl + fr)) -le 1600 ] ||
+    fail "the first window ${size} with frame $extents does not fit 1600x900"
 [ $((h + ft + fb)) -ge 896 ] || fail "the first window ${size} with frame $extents leaves the screen's height unused"
 echo "first window $size, frame $extents"
 

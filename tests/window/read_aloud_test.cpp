@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading aloud with a voice that only writes down what it is given: the
 // book itself, under the scripted runner, read page after page with the
 // page turns it makes; a key that stops it; what is said between readings.

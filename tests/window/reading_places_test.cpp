@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last page read, kept for `lapozo --continue`: where the file lives,
 // what it holds across runs, and what continue offers when the book's file
 // is another edition, the file is damaged, or nothing was read yet.

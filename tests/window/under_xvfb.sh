@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the tests that run the reader in a real window: checks the tools
 # they need and runs the test again inside a private Xvfb.
 #
@@ -13,7 +14,8 @@ reexec_under_xvfb() {
         command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)"; exit 1; }
     done
     # Debian's Pillow belongs to the system's Python, whatever else is first on PATH.
-    /usr/bin/python3 -c "import PIL" 2>/dev/null || { echo "python3-pil is missing (scripts/setup installs it)"; exit 1; }
+    /usr/bin/python3 -c "import PIL" 2>/dev/null ||
+        { echo "python3-pil is missing (scripts/setup installs it)"; exit 1; }
     [ $# -eq 3 ] || { echo "usage: $script LAPOZO LAPOZO_HEADLESS BOOK_DIR"; exit 2; }
     run_in_own_xvfb "${LAPOZO_XVFB_SCREEN:-1280x1024}" "$script" --inside "$@"
     exit $?
@@ -82,7 +84,9 @@ window_test_folders() {
     [ -f "$book/lumen#3.exe" ] || { echo "no built book in $book"; exit 1; }
     work=$(mktemp -d "/tmp/lapozo-$name-XXXXXX")
     reader_pid=
-    trap '{ [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null; } || true; { [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null; } || true; rm -rf "$work"' EXIT
+    trap '{ [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null; } || true
+          { [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null; } || true
+          rm -rf "$work"' EXIT
     mkdir "$work/window" "$work/headless"
     # The window remembers its size and place: here, for this test alone.
     export XDG_CONFIG_HOME="$work/config"

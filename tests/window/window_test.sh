@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window against the scripted runner: fed the same keys and pointer
 # moves, the reader's window must show, at its whole-number scale, exactly
 # the screens that lapozo-headless dumps. Then F10 ends the reader through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's decisions that need no window: keys to DOS bytes, typed text
 // to the book's encoding, the enlarged screen, the remembered window, and
 // text mode on the terminal. (Its mouse events reach the driver through the
@@ -139,9 +140,9 @@ TEST(WindowLayout, HighContrastChangesOnlyTheColoursOfTheUiAndByColour) {
     platform::shown_colours(dac.data(), false, plain);
     platform::shown_colours(dac.data(), true, high);
     for (int i = 0; i < 768; ++i) ASSERT_EQ(plain[i], platform::dac_to_8bit(dac[i])) << i;
-    for (int i = 3 * platform::ui_entries; i < 768; ++i) ASSERT_EQ(high[i], plain[i]) << i;
+    for (int i = 3 * first_picture_colour; i < 768; ++i) ASSERT_EQ(high[i], plain[i]) << i;
     EXPECT_EQ(std::vector<uint8_t>(high, high + 3), std::vector<uint8_t>(3, 0));  // the background stays black
-    for (int e = 1; e < platform::ui_entries; ++e) {
+    for (int e = 1; e < first_picture_colour; ++e) {
         EXPECT_GE(platform::contrast_to_black(high + 3 * e), 12.0) << e;
         EXPECT_GT(platform::contrast_to_black(high + 3 * e), platform::contrast_to_black(plain + 3 * e)) << e;
     }
@@ -151,7 +152,8 @@ TEST(WindowLayout, HighContrastChangesOnlyTheColoursOfTheUiAndByColour) {
 
     // The page's text shows in the bright colour; blacked, it shows black.
     uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) colours[i] = uint32_t(high[3 * i]) << 16 | uint32_t(high[3 * i + 1]) << 8 | high[3 * i + 2];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = uint32_t(high[3 * i]) << 16 | uint32_t(high[3 * i + 1]) << 8 | high[3 * i + 2];
     std::vector<uint32_t> shown(640 * 480);
     draw_scaled(screen.data(), colours, {1, 0, 0}, shown.data(), 640, 480, 640);
     size_t glyph = 0;

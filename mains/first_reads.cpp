@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo-first-reads BOOK [PART]: the span of the content file the program
 // reads before it first waits for input (the frame and the credits picture),
 // as "FIRST LAST" byte offsets. With PART, those bytes in whole blocks of

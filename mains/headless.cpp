@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo-headless SCRIPT|-: the program under a script, on an in-memory
 // screen. Console bytes go raw to standard output, the runner's own
 // diagnostics to standard error; the exit status is the program's, 3 when the

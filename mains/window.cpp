@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lapozo: the book in a window. Text mode stays on the terminal it was
 // started from; the window opens when the program enters graphics.
 #include <cstdio>
@@ -52,7 +53,7 @@ void open_address(const char* address) {
     book_place place{-1, 0};
     address_status s = parse_address(address, place);
     if (s == address_ok)
-        sdl_backend::open_at(place);
+        sdl_backend::open_at(place.line, place.page);
     else
         std::fprintf(stderr, "lapozo: cannot open %s: %s; the book starts as usual.\n", address, address_reason(s));
 }
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     sdl_backend::use_the_pause(check_content_items_step);
     if (open && book_here) open_address(open);
     if (resume && book_here) {
-        std::string address = sdl_backend::place_to_continue(sdl_backend::reading_places_path(), content_file_name,
+        std::string address = sdl_backend::place_to_continue(sdl_backend::reading_places_path(), edition.content_file,
                                                              edition.hash, why);
         if (!address.empty())
             open_address(address.c_str());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page needs to search the book's words as the book's own tools do
 // and to find them on the screen: the one folding (content/search.h), and
 // the character each byte of a text item shows (the book's encoding).
