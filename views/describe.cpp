@@ -174,7 +174,8 @@ void describe_picture(int16_t line) {
     screen_description d = blank(c.kind == line_portrait ? view_portrait : view_picture);
     d.title = c.title;
     d.line = line;
-    const screen_button buttons[] = {at(leave_picture, back_button), at(save, save_button), at(leave_book, exit_button)};
+    const screen_button buttons[] = {at(leave_picture, back_button), at(save, save_button),
+                                     at(leave_book, exit_button)};
     d.buttons = buttons;
     d.button_count = 3;
     describe_screen(d);

@@ -112,7 +112,8 @@ driver_point near_button(driver_point p, const button_place* buttons, int count,
         }
     }
     if (!nearest) return p;
-    return {static_cast<int16_t>((nearest->x1 + nearest->x2) / 2), static_cast<int16_t>((nearest->y1 + nearest->y2) / 2)};
+    return {static_cast<int16_t>((nearest->x1 + nearest->x2) / 2),
+            static_cast<int16_t>((nearest->y1 + nearest->y2) / 2)};
 }
 
 platform::dos_key swipe_key(bool finger_moved_left) {
