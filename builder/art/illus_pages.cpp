@@ -274,22 +274,10 @@ image ratio_title(const std::string& cap) {
                    ink);
     c.line(vx, vy - 1, vx, vy + 9, paper.at(1.0));
     const double cy = vy - 20;
-    c.fill_polygon({{vx - 11, cy},
-                    {vx - 13, cy - 11},
-                    {vx - 6, cy - 5},
-                    {vx, cy - 13},
-                    {vx + 6, cy - 5},
-                    {vx + 13, cy - 11},
-                    {vx + 11, cy}},
-                   gold.at(0.5));
-    c.polygon({{vx - 11, cy},
-               {vx - 13, cy - 11},
-               {vx - 6, cy - 5},
-               {vx, cy - 13},
-               {vx + 6, cy - 5},
-               {vx + 13, cy - 11},
-               {vx + 11, cy}},
-              ink, 1.0);
+    const std::vector<point> crown{{vx - 11, cy},    {vx - 13, cy - 11}, {vx - 6, cy - 5}, {vx, cy - 13},
+                                   {vx + 6, cy - 5}, {vx + 13, cy - 11}, {vx + 11, cy}};
+    c.fill_polygon(crown, gold.at(0.5));
+    c.polygon(crown, ink, 1.0);
     centred_lines(c, cx, py0 + 250,
                   {{"VINDOBONAE,", ink}, {"Typis Joan. Thom. de Trattnern", ink}, {"MDCCLXXVII.", red}}, 15);
     // Gold fillets on the spine side of the board.
