@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's network, run inside the compiled module before shell.js: the
 // program's module, and the content file's bytes as the program reads them
 // with the whole file in the background. Every request has a time limit on

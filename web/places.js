@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's places in the page, run inside the compiled module after
 // shell.js. A link's fragment is the address the book opens on (the
 // program reads it and says what it refuses: Web.startAddress,

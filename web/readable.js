@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's saved files in forms a phone or any computer shows today, run
 // inside the compiled module before shell.js: a saved article (LM#03N.txt,
 // the book's own encoding, CR LF) as UTF-8 text exactly as `lapozo-book

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching the whole book in the page, run inside the compiled module after
 // places.js. The words of every page come from the edition's model
 // (book.json, fetched when the search first opens) and are folded and

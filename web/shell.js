@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the book, run inside the compiled module (it goes in
 // before the module's own code, after network.js): it fits the program's
 // screen to the visible part of the window, hands pointer, touch and key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps one build of the book for use without the network. The cache is
 // named by the build: a new build fills a cache of its own and then drops
 // the old one whole, so a page never meets an old module beside new content

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's two figures in headless Chromium: what it costs while the book
 // waits at rest, and how long a key takes to show the next page (on the
 // screen, and in the page's words where they stand beside it). Run through

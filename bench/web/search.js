@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search over the whole book in the page, in headless Chromium: a
 // query's answer beside a plain scan of the book's text, the reference.
 // Run through bench/web/run, which sets up the page and the environment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page on slow links, each beside the link's own limit: headless
 // Chromium throttled to 4 Mbit/s with 150 ms latency and to 1.5 Mbit/s with
 // 300 ms, a cold cache each run, the site served by nginx with the shipped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book on a real static host: what nginx with the shipped configuration
 // answers, the page on hosts without ranges or compression, the ways the
 // content file or the program can be missing or wrong for good (each with

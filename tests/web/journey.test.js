@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reader's journey through the book in the page, checked against the
 // headless runner on the same script: the canvas equals the runner's dumps,
 // the saves arrive as downloads with the runner's bytes, and the closing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the web tests share: the site served by nginx with the shipped
 // configuration (or by scripts/web's small server, or through a proxy that
 // breaks answers on purpose), Debian's Chromium driven by playwright-core,

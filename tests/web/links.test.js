@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's addresses: a link opens its page as the runner's `open` does,
 // one that names no page of this edition gets its note and the book's own
 // start, the address bar follows the book (a page turn replaces the entry,

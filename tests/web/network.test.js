@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's network against a real host and a small proxy in front of it
 // that stalls, fails, cuts or rewrites answers on purpose: the first screen
 // comes compressed with the page, the program's reads go beside the

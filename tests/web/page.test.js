@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's own duties: the start-up line in text mode, the screen fitted to
 // every window (whole factors sharp, fractions sharp then smoothed), the
 // pointer exact at every scale and clamped at the screen's edge, which keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The phone reader's page, in phone contexts (touch, three device pixels a
 // page pixel): upright, the page's words below the screen, as the page
 // holds them, in the reader's size and the system's light or dark; taps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search over the whole book in the page: it folds and finds as
 // `lapozo-book search` does (the table of cases the native tests read), a
 // hit opens its page as the runner's `open` shows it with the words

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading aloud in the page, with a stand-in for the browser's speech
 // synthesis that writes down what it is given (a headless browser has no
 // voices): a text's utterances joined are its words, each page turn comes

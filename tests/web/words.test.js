@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screen says, in the page for assistive technology: for every
 // reference screen the browser's accessibility tree holds what the runner's
 // `describe` writes for the same screen; a page turn is read politely and
