@@ -65,7 +65,8 @@ function network_first(request) {
       resolve(r);
     }
     function kept() {
-      return caches.open(cache_name).then(function (cache) { return cache.match('./'); }).catch(function () { return null; });
+      return caches.open(cache_name).then(function (cache) { return cache.match('./'); })
+        .catch(function () { return null; });
     }
     var network = fetch(request);
     // Without a kept page, the network's answer is awaited, whenever it comes.
