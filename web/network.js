@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's network, run inside the compiled module before shell.js: the
 // program's module, and the content file's bytes as the program reads them
 // with the whole file in the background. Every request has a time limit on
@@ -35,22 +36,31 @@ var Network = (function () {
 
   var cannot = ['A könyv nem nyitható meg: a tartalomfájlja (' + content_name + ') ',
                 'The book cannot be opened: its content file (' + content_name + ') '];
-  var fix_copy = ['Töltse be újra az oldalt; ha így marad, a szerveren lévő példány hibás, és a webhely üzemeltetőjének újra fel kell töltenie.',
-                  'Reload the page; if this stays, the copy on the server is faulty and whoever runs the site must put it up again.'];
+  var fix_copy = ['Töltse be újra az oldalt; ha így marad, a szerveren lévő példány hibás, ' +
+                  'és a webhely üzemeltetőjének újra fel kell töltenie.',
+                  'Reload the page; if this stays, the copy on the server is faulty and ' +
+                  'whoever runs the site must put it up again.'];
   var incomplete = words.incomplete || ['', ''];
 
   var faults = {
     http: function (r) {
       if (r.status === 404 || r.status === 410)
-        return fault(cannot[0] + 'nincs a szerveren (HTTP ' + r.status + '). Lehet, hogy a könyv közben frissült. ' + incomplete[0],
-                     cannot[1] + 'is not on the server (HTTP ' + r.status + '). The book may have been updated meanwhile. ' + incomplete[1]);
-      return fault(cannot[0] + 'nem tölthető le (HTTP ' + r.status + '). A szerver nem adja ki; a webhely üzemeltetője tud segíteni.',
+        return fault(cannot[0] + 'nincs a szerveren (HTTP ' + r.status + '). ' +
+                     'Lehet, hogy a könyv közben frissült. ' + incomplete[0],
+                     cannot[1] + 'is not on the server (HTTP ' + r.status + '). ' +
+                     'The book may have been updated meanwhile. ' + incomplete[1]);
+      return fault(cannot[0] + 'nem tölthető le (HTTP ' + r.status + '). ' +
+                   'A szerver nem adja ki; a webhely üzemeltetője tud segíteni.',
                    cannot[1] + 'could not be loaded (HTTP ' + r.status + (r.statusText ? ' ' + r.statusText : '') +
                    '). The server refuses it; whoever runs the site can help.');
     },
     web_page: function () {
-      return fault(cannot[0] + 'helyett a szerver egy weboldalt küldött. Nyilvános vagy szállodai wifin lehet, hogy előbb be kell jelentkeznie a hálózatba; utána töltse be újra az oldalt.',
-                   cannot[1] + 'could not be loaded: the server sent a web page instead. On a public or hotel Wi-Fi you may have to sign in to the network first; then reload the page.');
+      return fault(cannot[0] + 'helyett a szerver egy weboldalt küldött. ' +
+                   'Nyilvános vagy szállodai wifin lehet, hogy előbb be kell jelentkeznie a hálózatba; ' +
+                   'utána töltse be újra az oldalt.',
+                   cannot[1] + 'could not be loaded: the server sent a web page instead. ' +
+                   'On a public or hotel Wi-Fi you may have to sign in to the network first; ' +
+                   'then reload the page.');
     },
     length: function (n) {
       return fault(cannot[0] + thousands(n, ' ') + ' bájt hosszú ' + thousands(content_size, ' ') +
@@ -63,22 +73,31 @@ var Network = (function () {
                    cannot[1] + 'arrived damaged: ' + en + ' ' + fix_copy[1], true);
     },
     range: function (asked, got) {
-      return fault(cannot[0] + 'nem a kért része érkezett meg (' + asked + ' helyett ' + (got || 'más') + '). A szerver vagy egy köztes proxy rosszul kezeli a részletekben kért fájlt; a webhely üzemeltetője tud segíteni.',
-                   cannot[1] + 'came in a part other than the one asked for (bytes ' + asked + ', the server sent ' + (got || 'no range') +
+      return fault(cannot[0] + 'nem a kért része érkezett meg (' + asked + ' helyett ' + (got || 'más') + '). ' +
+                   'A szerver vagy egy köztes proxy rosszul kezeli a részletekben kért fájlt; ' +
+                   'a webhely üzemeltetője tud segíteni.',
+                   cannot[1] + 'came in a part other than the one asked for (bytes ' + asked +
+                   ', the server sent ' + (got || 'no range') +
                    '). The server or a proxy on the way mishandles partial answers; whoever runs the site can help.');
     },
     program_http: function (r) {
-      return fault('A könyv nem nyitható meg: a programja (lapozo.wasm) nem tölthető le (HTTP ' + r.status + '). ' + incomplete[0],
-                   'The book cannot be opened: its program (lapozo.wasm) could not be loaded (HTTP ' + r.status + '). ' + incomplete[1]);
+      return fault('A könyv nem nyitható meg: a programja (lapozo.wasm) nem tölthető le ' +
+                   '(HTTP ' + r.status + '). ' + incomplete[0],
+                   'The book cannot be opened: its program (lapozo.wasm) could not be loaded ' +
+                   '(HTTP ' + r.status + '). ' + incomplete[1]);
     },
     program_damaged: function (why) {
-      return fault('A könyv nem nyitható meg: a programja (lapozo.wasm) sérülten érkezett meg (' + why + '). ' + fix_copy[0],
-                   'The book cannot be opened: its program (lapozo.wasm) arrived damaged (' + why + '). ' + fix_copy[1]);
+      return fault('A könyv nem nyitható meg: a programja (lapozo.wasm) sérülten érkezett meg (' + why + '). ' +
+                   fix_copy[0],
+                   'The book cannot be opened: its program (lapozo.wasm) arrived damaged (' + why + '). ' +
+                   fix_copy[1]);
     },
   };
   var damage = {
-    name: ['bájtjai nem egyeznek a nevében hordozott ellenőrzőösszeggel.', 'its bytes do not match the checksum its name carries.'],
-    areas: ['bájtjai nem egyeznek a fejlécében álló ellenőrzőösszeggel.', 'its bytes do not match the checksum in its header.'],
+    name: ['bájtjai nem egyeznek a nevében hordozott ellenőrzőösszeggel.',
+           'its bytes do not match the checksum its name carries.'],
+    areas: ['bájtjai nem egyeznek a fejlécében álló ellenőrzőösszeggel.',
+            'its bytes do not match the checksum in its header.'],
     header: ['a fejléce hibás: ', 'its header is wrong: '],
     differs: ['két válaszban eltérő bájtokkal jött.', 'it came with different bytes in two answers.'],
     packed: ['tömörített alakja nem bontható ki.', 'its compressed form cannot be unpacked.'],
@@ -97,7 +116,8 @@ var Network = (function () {
   function trouble_words(h) {
     var said = words[h.hitch] || words.lost || ['', ''];
     var advice = (h.hitch === 'lost' ? words.lost_advice : words.server_advice) || ['', ''];
-    return { hu: said[0].replace('%', h.status) + ' ' + advice[0], en: said[1].replace('%', h.status) + ' ' + advice[1] };
+    return { hu: said[0].replace('%', h.status) + ' ' + advice[0],
+             en: said[1].replace('%', h.status) + ' ' + advice[1] };
   }
 
   function transient_status(s) { return s >= 500 || s === 408 || s === 429; }
@@ -353,7 +373,8 @@ var Network = (function () {
 
   function read_header(bytes) {
     for (var i = 0; i < magic.length; i++)
-      if (bytes[i] !== magic.charCodeAt(i)) throw damaged('header', ['nem „LAPOZO BOOK” kezdetű', 'it does not begin "LAPOZO BOOK"']);
+      if (bytes[i] !== magic.charCodeAt(i)) throw damaged('header', ['nem „LAPOZO BOOK” kezdetű',
+                                                                     'it does not begin "LAPOZO BOOK"']);
     var version = u32(bytes, 16), count = u32(bytes, 20);
     if (version !== 1) throw damaged('header', [version + '. változatú', 'format version ' + version]);
     if (count !== size_entries) throw damaged('header', [count + ' tételt számol', 'it counts ' + count + ' entries']);
@@ -414,17 +435,21 @@ var Network = (function () {
       0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
       0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
       0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2]);
-    var h = new Uint32Array([0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19]);
+    var h = new Uint32Array([
+      0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19]);
     var n = bytes.length, padded = Math.ceil((n + 9) / 64) * 64;
     var tail = new Uint8Array(padded - Math.floor(n / 64) * 64);
     tail.set(bytes.subarray(Math.floor(n / 64) * 64));
     tail[n % 64] = 0x80;
     var bits = n * 8;
-    for (var i = 0; i < 8; i++) tail[tail.length - 1 - i] = i < 4 ? (bits >>> (8 * i)) & 0xFF : Math.floor(bits / 0x100000000) >>> (8 * (i - 4)) & 0xFF;
+    for (var i = 0; i < 8; i++)
+      tail[tail.length - 1 - i] = i < 4 ? (bits >>> (8 * i)) & 0xFF
+                                        : Math.floor(bits / 0x100000000) >>> (8 * (i - 4)) & 0xFF;
     var w = new Uint32Array(64);
     function rotr(x, r) { return (x >>> r) | (x << (32 - r)); }
     function chunk(src, at) {
-      for (var t = 0; t < 16; t++) w[t] = src[at + 4 * t] << 24 | src[at + 4 * t + 1] << 16 | src[at + 4 * t + 2] << 8 | src[at + 4 * t + 3];
+      for (var t = 0; t < 16; t++) w[t] = src[at + 4 * t] << 24 | src[at + 4 * t + 1] << 16 |
+                                          src[at + 4 * t + 2] << 8 | src[at + 4 * t + 3];
       for (t = 16; t < 64; t++) {
         var s0 = rotr(w[t - 15], 7) ^ rotr(w[t - 15], 18) ^ (w[t - 15] >>> 3);
         var s1 = rotr(w[t - 2], 17) ^ rotr(w[t - 2], 19) ^ (w[t - 2] >>> 10);
@@ -441,7 +466,8 @@ var Network = (function () {
     for (var at = 0; at + 64 <= n; at += 64) chunk(bytes, at);
     for (at = 0; at < tail.length; at += 64) chunk(tail, at);
     var out = new Uint8Array(32);
-    for (i = 0; i < 8; i++) { out[4 * i] = h[i] >>> 24; out[4 * i + 1] = h[i] >>> 16; out[4 * i + 2] = h[i] >>> 8; out[4 * i + 3] = h[i]; }
+    for (i = 0; i < 8; i++) { out[4 * i] = h[i] >>> 24; out[4 * i + 1] = h[i] >>> 16;
+                              out[4 * i + 2] = h[i] >>> 8; out[4 * i + 3] = h[i]; }
     return out;
   }
 
@@ -480,7 +506,8 @@ var Network = (function () {
     var asked = start + '-' + end;
     return persist(who, function () {
       var parts = [], count = 0, want = end - start + 1;
-      var ask = { url: content_url, headers: { Range: 'bytes=' + asked }, what: who, range: [start, end], early: early_ask };
+      var ask = { url: content_url, headers: { Range: 'bytes=' + asked }, what: who,
+                  range: [start, end], early: early_ask };
       early_ask = null;
       var whole = false;
       return exchange(ask, function (r) {
@@ -707,7 +734,8 @@ var Network = (function () {
     run_background(function (mine) {
       if (ranges_running) return Promise.reject(given_way);
       var p = packed;
-      var ask = mine.ask = { url: site.packed, headers: { Range: 'bytes=' + p.at + '-' }, what: 'packed', range: [p.at, null] };
+      var ask = mine.ask = { url: site.packed, headers: { Range: 'bytes=' + p.at + '-' },
+                             what: 'packed', range: [p.at, null] };
       return exchange(ask, function (r) {
         check_answer(r);
         if (encoded(r)) throw { fall_back: true };  // the host unpacks it itself

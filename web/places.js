@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's places in the page, run inside the compiled module after
 // shell.js. A link's fragment is the address the book opens on (the
 // program reads it and says what it refuses: Web.startAddress,
@@ -206,9 +207,12 @@ var Places = (function () {
   function remember(p) {
     try {
       var all = remembered_places();
-      all[edition] = { address: p.address, title: p.title, number: p.number, kind: p.kind, page: p.page, at: Date.now() };
+      all[edition] = { address: p.address, title: p.title, number: p.number, kind: p.kind,
+                       page: p.page, at: Date.now() };
       // The few editions read last are kept.
-      var keys = Object.keys(all).sort(function (a, b) { return ((all[b] && all[b].at) || 0) - ((all[a] && all[a].at) || 0); });
+      var keys = Object.keys(all).sort(function (a, b) {
+        return ((all[b] && all[b].at) || 0) - ((all[a] && all[a].at) || 0);
+      });
       keys.slice(editions_kept).forEach(function (k) { delete all[k]; });
       window.localStorage.setItem(places_key, JSON.stringify(all));
     } catch (e) {
@@ -354,7 +358,8 @@ var Places = (function () {
     depth = 0;
     var a = quoted(address);
     Web.say({ hu: 'A hivatkozás (' + a + ') nem nyitható meg: ' + reason_hu + '. A könyv az elejéről indul.',
-              en: 'The link (' + a + ') cannot be opened: ' + reason + '. The book starts from its beginning.' }, 'notice');
+              en: 'The link (' + a + ') cannot be opened: ' + reason + '. ' +
+                  'The book starts from its beginning.' }, 'notice');
     refused = true;
     offer();
     var shown = hooks.message;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's saved files in forms a phone or any computer shows today, run
 // inside the compiled module before shell.js: a saved article (LM#03N.txt,
 // the book's own encoding, CR LF) as UTF-8 text exactly as `lapozo-book
@@ -101,7 +102,8 @@ var Readable = (function () {
     var bad = function (at, what) { return { fault: what, at: at }; };
     if (d.length < header_size + palette_size) return bad(0, 'only ' + d.length + ' bytes, too short for a picture');
     var fixed = [[0, 1, 10, 'manufacturer'], [1, 1, 5, 'version'], [2, 1, 1, 'encoding'], [3, 1, 8, 'bits per pixel'],
-                 [4, 2, 0, 'x minimum'], [6, 2, 0, 'y minimum'], [64, 1, 0, 'reserved byte'], [65, 1, 1, 'colour planes'],
+                 [4, 2, 0, 'x minimum'], [6, 2, 0, 'y minimum'], [64, 1, 0, 'reserved byte'],
+                 [65, 1, 1, 'colour planes'],
                  [68, 2, 1, 'palette type']];
     for (var f = 0; f < fixed.length; f++) {
       var at = fixed[f][0], v = fixed[f][1] === 1 ? d[at] : u16(d, at);
@@ -199,7 +201,8 @@ var Readable = (function () {
     var p = read_pcx(bytes);
     if (p.fault) return Promise.reject(new Error('offset ' + p.at + ': ' + p.fault));
     var rows = new Uint8Array((p.width + 1) * p.height);
-    for (var y = 0; y < p.height; y++) rows.set(p.pixels.subarray(y * p.width, (y + 1) * p.width), y * (p.width + 1) + 1);
+    for (var y = 0; y < p.height; y++)
+      rows.set(p.pixels.subarray(y * p.width, (y + 1) * p.width), y * (p.width + 1) + 1);
     return zlib(rows).then(function (packed) {
       var head = new Uint8Array(13), view = new DataView(head.buffer);
       view.setUint32(0, p.width);

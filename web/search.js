@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching the whole book in the page, run inside the compiled module after
 // places.js. The words of every page come from the edition's model
 // (book.json, fetched when the search first opens) and are folded and
@@ -424,8 +425,10 @@ var Search = (function () {
     if (!marked || !f || !s || !document.body.classList.contains('graphics')) return;
     var pad = 3;  // the outline stands clear of the letters
     marked.rects.forEach(function (r) {
-      var left = s.left + (f.left + r.x1 * f.width / 640) / s.ratio, right = s.left + (f.left + r.x2 * f.width / 640) / s.ratio;
-      var top = s.top + (f.top + r.y1 * f.height / 480) / s.ratio, bottom = s.top + (f.top + r.y2 * f.height / 480) / s.ratio;
+      var left = s.left + (f.left + r.x1 * f.width / 640) / s.ratio,
+          right = s.left + (f.left + r.x2 * f.width / 640) / s.ratio;
+      var top = s.top + (f.top + r.y1 * f.height / 480) / s.ratio,
+          bottom = s.top + (f.top + r.y2 * f.height / 480) / s.ratio;
       var d = document.createElement('div');
       d.style.left = (left - pad) + 'px';
       d.style.top = (top - pad) + 'px';
@@ -555,7 +558,8 @@ var Search = (function () {
     if (waiting_mark) {
       var w = waiting_mark;
       waiting_mark = null;
-      if (w && typeof w.address === 'string' && w.address === p.address && typeof w.query === 'string') mark_page(p, w.query);
+      if (w && typeof w.address === 'string' && w.address === p.address && typeof w.query === 'string')
+        mark_page(p, w.query);
     }
   });
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the book, run inside the compiled module (it goes in
 // before the module's own code, after network.js): it fits the program's
 // screen to the visible part of the window, hands pointer, touch and key
@@ -167,7 +168,8 @@ var Web = (function () {
     canvas.style.height = (shown_h / ratio) + 'px';
     canvas.style.left = (area.left + f.left / ratio) + 'px';
     canvas.style.top = (area.top + top / ratio) + 'px';
-    box = { left: area.left + f.left / ratio, top: area.top + top / ratio, width: f.width / ratio, height: shown_h / ratio };
+    box = { left: area.left + f.left / ratio, top: area.top + top / ratio,
+            width: f.width / ratio, height: shown_h / ratio };
     unzoom();
     if (below) {
       document.body.classList.toggle('below', lower);
@@ -227,7 +229,8 @@ var Web = (function () {
       var rgb = _web_shown_colours(1);
       heap = HEAPU8;
       for (var k = 0; k < 256; k++)
-        colours[k] = (0xFF000000 | (heap[rgb + 3 * k + 2] << 16) | (heap[rgb + 3 * k + 1] << 8) | heap[rgb + 3 * k]) >>> 0;
+        colours[k] = (0xFF000000 | (heap[rgb + 3 * k + 2] << 16) |
+                      (heap[rgb + 3 * k + 1] << 8) | heap[rgb + 3 * k]) >>> 0;
     } else {
       for (var i = 0; i < 256; i++) {
         // 6-bit DAC values as 8-bit components, rounded: v * 255 / 63.
@@ -359,7 +362,8 @@ var Web = (function () {
       marks.style.transformOrigin = box.left + 'px ' + box.top + 'px';
       marks.style.transform = canvas.style.transform;
       marks.style.clipPath = 'polygon(' + [[0, 0], [1, 0], [1, 1], [0, 1]].map(function (c) {
-        return (box.left + (c[0] * box.width - zoom.x) / s) + 'px ' + (box.top + (c[1] * box.height - zoom.y) / s) + 'px';
+        return (box.left + (c[0] * box.width - zoom.x) / s) + 'px ' +
+               (box.top + (c[1] * box.height - zoom.y) / s) + 'px';
       }).join(', ') + ')';
     }
   }
@@ -525,7 +529,8 @@ var Web = (function () {
         toggle_fullscreen();
       } else if (typeof Places !== 'undefined') {
         Places.tell('A teljes képernyőhöz tegye a könyvet a kezdőképernyőre: a böngésző Megosztás gombjával, ' +
-                    'a \u201eHozzáadás a főképernyőhöz\u201d ponttal. Onnan indítva a könyv az egész képernyőt kitölti.',
+                    'a \u201eHozzáadás a főképernyőhöz\u201d ponttal. ' +
+                    'Onnan indítva a könyv az egész képernyőt kitölti.',
                     'For the full screen, put the book on your home screen: the browser\u2019s Share button, then ' +
                     '\u201cAdd to Home Screen\u201d. Opened from there, the book fills the whole screen.', 12000);
       }
@@ -924,7 +929,8 @@ var Web = (function () {
       document.body.className = '';
       set_title('Bezárult');
       say(status === 0 ? { hu: 'A könyv bezárult.', en: 'The book has closed.' }
-                       : { hu: 'A könyv bezárult (' + status + ').', en: 'The book has closed with status ' + status + '.' }, 'ended');
+                       : { hu: 'A könyv bezárult (' + status + ').',
+                           en: 'The book has closed with status ' + status + '.' }, 'ended');
       check_idle();
     },
   };

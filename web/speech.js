@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading aloud in the page, run inside the compiled module after words.js:
 // the browser's speech synthesis reads what the screen says in Hungarian,
 // with a Hungarian voice where the browser has one (and a note where it has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps one build of the book for use without the network. The cache is
 // named by the build: a new build fills a cache of its own and then drops
 // the old one whole, so a page never meets an old module beside new content
@@ -64,7 +65,8 @@ function network_first(request) {
       resolve(r);
     }
     function kept() {
-      return caches.open(cache_name).then(function (cache) { return cache.match('./'); }).catch(function () { return null; });
+      return caches.open(cache_name).then(function (cache) { return cache.match('./'); })
+        .catch(function () { return null; });
     }
     var network = fetch(request);
     // Without a kept page, the network's answer is awaited, whenever it comes.

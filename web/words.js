@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screen says, in the page's own words, run inside the compiled
 // module after search.js. Each description the program gives (Web.describe,
 // platform/describe.h's JSON) is mirrored in the DOM, in the order of the

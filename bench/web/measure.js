@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's two figures in headless Chromium: what it costs while the book
 // waits at rest, and how long a key takes to show the next page (on the
 // screen, and in the page's words where they stand beside it). Run through
@@ -176,7 +177,8 @@ async function main() {
 
     // The same on a phone held upright, where the page's words stand below
     // the screen as well.
-    const phone = await browser.newContext({ viewport: lib.portrait, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const phone = await browser.newContext({ viewport: lib.portrait, deviceScaleFactor: 3,
+                                             isMobile: true, hasTouch: true });
     const { page: upright } = await lib.open_page(browser, server.url, { context: phone });
     await lib.replay(upright, 'key space\nkey space\nkey enter\n');
     const held_upright = await page_turns_in(upright);

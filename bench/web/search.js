@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search over the whole book in the page, in headless Chromium: a
 // query's answer beside a plain scan of the book's text, the reference.
 // Run through bench/web/run, which sets up the page and the environment.
@@ -64,13 +65,15 @@ async function main() {
     }, { queries, rounds });
 
     console.log(`Chromium ${browser.version()}, ${rounds} rounds a query over ${figures.pages} pages ` +
-                `(${figures.chars.toLocaleString('en')} characters); the model fetched and folded in ${figures.load.toFixed(1)} ms\n`);
+                `(${figures.chars.toLocaleString('en')} characters); ` +
+                `the model fetched and folded in ${figures.load.toFixed(1)} ms\n`);
     console.log('| query | pages | plain scan, median | search, median | search, max | typed to the list, median | ' +
                 'typed to the list, 99th percentile | typed to the list, max | target |');
     console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|');
     for (const r of figures.out) {
       const q = (v) => quantile(v, 0.5), top = (v) => v[v.length - 1];
-      console.log(`| ${r.q} | ${r.hits} | ${ms(q(r.scan))} | ${ms(q(r.find))} | ${ms(top(r.find))} | ${ms(q(r.typed))} | ` +
+      console.log(`| ${r.q} | ${r.hits} | ${ms(q(r.scan))} | ${ms(q(r.find))} | ` +
+                  `${ms(top(r.find))} | ${ms(q(r.typed))} | ` +
                   `${ms(quantile(r.typed, 0.99))} | ${ms(top(r.typed))} | 5 ms |`);
     }
   } finally {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page on slow links, each beside the link's own limit: headless
 // Chromium throttled to 4 Mbit/s with 150 ms latency and to 1.5 Mbit/s with
 // 300 ms, a cold cache each run, the site served by nginx with the shipped
@@ -84,7 +85,8 @@ const kb = (v) => `${(v / 1000).toFixed(1)} KB`;
 function report(link, results) {
   console.log(`\n${link.name}, cold cache, ${runs} runs; limit = latency × round trips + bytes asked ÷ rate` +
               ' (+ the book\'s 300 ms start-up pause for the first screen); target: within 1.2× of it\n');
-  console.log('| on the link | median | max | bytes asked (median) | the link\'s limit (median) | median ÷ limit | worst run ÷ its limit |');
+  console.log('| on the link | median | max | bytes asked (median) | the link\'s limit (median) | ' +
+              'median ÷ limit | worst run ÷ its limit |');
   console.log('|---|---:|---:|---:|---:|---:|---:|');
   const row = (name, items) => {
     const timed = items.filter((x) => x.limit !== null);
@@ -93,7 +95,8 @@ function report(link, results) {
                                   (median(items.map((x) => x.ms)) / median(timed.map((x) => x.limit))).toFixed(2),
                                   Math.max(...ratios).toFixed(2)]
                                : ['had already', '-', '-', '-'];
-    console.log(`| ${name} | ${ms(median(items.map((x) => x.ms)))} | ${ms(Math.max(...items.map((x) => x.ms)))} | ${shown.join(' | ')} |`);
+    console.log(`| ${name} | ${ms(median(items.map((x) => x.ms)))} | ` +
+                `${ms(Math.max(...items.map((x) => x.ms)))} | ${shown.join(' | ')} |`);
   };
   row('navigation to the credits picture', results.map((r) => r.credits));
   const before = (k) => results.filter((r) => !r[k].complete).length;
@@ -101,7 +104,8 @@ function report(link, results) {
       results.map((r) => r.last_picture));
   row(`key to a picture a page before (${before('other_picture')} of ${runs} before the whole file)`,
       results.map((r) => r.other_picture));
-  row(`key to the first article (${before('article')} of ${runs} before the whole file)`, results.map((r) => r.article));
+  row(`key to the first article (${before('article')} of ${runs} before the whole file)`,
+      results.map((r) => r.article));
   console.log(`\nThe whole file here (checked) after ${ms(median(results.map((r) => r.whole_at)))} (median); ` +
               `the background download moved ${kb(median(results.map((r) => r.twin)))} of a ${kb(twin_size)} twin, ` +
               `the reads ${kb(median(results.map((r) => r.reads)))}; content requests per visit: ` +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book on a real static host: what nginx with the shipped configuration
 // answers, the page on hosts without ranges or compression, the ways the
 // content file or the program can be missing or wrong for good (each with
@@ -119,9 +120,11 @@ test('the book opens on hosts without ranges or without compression, only slower
   });
   const hosts = [
     { name: 'nginx', start: () => lib.nginx(lib.config.site()), ranges: true, compressed: true },
-    { name: 'nginx without the first screen\'s own file', start: () => lib.nginx(without_first), ranges: true, compressed: true },
+    { name: 'nginx without the first screen\'s own file', start: () => lib.nginx(without_first),
+      ranges: true, compressed: true },
     { name: 'nginx without gzip twins', start: () => lib.nginx(without_gzip), ranges: true, compressed: false },
-    { name: 'scripts/web\'s server (no ranges)', start: () => lib.serve(lib.config.site()), ranges: false, compressed: false },
+    { name: 'scripts/web\'s server (no ranges)', start: () => lib.serve(lib.config.site()),
+      ranges: false, compressed: false },
   ];
   for (const h of hosts) {
     const host = await h.start();
@@ -151,7 +154,8 @@ test('the book opens on hosts without ranges or without compression, only slower
   }
 });
 
-test('a content file or program that cannot be had gets a message over the book in both languages, with the advice that fits', async () => {
+test('a content file or program that cannot be had gets a message over the book in both languages, ' +
+     'with the advice that fits', async () => {
   const whole_length = 8830544;
   const is_content = (req) => req.url.split('?')[0] === '/' + content_url;
   const cases = [
@@ -164,15 +168,18 @@ test('a content file or program that cannot be had gets a message over the book 
         res.writeHead(403, { 'Content-Type': 'text/plain' });
         res.end('no');
       },
-      message: [/nem tölthető le \(HTTP 403\)\. A szerver nem adja ki/, /could not be loaded \(HTTP 403 Forbidden\)\. The server refuses it/] },
+      message: [/nem tölthető le \(HTTP 403\)\. A szerver nem adja ki/,
+                /could not be loaded \(HTTP 403 Forbidden\)\. The server refuses it/] },
     { name: 'cut short, with a length to match',
       site: (dir, f) => {
         fs.unlinkSync(path.join(dir, f.content));
         fs.unlinkSync(path.join(dir, f.content + '.gz'));
         fs.writeFileSync(path.join(dir, f.content), book().subarray(0, 5000000));
       },
-      message: [/5 000 000 bájt hosszú 8 830 544 helyett: sérült, vagy nem ehhez a könyvhöz tartozik\. Töltse be újra az oldalt/,
-                /is 5,000,000 bytes long instead of 8,830,544: it is damaged or belongs to another book\. Reload the page/] },
+      message: [new RegExp(/5 000 000 bájt hosszú 8 830 544 helyett: sérült, /.source +
+                           /vagy nem ehhez a könyvhöz tartozik\. Töltse be újra az oldalt/.source),
+                new RegExp(/is 5,000,000 bytes long instead of 8,830,544: /.source +
+                           /it is damaged or belongs to another book\. Reload the page/.source)] },
     { name: 'one byte too long, with every first read answered',
       site: (dir, f) => {
         fs.unlinkSync(path.join(dir, f.content));
@@ -213,13 +220,15 @@ test('a content file or program that cannot be had gets a message over the book 
       const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
       const page = await context.newPage();
       await page.goto((proxy || upstream).url);
-      await page.waitForFunction(() => document.getElementById('status').className === 'failed', null, { timeout: 30000 });
+      await page.waitForFunction(() => document.getElementById('status').className === 'failed',
+                                 null, { timeout: 30000 });
       const shown = await page.evaluate(() => {
         const box = document.getElementById('status'), r = box.getBoundingClientRect();
         return { parts: [...document.querySelectorAll('#message p')].map((p) => [p.lang, p.textContent]),
                  inside: r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight &&
                          box.scrollHeight <= box.clientHeight && box.scrollWidth <= box.clientWidth,
-                 centred: Math.abs((r.left + r.right) / 2 - innerWidth / 2) < 2 && Math.abs((r.top + r.bottom) / 2 - innerHeight / 2) < 2,
+                 centred: Math.abs((r.left + r.right) / 2 - innerWidth / 2) < 2 &&
+                          Math.abs((r.top + r.bottom) / 2 - innerHeight / 2) < 2,
                  live: box.getAttribute('aria-live'),
                  progress: !document.getElementById('progress').hidden,
                  frames: window.lapozo ? window.lapozo.frames : 0, title: document.title };
@@ -258,10 +267,12 @@ test('after one complete visit the book opens with no network at all', async () 
     const script = 'dump credits\nkey space\nkey space\nkey enter\nmove 300 8\ndump article\n';
     const runner = lib.run_headless(script);
     const { page: again, problems } = await lib.open_page(browser, host.url, { context });
-    assert.equal(await again.evaluate(() => window.lapozo.state), 'running', await again.evaluate(() => window.lapozo.message));
+    assert.equal(await again.evaluate(() => window.lapozo.state), 'running',
+                 await again.evaluate(() => window.lapozo.message));
     const dumps = {};
     await lib.replay(again, script, { on_dump: async (name) => { dumps[name] = await lib.canvas_pixels(again); } });
-    for (const name of ['credits', 'article']) lib.assert_same_pixels(dumps[name], lib.rgba_of_dump(runner.dir, name), name);
+    for (const name of ['credits', 'article'])
+      lib.assert_same_pixels(dumps[name], lib.rgba_of_dump(runner.dir, name), name);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
@@ -281,7 +292,8 @@ test('two tabs saving at once never offer the same name', async () => {
   const names = [];
   for (let round = 0; round < 2; round++) {
     const saved = await Promise.all(tabs.map(async (page) => {
-      const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.keyboard.press('s')]);
+      const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
+                                            page.keyboard.press('s')]);
       return download.suggestedFilename();
     }));
     names.push(...saved);

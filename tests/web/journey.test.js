@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reader's journey through the book in the page, checked against the
 // headless runner on the same script: the canvas equals the runner's dumps,
 // the saves arrive as downloads with the runner's bytes, and the closing
@@ -66,7 +67,8 @@ before(async () => {
   server = await lib.nginx(lib.config.site());
   browser = await lib.launch();
   ({ page, problems } = await lib.open_page(browser, server.url));
-  assert.equal(await page.evaluate(() => window.lapozo.state), 'running', await page.evaluate(() => window.lapozo.message));
+  assert.equal(await page.evaluate(() => window.lapozo.state), 'running',
+               await page.evaluate(() => window.lapozo.message));
   await lib.replay(page, journey, {
     on_dump: async (name) => {
       checked.push({ name, actual: await lib.canvas_pixels(page) });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the web tests share: the site served by nginx with the shipped
 // configuration (or by scripts/web's small server, or through a proxy that
 // breaks answers on purpose), Debian's Chromium driven by playwright-core,
@@ -101,7 +102,8 @@ http {
   }
 }
 `);
-    const child = spawn('nginx', ['-p', prefix, '-c', path.join(prefix, 'nginx.conf'), '-e', path.join(prefix, 'error.log')],
+    const child = spawn('nginx', ['-p', prefix, '-c', path.join(prefix, 'nginx.conf'),
+                                  '-e', path.join(prefix, 'error.log')],
                         { stdio: 'ignore' });
     const exited = new Promise((resolve) => child.on('exit', resolve));
     // Up once it answers.
@@ -122,7 +124,8 @@ http {
                stop: () => { child.kill('SIGQUIT'); return exited; } };
     }
     child.kill('SIGKILL');
-    const log = fs.existsSync(path.join(prefix, 'error.log')) ? fs.readFileSync(path.join(prefix, 'error.log'), 'utf8') : '';
+    const log = fs.existsSync(path.join(prefix, 'error.log'))
+                ? fs.readFileSync(path.join(prefix, 'error.log'), 'utf8') : '';
     if (attempt === 4 || !/Address already in use/.test(log)) throw new Error(`nginx did not start: ${log}`);
   }
 }
@@ -163,7 +166,8 @@ async function faulty_proxy(upstream, fault) {
 async function throttle(context, page, { latency, rate }) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency, downloadThroughput: rate / 8, uploadThroughput: rate / 8 });
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency,
+                                                       downloadThroughput: rate / 8, uploadThroughput: rate / 8 });
   return cdp;
 }
 
@@ -178,7 +182,8 @@ function traffic(cdp) {
   cdp.on('Network.requestWillBeSent', (e) => {
     if (wall === null) wall = e.wallTime - e.timestamp;
     const url = new URL(e.request.url);
-    const r = { name: decodeURIComponent(url.pathname.split('/').pop() + url.search), range: e.request.headers.Range || null,
+    const r = { name: decodeURIComponent(url.pathname.split('/').pop() + url.search),
+                range: e.request.headers.Range || null,
                 status: 0, bytes: 0, failed: null, started: ms(e.timestamp), ended: null };
     seen.set(e.requestId, r);
     list.push(r);
@@ -234,7 +239,8 @@ async function launch() {
 // A fresh context (storage of its own) and page of 1300 x 1000, where the
 // screen is shown twice its size.
 async function open_page(browser, url, options = {}) {
-  const context = options.context || await browser.newContext({ viewport: { width: 1300, height: 1000 }, acceptDownloads: true });
+  const context = options.context || await browser.newContext({ viewport: { width: 1300, height: 1000 },
+                                                                acceptDownloads: true });
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
@@ -267,7 +273,8 @@ async function phone(browser, url, viewport = portrait) {
 async function fingers(cdp, paths) {
   const at = (k) => paths.map((p, id) => ({ x: p[k][0], y: p[k][1], id: id + 1, radiusX: 5, radiusY: 5, force: 1 }));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
-  for (let k = 1; k < paths[0].length; k++) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(k) });
+  for (let k = 1; k < paths[0].length; k++)
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(k) });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -480,7 +487,8 @@ function assert_same_pixels(actual, expected, what) {
     if (actual.rgba.readUInt32BE(i) === expected.rgba.readUInt32BE(i)) continue;
     if (++count <= 5) {
       const p = i / 4;
-      wrong.push(`(${p % expected.width}, ${Math.floor(p / expected.width)}) page ${[...actual.rgba.subarray(i, i + 3)]}` +
+      wrong.push(`(${p % expected.width}, ${Math.floor(p / expected.width)}) ` +
+                 `page ${[...actual.rgba.subarray(i, i + 3)]}` +
                  ` runner ${[...expected.rgba.subarray(i, i + 3)]}`);
     }
   }
@@ -544,7 +552,8 @@ function serve_site_to_browser({ before, after }, take) {
 }
 
 module.exports = {
-  config, content_name, temp_dir, serve, nginx, faulty_proxy, throttle, traffic, site_files, site_copy, launch, open_page, idle,
+  config, content_name, temp_dir, serve, nginx, faulty_proxy, throttle, traffic, site_files, site_copy,
+  launch, open_page, idle,
   portrait, phone, fingers, swipe,
   on_a_place, at_contents, run_headless, runner_screen, edition_model, replay, page_point,
   canvas_pixels, rgba_of_dump, assert_same_pixels, font, text_screen_rgba, serve_site_to_browser, ax_lines, text_lines,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's addresses: a link opens its page as the runner's `open` does,
 // one that names no page of this edition gets its note and the book's own
 // start, the address bar follows the book (a page turn replaces the entry,
@@ -24,7 +25,8 @@ const hash = () => lib.edition_model().edition.hash;
 async function desktop() { return browser.newContext({ viewport: { width: 1300, height: 1000 } }); }
 
 async function phone() {
-  return browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  return browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                              isMobile: true, hasTouch: true });
 }
 
 // The page's place and address bar.
@@ -55,7 +57,8 @@ test('a link opens its page exactly as the runner\'s open does', async () => {
   await context.close();
 });
 
-test('an address of another edition or of no page gets its note in both languages, and the book starts as usual', async () => {
+test('an address of another edition or of no page gets its note in both languages, ' +
+     'and the book starts as usual', async () => {
   const start = lib.runner_screen('');
   const cases = [
     ['4/99', /nincs ilyen oldala/, /has no such page/],
@@ -122,7 +125,8 @@ test('the address bar follows the book: a page turn replaces the entry, an openi
   await context.close();
 });
 
-test('Back from a text goes to the contents with its line chosen, as Esc does, also over the help and the info page; Back from the contents leaves', async () => {
+test('Back from a text goes to the contents with its line chosen, as Esc does, also over the help and the info page; ' +
+     'Back from the contents leaves', async () => {
   const cases = [
     // keys in the page (and the runner) before Back, what Back stands for
     { open: '', keys: 'key space\nkey space\nkey enter\nkey down', esc: 'key esc' },
@@ -173,7 +177,8 @@ test('Forward opens the page left again, and a fragment typed opens its page', a
   assert.equal((await where(page)).hash, `#platon@${h}`);
   await page.goBack();
   await lib.at_contents(page);
-  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen('open platon\nkey esc'), 'back from the typed one');
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen('open platon\nkey esc'),
+                         'back from the typed one');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -187,7 +192,8 @@ const offered = (page) => page.evaluate(() => {
            screen_top: document.getElementById('screen').getBoundingClientRect().top };
 });
 
-test('the last page read is offered at the next start, opens where it was, and is not offered for another edition', async () => {
+test('the last page read is offered at the next start, opens where it was, ' +
+     'and is not offered for another edition', async () => {
   for (const kind of ['desktop', 'phone']) {
     const context = kind === 'phone' ? await phone() : await desktop();
     const first = await lib.open_page(browser, server.url, { context });
@@ -207,7 +213,8 @@ test('the last page read is offered at the next start, opens where it was, and i
     if (kind === 'phone') await page.tap('#continue');
     else await page.click('#continue');
     await lib.on_a_place(page);
-    lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen(`open ${left_at.address}`), `${kind}: continued`);
+    lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen(`open ${left_at.address}`),
+                           `${kind}: continued`);
     assert.equal(await offered(page), null, `${kind}: still offered`);
     assert.deepEqual(problems, [], kind);
     await page.close();
@@ -231,7 +238,8 @@ test('the last page read is offered at the next start, opens where it was, and i
   }
 
   // What storage holds is read with care: damage offers nothing.
-  for (const stored of ['not json', '[1, 2]', '{"%H": {"address": "4/3\\u0000", "title": "x", "page": 3, "number": 4, "kind": 1}}',
+  for (const stored of ['not json', '[1, 2]',
+                        '{"%H": {"address": "4/3\\u0000", "title": "x", "page": 3, "number": 4, "kind": 1}}',
                         '{"%H": {"address": "4/3", "title": 5, "page": 3, "number": 4, "kind": 1}}']) {
     const context = await desktop();
     await context.addInitScript((v) => localStorage.setItem('lapozo.places', v), stored.replace('%H', hash()));
@@ -243,7 +251,8 @@ test('the last page read is offered at the next start, opens where it was, and i
   }
 });
 
-test('the share button shares the page\'s link where the browser can, and copies it with a word where not', async () => {
+test('the share button shares the page\'s link where the browser can, ' +
+     'and copies it with a word where not', async () => {
   const h = hash();
   // A phone's Web Share API.
   const context = await phone();

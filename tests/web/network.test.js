@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's network against a real host and a small proxy in front of it
 // that stalls, fails, cuts or rewrites answers on purpose: the first screen
 // comes compressed with the page, the program's reads go beside the
@@ -48,7 +49,8 @@ async function visit(url, { device = desk, link = null, init = null, wait = true
   if (!link) await cdp.send('Network.enable');
   const traffic = lib.traffic(cdp);
   await page.goto(url, { waitUntil: 'commit' });
-  if (wait) await page.waitForFunction(() => window.lapozo && window.lapozo.state !== 'loading', null, { timeout: 60000 });
+  if (wait) await page.waitForFunction(() => window.lapozo && window.lapozo.state !== 'loading',
+                                       null, { timeout: 60000 });
   return { context, page, problems, traffic };
 }
 
@@ -66,10 +68,13 @@ async function said(page) {
     const middle = [(r.left + r.right) / 2, (r.top + r.bottom) / 2];
     // Before the screen has its place, the book's is the middle of the window.
     const centre = !window.lapozo || !window.lapozo.fit ? [innerWidth / 2, innerHeight / 2]
-                                                     : [(screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2];
-    return { kind: box.className, parts: [...document.querySelectorAll('#message p')].map((p) => [p.lang, p.textContent]),
+                                                     : [(screen.left + screen.right) / 2,
+                                                        (screen.top + screen.bottom) / 2];
+    return { kind: box.className,
+             parts: [...document.querySelectorAll('#message p')].map((p) => [p.lang, p.textContent]),
              centred: Math.abs(middle[0] - centre[0]) < 2 && Math.abs(middle[1] - centre[1]) < 2,
-             inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight && box.scrollHeight <= box.clientHeight };
+             inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight &&
+                     box.scrollHeight <= box.clientHeight };
   });
 }
 
@@ -117,7 +122,8 @@ async function behind_proxy(site, board) {
 test('the first screen comes compressed with the page, all asked for at once, within the link\'s bytes', async () => {
   const host = await lib.nginx(lib.config.site());
   try {
-    const { context, page, problems, traffic } = await visit(host.url, { device: phone, link: links['4 Mbit/s, 150 ms'] });
+    const { context, page, problems, traffic } = await visit(host.url, { device: phone,
+                                                                         link: links['4 Mbit/s, 150 ms'] });
     await lib.idle(page);
     lib.assert_same_pixels(await lib.canvas_pixels(page), runner_dump('dump credits\n', 'credits'), 'the credits');
     const first_frame = await page.evaluate(() => performance.timeOrigin + window.lapozo.lastFrameAt);
@@ -127,7 +133,8 @@ test('the first screen comes compressed with the page, all asked for at once, wi
     const named = (name) => before.find((r) => r.name === name);
     // The first screen's bytes came as their own file, compressed; of the
     // content file only its first block.
-    assert.ok(named(files.first).bytes <= gz(files.first) + 1024, `the first screen's file: ${named(files.first).bytes} bytes`);
+    assert.ok(named(files.first).bytes <= gz(files.first) + 1024,
+              `the first screen's file: ${named(files.first).bytes} bytes`);
     assert.deepEqual(content_requests(before).map((r) => r.range), ['bytes=0-4095']);
     // The program and the first screen's bytes asked for before any of them came.
     const asked = [files.js, files.wasm, files.first, files.content].map(named);
@@ -136,7 +143,8 @@ test('the first screen comes compressed with the page, all asked for at once, wi
     // All of it: the twins of the page, the program and the first screen's
     // file, the content file's first block, the icon, and their headers.
     const icons = fs.readdirSync(lib.config.site()).filter((f) => /^icon-/.test(f)).map((f) => site_file(f).length);
-    const limit = gz('index.html') + gz(files.js) + gz(files.wasm) + gz(files.first) + 4096 + Math.max(...icons) + 8 * 1024;
+    const limit = gz('index.html') + gz(files.js) + gz(files.wasm) + gz(files.first) +
+                  4096 + Math.max(...icons) + 8 * 1024;
     const total = before.reduce((sum, r) => sum + r.bytes, 0);
     assert.ok(total <= limit, `${total} bytes before the first screen, more than ${limit}: ${JSON.stringify(before)}`);
     assert.deepEqual(problems, []);
@@ -152,19 +160,26 @@ test('late reads go beside the background download, which goes on where it was a
                  'key esc\nkey pgup\nkey enter\ndump page_before\nkey esc\n';
   const host = await lib.nginx(lib.config.site());
   try {
-    const { context, page, problems, traffic } = await visit(host.url, { device: phone, link: links['1.5 Mbit/s, 300 ms'] });
+    const { context, page, problems, traffic } = await visit(host.url, { device: phone,
+                                                                         link: links['1.5 Mbit/s, 300 ms'] });
     // Each read comes once the background download is well on its way.
     const under_way = async () => {
       const had = traffic.filter((r) => r.name === files.content + '.gz').reduce((sum, r) => sum + r.bytes, 0);
-      for (let i = 0; i < 100 && traffic.filter((r) => r.name === files.content + '.gz').reduce((sum, r) => sum + r.bytes, 0) < had + 40000; i++)
+      for (let i = 0; i < 100 && traffic.filter((r) => r.name === files.content + '.gz')
+                                        .reduce((sum, r) => sum + r.bytes, 0) < had + 40000; i++)
         await new Promise((r) => setTimeout(r, 50));
     };
     const shown = {};
-    await lib.replay(page, script, { on_key: async (name, press) => { if (name === 'enter') await under_way(); await press(); },
+    await lib.replay(page, script, { on_key: async (name, press) => {
+                                       if (name === 'enter') await under_way();
+                                       await press();
+                                     },
                                      on_dump: async (name) => {
-      shown[name] = { pixels: await lib.canvas_pixels(page), complete: await page.evaluate(() => window.lapozo.contentComplete) };
+      shown[name] = { pixels: await lib.canvas_pixels(page),
+                      complete: await page.evaluate(() => window.lapozo.contentComplete) };
     } });
-    for (const name of ['last', 'next', 'page_before']) lib.assert_same_pixels(shown[name].pixels, runner_dump(script, name), name);
+    for (const name of ['last', 'next', 'page_before'])
+      lib.assert_same_pixels(shown[name].pixels, runner_dump(script, name), name);
     assert.ok(!shown.page_before.complete, 'the whole file was here before the third picture: no late read was made');
     await page.waitForFunction(() => window.lapozo.contentComplete, null, { timeout: 60000 });
     const content = content_requests(traffic);
@@ -196,7 +211,8 @@ test('a host without ranges gets one plain request for the compressed whole file
   const host = await behind_proxy(null, board);
   try {
     const script = 'dump credits\nkey space\nkey space\nkey end\nkey enter\ndump last\n';
-    const { context, page, problems, traffic } = await visit(host.url, { device: phone, link: links['4 Mbit/s, 150 ms'] });
+    const { context, page, problems, traffic } = await visit(host.url, { device: phone,
+                                                                         link: links['4 Mbit/s, 150 ms'] });
     const shown = {};
     await lib.replay(page, script, { on_dump: async (name) => { shown[name] = await lib.canvas_pixels(page); } });
     for (const name of ['credits', 'last']) lib.assert_same_pixels(shown[name], runner_dump(script, name), name);
@@ -226,7 +242,8 @@ test('the progress bar moves with the bytes of the first answer', async () => {
       };
       requestAnimationFrame(look);
     };
-    const { context, page } = await visit(host.url, { device: phone, link: { latency: 100, rate: 320e3 }, init: watch, wait: false });
+    const { context, page } = await visit(host.url, { device: phone, link: { latency: 100, rate: 320e3 },
+                                                      init: watch, wait: false });
     const at = () => page.evaluate(() => {
       const p = document.getElementById('progress');
       return { value: p.value, max: p.max, shown: !p.hidden && !document.getElementById('status').hidden,
@@ -248,7 +265,8 @@ test('the progress bar moves with the bytes of the first answer', async () => {
   }
 });
 
-test('a server that stops answering is said over the open book, which goes on by itself when it answers again', async () => {
+test('a server that stops answering is said over the open book, ' +
+     'which goes on by itself when it answers again', async () => {
   const board = switchboard();
   const host = await behind_proxy(null, board);
   try {
@@ -259,12 +277,14 @@ test('a server that stops answering is said over the open book, which goes on by
     await lib.replay(page, 'key space\nkey space\nkey end\n');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.getElementById('status').hidden, null, { timeout: 20000 });
-    assert_said(await said(page), 'notice', /szervere nem válaszol; újra próbálom/, /server does not answer; trying again/, 'stalled');
+    assert_said(await said(page), 'notice', /szervere nem válaszol; újra próbálom/,
+                /server does not answer; trying again/, 'stalled');
     assert.equal(await state(page), 'running');
     board.release();
     await page.waitForFunction(() => document.getElementById('status').hidden, null, { timeout: 20000 });
     await lib.idle(page);
-    lib.assert_same_pixels(await lib.canvas_pixels(page), runner_dump(script, 'last'), 'the picture once the server answered');
+    lib.assert_same_pixels(await lib.canvas_pixels(page), runner_dump(script, 'last'),
+                           'the picture once the server answered');
     await page.waitForFunction(() => window.lapozo.contentComplete, null, { timeout: 60000 });
     await page.keyboard.press('F10');
     await page.waitForFunction(() => window.lapozo.state === 'ended', null, { timeout: 10000 });
@@ -281,8 +301,10 @@ test('a server that never answers is said while the book loads, and the book ope
   const host = await behind_proxy(null, board);
   try {
     const { context, page, problems } = await visit(host.url, { device: phone, wait: false });
-    await page.waitForFunction(() => document.getElementById('status').className === 'notice', null, { timeout: 20000 });
-    assert_said(await said(page), 'notice', /szervere nem válaszol; újra próbálom/, /server does not answer; trying again/, 'silent');
+    await page.waitForFunction(() => document.getElementById('status').className === 'notice',
+                               null, { timeout: 20000 });
+    assert_said(await said(page), 'notice', /szervere nem válaszol; újra próbálom/,
+                /server does not answer; trying again/, 'silent');
     board.release();
     await page.waitForFunction(() => window.lapozo && window.lapozo.state === 'running', null, { timeout: 30000 });
     await lib.idle(page);
@@ -295,8 +317,13 @@ test('a server that never answers is said while the book loads, and the book ope
   }
 });
 
-test('server errors and cut connections are tried again: a passing one unseen, a lasting one said until it mends', async () => {
-  const fail_with = (status) => (req, res) => { res.writeHead(status, { 'Content-Type': 'text/plain' }); res.end('busy'); return true; };
+test('server errors and cut connections are tried again: ' +
+     'a passing one unseen, a lasting one said until it mends', async () => {
+  const fail_with = (status) => (req, res) => {
+    res.writeHead(status, { 'Content-Type': 'text/plain' });
+    res.end('busy');
+    return true;
+  };
   const cut = (req, res) => {
     const [, a, b] = /bytes=(\d+)-(\d+)/.exec(req.headers.range).map(Number);
     res.writeHead(206, { 'Content-Type': 'application/octet-stream', 'Content-Length': b - a + 1,
@@ -305,12 +332,16 @@ test('server errors and cut connections are tried again: a passing one unseen, a
     return true;
   };
   const cases = [
-    { name: 'one 503 on the background download', when: 'open', times: 1, fault: (req) => is_packed(req) && fail_with(503), said: null },
-    { name: '503 for every content request while the book loads', when: 'start', times: 4, fault: (req) => is_content(req) && fail_with(503),
-      said: [/szervere hibát jelez \(HTTP 503\); újra próbálom/, /server reports an error \(HTTP 503\); trying again/] },
+    { name: 'one 503 on the background download', when: 'open', times: 1,
+      fault: (req) => is_packed(req) && fail_with(503), said: null },
+    { name: '503 for every content request while the book loads', when: 'start', times: 4,
+      fault: (req) => is_content(req) && fail_with(503),
+      said: [/szervere hibát jelez \(HTTP 503\); újra próbálom/,
+             /server reports an error \(HTTP 503\); trying again/] },
     { name: 'the connection cut in every read for a while', when: 'open', times: 3,
       fault: (req) => is_content(req) && req.headers.range && req.headers.range !== 'bytes=0-4095' && cut,
-      said: [/kapcsolat megszakadt; újra próbálom.*Ellenőrizze a hálózatot/, /connection was lost; trying again.*Check the network/] },
+      said: [/kapcsolat megszakadt; újra próbálom.*Ellenőrizze a hálózatot/,
+             /connection was lost; trying again.*Check the network/] },
   ];
   for (const c of cases) {
     const board = switchboard();
@@ -325,8 +356,8 @@ test('server errors and cut connections are tried again: a passing one unseen, a
     // The background download waits for the reads where there are some.
     const host = await behind_proxy(null, board);
     try {
-      const { context, page, problems } = await visit(host.url, { device: desk, link: c.when === 'open' ? links['4 Mbit/s, 150 ms'] : null,
-                                                                   wait: false });
+      const { context, page, problems } = await visit(host.url, {
+        device: desk, link: c.when === 'open' ? links['4 Mbit/s, 150 ms'] : null, wait: false });
       if (c.when === 'open') {
         await page.waitForFunction(() => window.lapozo && window.lapozo.state === 'running', null, { timeout: 30000 });
         armed.on = true;
@@ -340,7 +371,8 @@ test('server errors and cut connections are tried again: a passing one unseen, a
       if (!c.said) {
         assert.deepEqual(messages, [], c.name);
       } else {
-        assert.ok(messages.length >= 1 && messages.every((m) => m.kind === 'notice'), `${c.name}: ${JSON.stringify(messages)}`);
+        assert.ok(messages.length >= 1 && messages.every((m) => m.kind === 'notice'),
+                  `${c.name}: ${JSON.stringify(messages)}`);
         assert.match(messages[0].hu, c.said[0], c.name);
         assert.match(messages[0].en, c.said[1], c.name);
       }
@@ -392,10 +424,12 @@ test('a damaged content file of the right length is refused with the damaged-fil
       words: [/nem egyeznek a fejlécében álló ellenőrzőösszeggel/, /do not match the checksum in its header/] },
     { name: 'bytes no checksum of the header covers', damage: flip(2000, 16), started: true,
       words: [/nem egyeznek a nevében hordozott ellenőrzőösszeggel/, /do not match the checksum its name carries/] },
-    { name: 'the same, where the page hashes by itself (no HTTPS)', damage: flip(2000, 16), started: true, init: no_subtle,
+    { name: 'the same, where the page hashes by itself (no HTTPS)', damage: flip(2000, 16), started: true,
+      init: no_subtle,
       words: [/nem egyeznek a nevében hordozott ellenőrzőösszeggel/, /do not match the checksum its name carries/] },
     { name: 'the header', damage: flip(100, 4), started: false,
-      words: [/a fejléce hibás: nem egyezik a saját ellenőrzőösszegével/, /its header is wrong: it does not match its own checksum/] },
+      words: [/a fejléce hibás: nem egyezik a saját ellenőrzőösszegével/,
+              /its header is wrong: it does not match its own checksum/] },
     { name: 'the first screen\'s file alone', damage: flip(frame + 1000, 4000), content: false, started: true,
       words: [/két válaszban eltérő bájtokkal jött/, /came with different bytes in two answers/] },
   ];
@@ -403,7 +437,8 @@ test('a damaged content file of the right length is refused with the damaged-fil
   const sound = await lib.nginx(lib.config.site());
   try {
     const { context, page, problems } = await visit(sound.url, { device: phone, init: no_subtle });
-    await page.waitForFunction(() => window.lapozo.contentComplete || window.lapozo.state === 'failed', null, { timeout: 30000 });
+    await page.waitForFunction(() => window.lapozo.contentComplete || window.lapozo.state === 'failed',
+                               null, { timeout: 30000 });
     assert.equal(await state(page), 'running', await page.evaluate(() => window.lapozo.message));
     assert.deepEqual(problems, []);
     await context.close();
@@ -415,7 +450,8 @@ test('a damaged content file of the right length is refused with the damaged-fil
     try {
       const { context, page, problems } = await visit(host.url, { device: phone, init: c.init || null });
       await page.waitForFunction(() => window.lapozo.state === 'failed', null, { timeout: 30000 });
-      assert_said(await said(page), 'failed', new RegExp('sérülten érkezett meg: .*' + c.words[0].source + '.*Töltse be újra az oldalt'),
+      assert_said(await said(page), 'failed',
+                  new RegExp('sérülten érkezett meg: .*' + c.words[0].source + '.*Töltse be újra az oldalt'),
                   new RegExp('arrived damaged: .*' + c.words[1].source + '.*Reload the page'), c.name);
       const frames = await page.evaluate(() => window.lapozo.frames);
       if (!c.started) assert.equal(frames, 0, `${c.name}: the book ran on it`);
@@ -428,7 +464,8 @@ test('a damaged content file of the right length is refused with the damaged-fil
   }
 });
 
-test('offline: a damaged kept copy is refused and dropped, and a silent network gives way to the kept page', async () => {
+test('offline: a damaged kept copy is refused and dropped, ' +
+     'and a silent network gives way to the kept page', async () => {
   const board = switchboard();
   const host = await behind_proxy(null, board);
   const context = await browser.newContext(desk);
@@ -448,7 +485,8 @@ test('offline: a damaged kept copy is refused and dropped, and a silent network 
     const waited = Date.now() - t0;
     assert.ok(waited < 10000, `the kept page came after ${waited} ms`);
     await lib.idle(again);
-    lib.assert_same_pixels(await lib.canvas_pixels(again), runner_dump('dump credits\n', 'credits'), 'the credits, offline');
+    lib.assert_same_pixels(await lib.canvas_pixels(again), runner_dump('dump credits\n', 'credits'),
+                           'the credits, offline');
     await again.waitForFunction(() => window.lapozo.contentComplete, null, { timeout: 30000 });
 
     // The kept content file damaged: refused when it is read, then dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's own duties: the start-up line in text mode, the screen fitted to
 // every window (whole factors sharp, fractions sharp then smoothed), the
 // pointer exact at every scale and clamped at the screen's edge, which keys
@@ -165,7 +166,8 @@ test('the screen fills every window: whole factors where they fit, a sharp fract
     for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
     return btoa(s);
   }, png.toString('base64'));
-  assert.ok(Buffer.from(painted, 'base64').equals(enlarged(source.rgba, 640, 480, 2)), 'the painted screen at twice its size');
+  assert.ok(Buffer.from(painted, 'base64').equals(enlarged(source.rgba, 640, 480, 2)),
+            'the painted screen at twice its size');
   await context.close();
 });
 
@@ -269,7 +271,8 @@ test('the page names itself and its parts, and fills the screen on the button or
 
   // Alt+Enter is the page's, not the book's: the menu does not open its line.
   const before = await lib.canvas_pixels(page);
-  const full = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(!!document.fullscreenElement))));
+  const full = () => page.evaluate(() =>
+    new Promise((r) => requestAnimationFrame(() => r(!!document.fullscreenElement))));
   await page.keyboard.press('Alt+Enter');
   await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
   await lib.idle(page);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The phone reader's page, in phone contexts (touch, three device pixels a
 // page pixel): upright, the page's words below the screen, as the page
 // holds them, in the reader's size and the system's light or dark; taps
@@ -67,7 +68,8 @@ test('upright, the page\'s words stand below the screen as the page holds them, 
 });
 
 test('a line of the contents tapped below the screen opens as the book\'s own keys open it', async () => {
-  const runner = lib.run_headless('key space\nkey space\nkey down\nkey down\nkey down\nkey down\nkey down\nkey enter\ndump opened\n');
+  const runner = lib.run_headless('key space\nkey space\n' +
+                                  'key down\nkey down\nkey down\nkey down\nkey down\nkey enter\ndump opened\n');
   const { context, page, problems } = await phone();
   await lib.replay(page, 'key space\nkey space\n');
   await page.locator('#words-list [role="option"]', { hasText: '[4] Spárta' }).tap();
@@ -78,7 +80,8 @@ test('a line of the contents tapped below the screen opens as the book\'s own ke
   await context.close();
 });
 
-test('the words below the screen take the size the reader sets, kept for the next visit, and the system\'s light or dark', async () => {
+test('the words below the screen take the size the reader sets, kept for the next visit, ' +
+     'and the system\'s light or dark', async () => {
   const { context, page } = await phone();
   await lib.replay(page, 'key space\nkey space\nkey enter\n');
   const first = await below(page);
@@ -191,7 +194,8 @@ test('two fingers enlarge the screen where it stands, and a tap lands where the 
     return getComputedStyle(document.getElementById('screen')).clipPath !== 'none' && r.width > 3 * 380;
   });
   assert.ok(edge, 'the enlarged screen is clipped to its box');
-  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.rgba_of_dump(runner.dir, 'contents'), 'the book\'s pixels stay');
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.rgba_of_dump(runner.dir, 'contents'),
+                         'the book\'s pixels stay');
   // A line of the contents, where the enlargement shows it.
   const [px, py] = await lib.page_point(page, 200, 72);
   const shown = await page.evaluate(([x, y]) => {
@@ -219,7 +223,8 @@ async function touch_help(page) {
     const h = document.getElementById('touch-help'), s = document.getElementById('screen').getBoundingClientRect();
     const r = h.getBoundingClientRect(), w = document.getElementById('words').getBoundingClientRect();
     return { shown: !h.hidden && r.height > 0, langs: [...h.children].map((c) => c.lang),
-             clear: r.bottom <= s.top + 0.5 || r.top >= s.bottom - 0.5 || r.right <= s.left + 0.5 || r.left >= s.right - 0.5,
+             clear: r.bottom <= s.top + 0.5 || r.top >= s.bottom - 0.5 ||
+                    r.right <= s.left + 0.5 || r.left >= s.right - 0.5,
              words_below: w.top >= r.bottom - 0.5, in_sight: r.top >= 0 && r.bottom <= innerHeight + 0.5 };
   });
 }
@@ -254,7 +259,8 @@ test('the fullscreen button is drawn, and where the browser cannot fill the scre
   await context.close();
 
   // As on an iPhone's Safari: no Fullscreen API.
-  const bare = await browser.newContext({ viewport: lib.portrait, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const bare = await browser.newContext({ viewport: lib.portrait, deviceScaleFactor: 3,
+                                          isMobile: true, hasTouch: true });
   await bare.addInitScript(() => {
     Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
     delete Element.prototype.requestFullscreen;
@@ -280,7 +286,8 @@ async function save_both(page, dir) {
   const own_path = path.join(dir, own.suggestedFilename());
   await own.saveAs(own_path);
   await page.waitForSelector('#saved a', { state: 'visible', timeout: 10000 });
-  const [copy] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), page.tap('#saved p[lang="hu"] a')]);
+  const [copy] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
+                                    page.tap('#saved p[lang="hu"] a')]);
   const copy_path = path.join(dir, copy.suggestedFilename());
   await copy.saveAs(copy_path);
   return { own: own_path, copy: copy_path };
@@ -299,7 +306,8 @@ function png_parts(bytes) {
   const kinds = [], idat = [];
   let ihdr = null, plte = null;
   for (let at = 8; at < bytes.length;) {
-    const n = bytes.readUInt32BE(at), kind = bytes.toString('latin1', at + 4, at + 8), data = bytes.subarray(at + 8, at + 8 + n);
+    const n = bytes.readUInt32BE(at), kind = bytes.toString('latin1', at + 4, at + 8),
+          data = bytes.subarray(at + 8, at + 8 + n);
     if (!kinds.length || kinds[kinds.length - 1] !== kind) kinds.push(kind);
     if (kind === 'IHDR') ihdr = data.toString('hex');
     if (kind === 'PLTE') plte = data.toString('hex');
@@ -393,7 +401,8 @@ test('the readable forms follow lapozo-book for every byte, every rule and every
     fs.writeFileSync(file, bytes);
     const r = spawnSync(lib.config.book_tool(), ['picture', file, png], { encoding: 'utf8' });
     const got = await page.evaluate((b) => Readable.png(new Uint8Array(b)).then((p) => ({ png: Array.from(p) }),
-                                                                             (e) => ({ fault: e.message })), [...bytes]);
+                                                                             (e) => ({ fault: e.message })),
+                                    [...bytes]);
     if (r.status === 0) {
       assert.ok(got.png, `picture ${i}: ${got.fault}`);
       const a = png_parts(Buffer.from(got.png)), b = png_parts(fs.readFileSync(png));

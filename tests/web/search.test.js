@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search over the whole book in the page: it folds and finds as
 // `lapozo-book search` does (the table of cases the native tests read), a
 // hit opens its page as the runner's `open` shows it with the words
@@ -25,7 +26,8 @@ function cases(kind) {
   const out = [];
   for (const line of fs.readFileSync(lib.config.search_cases(), 'utf8').split('\n')) {
     if (!line || line[0] === '#') continue;
-    const fields = line.split('\t').map((f) => f.replace(/\\(.)/g, (m, c) => (c === 't' ? '\t' : c === 'n' ? '\n' : c)));
+    const fields = line.split('\t').map((f) => f.replace(/\\(.)/g,
+                                                         (m, c) => (c === 't' ? '\t' : c === 'n' ? '\n' : c)));
     if (fields[0] === kind) out.push(fields.slice(1));
   }
   return out;
@@ -36,7 +38,10 @@ function tool_search(query) {
   const words = query.split(/[ \t\r\n]+/).filter(Boolean);
   const r = spawnSync(lib.config.book_tool(), ['search', lib.config.book(), ...words], { encoding: 'utf8' });
   assert.equal(r.status, 0, r.stderr);
-  return r.stdout.split('\n').filter(Boolean).map((l) => { const [address, title] = l.split('\t'); return { address, title }; });
+  return r.stdout.split('\n').filter(Boolean).map((l) => {
+    const [address, title] = l.split('\t');
+    return { address, title };
+  });
 }
 
 
@@ -46,7 +51,8 @@ const panel_open = (page) => page.evaluate(() => !document.getElementById('searc
 async function hits_shown(page) {
   await page.waitForFunction(() => /\S/.test(document.getElementById('search-count').textContent) &&
                                    !/betöltése/.test(document.getElementById('search-count').textContent));
-  return page.evaluate(() => Array.from(document.querySelectorAll('#search-results a')).map((a) => a.getAttribute('href')));
+  return page.evaluate(() =>
+    Array.from(document.querySelectorAll('#search-results a')).map((a) => a.getAttribute('href')));
 }
 
 test('the page folds as the book does, and finds exactly the pages lapozo-book search finds', async () => {
@@ -124,7 +130,8 @@ test('a hit opens its page as the runner shows it, with the words outlined aroun
     const parts = got.marks.map((r) => letters_in(runner.dir, 'screen', r).toLowerCase());
     for (const s of parts) assert.ok(s && words.some((w) => w.includes(s)), `${query}: an outline around '${s}'`);
     for (const w of words)
-      assert.ok(parts.some((s, i) => s === w || s + (parts[i + 1] || '') === w), `${query}: '${w}' not outlined in ${parts}`);
+      assert.ok(parts.some((s, i) => s === w || s + (parts[i + 1] || '') === w),
+                `${query}: '${w}' not outlined in ${parts}`);
     // Drawn around those cells on the page, just outside them.
     const boxes = await page.evaluate(() => {
       const c = document.getElementById('screen').getBoundingClientRect();
@@ -139,7 +146,8 @@ test('a hit opens its page as the runner shows it, with the words outlined aroun
     got.marks.forEach((r, i) => {
       const [l, t, rr, b] = boxes.marks[i];
       const inner = [cl + r.x1 * cw / 640, ct + r.y1 * ch / 480, cl + r.x2 * cw / 640, ct + r.y2 * ch / 480];
-      assert.ok(l <= inner[0] && t <= inner[1] && rr >= inner[2] && b >= inner[3], `${query}: an outline inside its word`);
+      assert.ok(l <= inner[0] && t <= inner[1] && rr >= inner[2] && b >= inner[3],
+                `${query}: an outline inside its word`);
       assert.ok(inner[0] - l <= 6 && inner[1] - t <= 6 && rr - inner[2] <= 6 && b - inner[3] <= 6, `${query}: far off`);
     });
     // The next key is the book's, and the outline goes.
@@ -151,7 +159,8 @@ test('a hit opens its page as the runner shows it, with the words outlined aroun
   }
 });
 
-test('the outline\'s cells are laid out as the reader draws a page: tabs, line ends, and the bytes that take no room', async () => {
+test('the outline\'s cells are laid out as the reader draws a page: ' +
+     'tabs, line ends, and the bytes that take no room', async () => {
   const { page, problems } = await lib.open_page(browser, server.url);
   await lib.idle(page);
   // a TAB b CR EOF HIGHLIGHT c HIGHLIGHT-OFF PICTURE(5) d LINE-END X PAGE-BREAK y; the item's last byte is never drawn.
@@ -198,7 +207,8 @@ test('"/" and Ctrl+F open the search where the book waits for neither; its keys 
   await page.keyboard.press('/');
   await lib.idle(page);
   assert.equal(await panel_open(page), false, 'opened over the help');
-  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen('key space\nkey space\nkey f1\nkey /'), 'the help\'s key');
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.runner_screen('key space\nkey space\nkey f1\nkey /'),
+                         'the help\'s key');
   // A text does not: "/", then the keys of the list, open a hit.
   await lib.replay(page, 'key enter\n');
   await page.keyboard.press('/');
@@ -208,7 +218,8 @@ test('"/" and Ctrl+F open the search where the book waits for neither; its keys 
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   const chosen = await page.evaluate(() => document.activeElement.getAttribute('href'));
-  assert.equal(chosen, await page.evaluate(() => document.querySelectorAll('#search-results a')[1].getAttribute('href')));
+  assert.equal(chosen,
+               await page.evaluate(() => document.querySelectorAll('#search-results a')[1].getAttribute('href')));
   await page.keyboard.press('Enter');
   await lib.on_a_place(page);
   assert.equal(await page.evaluate(() => decodeURIComponent(location.hash)), decodeURIComponent(chosen));
@@ -233,7 +244,8 @@ test('screen readers find a labelled search field, the hits as a list of links a
   assert.match(await links.first().innerText(), new RegExp(tool[0].title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')));
   const count = await page.evaluate(() => {
     const c = document.getElementById('search-count');
-    return { role: c.getAttribute('role'), live: c.getAttribute('aria-live'), described: document.getElementById('search-field').getAttribute('aria-describedby'),
+    return { role: c.getAttribute('role'), live: c.getAttribute('aria-live'),
+             described: document.getElementById('search-field').getAttribute('aria-describedby'),
              words: Array.from(c.querySelectorAll('span')).map((s) => [s.lang, s.textContent]) };
   });
   assert.deepEqual([count.role, count.live, count.described], ['status', 'polite', 'search-count']);
@@ -246,7 +258,8 @@ test('screen readers find a labelled search field, the hits as a list of links a
 });
 
 test('on a phone the search opens, takes the words and opens a hit by touch', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             deviceScaleFactor: 3, isMobile: true,
                                              hasTouch: true });
   const { page, problems } = await lib.open_page(browser, `${server.url}#4/2`, { context });
   await lib.on_a_place(page);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading aloud in the page, with a stand-in for the browser's speech
 // synthesis that writes down what it is given (a headless browser has no
 // voices): a text's utterances joined are its words, each page turn comes
@@ -31,7 +32,8 @@ function fake_speech(voices) {
     }
   }
   const synth = new EventTarget();
-  synth.getVoices = () => voices.map((v) => ({ name: v[0], lang: v[1], default: false, localService: true, voiceURI: v[0] }));
+  synth.getVoices = () => voices.map((v) => ({ name: v[0], lang: v[1], default: false,
+                                               localService: true, voiceURI: v[0] }));
   synth.speak = (u) => {
     const d = window.lapozo && window.lapozo.description;
     log.push({ kind: 'say', text: u.text, lang: u.lang, voice: u.voice && u.voice.name, page: d ? d.page : 0 });
@@ -76,8 +78,10 @@ test('a text is read page after page to its end, in Hungarian, each page turned 
   const log = await page.evaluate(() => window.speech_log);
 
   const said = log.filter((e) => e.kind === 'say');
-  assert.ok(said.every((e) => e.lang === 'hu-HU' && e.voice === 'Magyar'), 'every utterance in Hungarian, in the Hungarian voice');
-  assert.equal(single(said.map((e) => e.text).join(' ')), single(text.pages.map((p) => p.text).join(' ')), 'the whole text');
+  assert.ok(said.every((e) => e.lang === 'hu-HU' && e.voice === 'Magyar'),
+            'every utterance in Hungarian, in the Hungarian voice');
+  assert.equal(single(said.map((e) => e.text).join(' ')),
+               single(text.pages.map((p) => p.text).join(' ')), 'the whole text');
   for (let p = 1; p <= text.pages.length; p++) {
     const on_page = said.filter((e) => e.page === p).map((e) => e.text);
     assert.equal(single(on_page.join(' ')), single(text.pages[p - 1].text), `page ${p}'s utterances`);
@@ -89,7 +93,9 @@ test('a text is read page after page to its end, in Hungarian, each page turned 
     const last_said = log.map((e) => e.kind === 'say' && e.page === p - 1).lastIndexOf(true);
     const its_end = log.findIndex((e, i) => i > last_said && e.kind === 'end');
     const first_after = log.findIndex((e) => e.kind === 'say' && e.page === p);
-    assert.ok(last_said >= 0 && its_end > last_said && turn > its_end, `page ${p} is turned to after page ${p - 1} was said: ${JSON.stringify(log.slice(Math.max(0, turn - 4), turn + 3))}`);
+    assert.ok(last_said >= 0 && its_end > last_said && turn > its_end,
+              `page ${p} is turned to after page ${p - 1} ` +
+              `was said: ${JSON.stringify(log.slice(Math.max(0, turn - 4), turn + 3))}`);
     assert.ok(first_after > turn, `page ${p} is read after it is shown`);
   }
   // The text ended: the book stands on its last page and reading stops.
@@ -129,7 +135,8 @@ test('a key of the reader\'s stops reading where it is; the button starts it aga
   await context.close();
 });
 
-test('without a Hungarian voice the page says so and reads in Hungarian all the same; other screens are read once', async () => {
+test('without a Hungarian voice the page says so and reads in Hungarian all the same; ' +
+     'other screens are read once', async () => {
   const { context, page } = await reader([['English', 'en-US']]);
   await lib.replay(page, 'key space\nkey space\n');
   await page.keyboard.press('F9');

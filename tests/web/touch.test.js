@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book on a phone: the screen fits the visible part of the page in
 // portrait and landscape and follows the rotation, a tap is a key press
 // where the book waits for a key alone (the credits) and a click elsewhere,

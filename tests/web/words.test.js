@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screen says, in the page for assistive technology: for every
 // reference screen the browser's accessibility tree holds what the runner's
 // `describe` writes for the same screen; a page turn is read politely and
@@ -110,7 +111,8 @@ test('a page turn is read politely as the new page, and a moved selection is sai
   const live = await ax_node(context, page, (n) => (n.properties || []).some((p) => p.name === 'live'));
   assert.equal(live.props.live, 'polite');
   // The canvas keeps its label.
-  const canvas = await ax_node(context, page, (n) => n.role && n.role.value === 'image' && /Hajnalcsillag/.test(n.name && n.name.value));
+  const canvas = await ax_node(context, page, (n) => n.role && n.role.value === 'image' &&
+                                                     /Hajnalcsillag/.test(n.name && n.name.value));
   assert.ok(canvas, 'the screen\'s image and its label');
 
   // Down moves the selection: the new line alone is said, and the list says which it is.
@@ -123,7 +125,8 @@ test('a page turn is read politely as the new page, and a moved selection is sai
              live: document.getElementById('words-said').getAttribute('aria-live') };
   });
   assert.deepEqual(moved, { said: 'A könyv használatáról', active: 'A könyv használatáról', live: 'polite' });
-  const option = await ax_node(context, page, (n) => n.role && n.role.value === 'option' && n.name.value === 'A könyv használatáról');
+  const option = await ax_node(context, page, (n) => n.role && n.role.value === 'option' &&
+                                                     n.name.value === 'A könyv használatáról');
   assert.equal(option.props.selected, true);
 
   // A page turn: the live region now holds the new page's heading and words.
@@ -132,8 +135,9 @@ test('a page turn is read politely as the new page, and a moved selection is sai
   await lib.replay(page, 'key up\nkey enter\nkey down\n');
   await words_in_view(page);
   const page_2 = await page.evaluate(() => document.getElementById('words-page').innerText);
-  assert.deepEqual(lib.text_lines(page_2), lib.text_lines(`Szöveg, 2. oldal, összesen ${intro.pages.length}\n${intro.title}\n` +
-                                                          intro.pages[1].text));
+  assert.deepEqual(lib.text_lines(page_2),
+                   lib.text_lines(`Szöveg, 2. oldal, összesen ${intro.pages.length}\n${intro.title}\n` +
+                                  intro.pages[1].text));
   await context.close();
 });
 
@@ -153,8 +157,10 @@ async function focus_stop(page) {
   });
 }
 
-test('keyboard alone reaches every control, each in sight with its focus shown, and the page\'s buttons act as their keys', async () => {
-  const runner = lib.run_headless('key space\nkey space\ndump contents\nkey pgdn\ndump contents_2\nkey down\nkey enter\ndump opened\n');
+test('keyboard alone reaches every control, each in sight with its focus shown, ' +
+     'and the page\'s buttons act as their keys', async () => {
+  const runner = lib.run_headless('key space\nkey space\ndump contents\n' +
+                                  'key pgdn\ndump contents_2\nkey down\nkey enter\ndump opened\n');
   const { context, page, problems } = await lib.open_page(browser, server.url);
   await lib.replay(page, 'key space\nkey space\n');
   const stops = [];
@@ -180,13 +186,15 @@ test('keyboard alone reaches every control, each in sight with its focus shown, 
   await page.locator('#words-buttons-row button', { hasText: 'Lapozás jobbra' }).focus();
   await page.keyboard.press('Enter');
   await words_in_view(page);
-  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.rgba_of_dump(runner.dir, 'contents_2'), 'the button as PgDn');
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.rgba_of_dump(runner.dir, 'contents_2'),
+                         'the button as PgDn');
   // On the list, the book's own keys: Down moves the line, Enter opens it.
   await page.locator('#words-list').focus();
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   await lib.on_a_place(page);
-  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.rgba_of_dump(runner.dir, 'opened'), 'Down and Enter on the list');
+  lib.assert_same_pixels(await lib.canvas_pixels(page), lib.rgba_of_dump(runner.dir, 'opened'),
+                         'Down and Enter on the list');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -197,7 +205,8 @@ test('high contrast follows the system\'s choice and changes only the colours th
   const plain = lib.rgba_of_dump(runner.dir, 'text');
   const { context, page } = await lib.open_page(browser, server.url);
   await lib.replay(page, 'key space\nkey space\nkey down\nkey enter\nkey end\n');
-  const placed = () => page.evaluate(() => ({ fit: window.lapozo.fit, box: document.getElementById('screen').getBoundingClientRect().toJSON(),
+  const placed = () => page.evaluate(() => ({ fit: window.lapozo.fit,
+                                             box: document.getElementById('screen').getBoundingClientRect().toJSON(),
                                              high: window.lapozo.highContrast }));
   const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const normal = await placed();
