@@ -316,10 +316,10 @@ class json_reader {
             case 'r': out += '\r'; break;
             case 't': out += '\t'; break;
             case 'u': {
-                uint32_t v;
+                uint32_t v = 0;
                 if (!hex4(v)) return false;
                 if (v >= 0xD800 && v < 0xDC00) {
-                    uint32_t low;
+                    uint32_t low = 0;
                     if (s_.compare(pos_, 2, "\\u") != 0) return bad("half a surrogate pair");
                     pos_ += 2;
                     if (!hex4(low) || low < 0xDC00 || low >= 0xE000) return bad("half a surrogate pair");
