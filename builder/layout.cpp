@@ -527,11 +527,12 @@ class page_maker {
         };
 
         // What turning the page before entry j breaks; false where it may
-        // not turn at all (right after the title).
-        auto turn = [&](size_t j, cost& c, std::vector<makeup_fault>* why, int page) {
+        // not turn at all (right after the title, unless nothing else fits:
+        // more empty lines after the title than a page holds).
+        auto turn = [&](size_t j, cost& c, std::vector<makeup_fault>* why, int page, bool after_title = false) {
             long p = prev_shown[j], q = next_shown[j];
             const entry &before = e[static_cast<size_t>(p)], &after = e[static_cast<size_t>(q)];
-            if (before.kind == line_kind::title) return false;
+            if (before.kind == line_kind::title && !after_title) return false;
             auto broke = [&](makeup_rule rule, bool top) {
                 c.broken[static_cast<int>(rule)]++;
                 if (why) why->push_back({rule, top ? page + 1 : page, top});
@@ -570,26 +571,29 @@ class page_maker {
                 continue;
             }
             bool found = false;
-            for (size_t j = i + 1; j <= n; j++) {
-                int lines = page_lines_of(i, j);
-                if (lines > page_lines) break;
-                if (lines == 0) continue;
-                cost c;
-                c.pages = 1;
-                bool last = next_shown[j] == static_cast<long>(n);
-                if (last) {
-                    if (j < n) continue;  // the same page as ending at n
-                    if (last_run && i > 0 && lines < balanced_last_page)
-                        c.broken[static_cast<int>(makeup_rule::last_page)]++;
-                } else {
-                    if (!can[j] || !turn(j, c, nullptr, 0)) continue;
-                    c = c + best[j];
-                }
-                // Ties go to the later turn: the earlier pages fuller.
-                if (!found || !(best[i] < c)) {
-                    best[i] = c;
-                    end[i] = j;
-                    found = true;
+            for (bool after_title : {false, true}) {
+                if (found) break;
+                for (size_t j = i + 1; j <= n; j++) {
+                    int lines = page_lines_of(i, j);
+                    if (lines > page_lines) break;
+                    if (lines == 0) continue;
+                    cost c;
+                    c.pages = 1;
+                    bool last = next_shown[j] == static_cast<long>(n);
+                    if (last) {
+                        if (j < n) continue;  // the same page as ending at n
+                        if (last_run && i > 0 && lines < balanced_last_page)
+                            c.broken[static_cast<int>(makeup_rule::last_page)]++;
+                    } else {
+                        if (!can[j] || !turn(j, c, nullptr, 0, after_title)) continue;
+                        c = c + best[j];
+                    }
+                    // Ties go to the later turn: the earlier pages fuller.
+                    if (!found || !(best[i] < c)) {
+                        best[i] = c;
+                        end[i] = j;
+                        found = true;
+                    }
                 }
             }
             can[i] = found;

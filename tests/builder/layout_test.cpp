@@ -171,6 +171,8 @@ TEST(TextLayout, NoPageBeginsWithAnEmptyLineAndPageBreaksStayPut) {
         {"@page at the very end makes no empty page", "| egy\n@page\n", {}},
         {"empty kept lines at the end are dropped", "Egy sor.\n|\n|\n", {}},
         {"and so is a last page they alone would fill", "| egy\n@page\n|\n# vége\n", {}},
+        {"more empty lines after the title than a page holds leave it alone on its page",
+         std::string(30, '\n') + "Szöveg.\n", {enc("Szöveg.")}},
     };
     for (const row& r : rows) {
         std::string item = lay("Cím\n" + r.body);
