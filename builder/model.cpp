@@ -9,6 +9,7 @@
 #include "builder/common.h"
 #include "builder/contents.h"
 #include "builder/layout.h"
+#include "content/address.h"
 #include "content/search.h"
 #include "platform/encoding.h"
 #include "platform/json_text.h"
@@ -666,6 +667,21 @@ bool read_model_json(const std::string& json, edition_model& out, std::string& w
             }
         }
         m.lines.push_back(std::move(l));
+    }
+    // Every line's own address must lead back to it: two lines with one
+    // number or name, or a name the addresses cannot spell, would send a
+    // link or a search hit to another page.
+    std::vector<catalogue_line> catalogue = catalogue_of(m);
+    for (size_t n = 0; n < m.lines.size(); n++) {
+        const model_line& l = m.lines[n];
+        if (l.kind == line_heading) continue;
+        std::string address = l.number ? std::to_string(l.number) : l.name;
+        book_place place{-1, 0};
+        address_status read = parse_address_in(catalogue.data(), m.hash.c_str(), address.c_str(), place);
+        if (read != address_ok || place.line != static_cast<int16_t>(n))
+            return bad("line " + std::to_string(n) + " of the model: its address " +
+                       json_string(address.substr(0, 64)) +
+                       (read == address_ok ? " leads to line " + std::to_string(place.line) : " is no address"));
     }
     out = std::move(m);
     return true;

@@ -350,6 +350,34 @@ TEST(ModelJson, DamagedOrForeignFilesAreRefusedWithTheReason) {
                       "\"name\": \"x\", \"pages\": []}");
     EXPECT_FALSE(read_model_json(text_line, m, why));
     EXPECT_NE(why.find("line 0 of the model"), std::string::npos) << why;
+
+    // Lines whose own address would lead elsewhere: a link or a search hit
+    // to the second would open the first, or nothing.
+    auto picture = [](const char* number, const char* name) {
+        return std::string("{\"kind\": \"picture\", \"title\": \"p\", \"entry\": 1, \"offset\": 0, \"size\": 1, "
+                           "\"number\": ") + number + ", \"name\": \"" + name + "\"}";
+    };
+    const struct {
+        std::string first, second;
+        const char* reason;
+    } clashes[] = {
+        {picture("7", ""), picture("7", ""), "line 1 of the model: its address \"7\" leads to line 0"},
+        {picture("0", "kep"), picture("0", "KEP"), "line 1 of the model: its address \"KEP\" leads to line 0"},
+        {picture("0", "kep"), picture("0", "a/b"), "line 1 of the model: its address \"a/b\" is no address"},
+        {picture("0", "kep"), picture("0", "51"), "line 1 of the model: its address \"51\" is no address"},
+    };
+    for (const auto& c : clashes) {
+        std::string json = sound;
+        json.replace(json.find(heading), heading.size(), c.first);
+        json.replace(json.find(heading), heading.size(), c.second);
+        why.clear();
+        EXPECT_FALSE(read_model_json(json, m, why)) << c.second;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+    std::string distinct = sound;
+    distinct.replace(distinct.find(heading), heading.size(), picture("7", ""));
+    distinct.replace(distinct.find(heading), heading.size(), picture("0", "kep"));
+    EXPECT_TRUE(read_model_json(distinct, m, why)) << why;
 }
 
 }  // namespace
