@@ -104,6 +104,7 @@ public:
     void enter_text() override {
         if (!window_) return;
         remember_window();
+        window_closed(true);
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
@@ -258,6 +259,7 @@ public:
         terminal_.restore();
         if (window_) {
             remember_window();
+            window_closed(true);
             SDL_DestroyWindow(window_);
         }
         window_ = nullptr;
@@ -338,6 +340,7 @@ private:
         w = std::max(w, platform::screen_width);
         h = std::max(h, platform::screen_height);
         // Shown only once it has its icon, so no desktop ever lists it without.
+        window_closed(false);
         window_ = SDL_CreateWindow(platform::book_edition().title, x, y, w, h,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!window_) return;

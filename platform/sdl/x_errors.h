@@ -16,6 +16,13 @@ namespace sdl_backend {
 // Harmless where the window is not on X.
 void note_x_errors_and_go_on();
 
+// Once the reader has destroyed its window, the server's word that a request
+// named a window that is no longer there (BadWindow) is expected, not news:
+// it is not noted. Other errors still are.
+void window_closed(bool closed);
+// Whether an error with this code is noted on stderr now.
+bool worth_noting(int error_code);
+
 }  // namespace sdl_backend
 
 #endif

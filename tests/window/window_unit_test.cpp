@@ -19,6 +19,7 @@
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/window_state.h"
+#include "platform/sdl/x_errors.h"
 #include "platform/surface.h"
 #include "platform/sdl/terminal.h"
 #include "tests/harness.h"
@@ -270,6 +271,17 @@ TEST(WindowStatePath, ConfigHomeThenHomeAndNeverARelativeOne) {
     else ::unsetenv("XDG_CONFIG_HOME");
     if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
     else ::unsetenv("HOME");
+}
+
+TEST(WindowXErrors, AWindowGoneIsNewsOnlyWhileTheReaderStillHasOne) {
+    const int bad_window = 3, bad_alloc = 11;  // the X protocol's error codes
+    sdl_backend::window_closed(false);
+    EXPECT_TRUE(sdl_backend::worth_noting(bad_window));
+    sdl_backend::window_closed(true);
+    EXPECT_FALSE(sdl_backend::worth_noting(bad_window));  // late word on the window just destroyed
+    EXPECT_TRUE(sdl_backend::worth_noting(bad_alloc));
+    sdl_backend::window_closed(false);  // a window of its own again
+    EXPECT_TRUE(sdl_backend::worth_noting(bad_window));
 }
 
 }  // namespace
