@@ -38,9 +38,7 @@ void show_credits() {
                         credits_entry - first_picture_entry, 1);
     describe_credits(1);
     wait_key_press();
-    black_picture_palette();
-    clear_work_area();
-    set_ui_palette();
+    pass_credits();
     for (int i = 0; i < credits_line_count; ++i)
         draw_text(credits_text[i], 30, static_cast<int16_t>(104 + 16 * i), colour_text, colour_background, 1);
     describe_credits(2);
