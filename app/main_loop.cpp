@@ -50,7 +50,8 @@ uint16_t load_text_item(const catalogue_line& text) {
     return static_cast<uint16_t>(length);
 }
 
-void run_picture_view(int16_t line, int16_t k, uint32_t offset) {
+void run_picture_view(int16_t line) {
+    const catalogue_line& shown = catalogue[line];
     reading_place(line, 1);
     describe_picture(line);
     for (;;) {
@@ -59,7 +60,7 @@ void run_picture_view(int16_t line, int16_t k, uint32_t offset) {
             e = apply_hot_spots(e, picture_hot_spots, sizeof picture_hot_spots / sizeof picture_hot_spots[0]);
         if (!acts_on(picture_keys, e)) continue;
         if (e == 's' || e == 'S')
-            save_picture(k, offset);
+            save_picture(shown.entry, shown.offset);
         else if (e == scan_f10)
             show_exit_screen();
         else if (e == key_esc)
@@ -97,10 +98,9 @@ void run_main_loop(book_place start) {
             read_article_at(text_buffer, length, work_left, work_top, selection, page);
         } else if (chosen.kind != line_heading) {
             clear_work_area();
-            int16_t k = chosen.entry;
             show_picture_or_end(content_file_name, chosen.offset, work_left, work_top, 1, picture_threshold, 1,
-                                static_cast<uint16_t>(k - first_picture_entry), 1);
-            run_picture_view(selection, k, chosen.offset);
+                                static_cast<uint16_t>(chosen.entry - first_picture_entry), 1);
+            run_picture_view(selection);
         }
         clear_title_bar();
     }
