@@ -18,17 +18,14 @@
 
 namespace {
 
-constexpr region next_page_button = menu_next_page_button;
-constexpr region previous_page_button = menu_previous_page_button;
-
 // Clicks on the frame's buttons and the edge strips, in the order tried.
 const hot_spot menu_hot_spots[] = {
     {1, right_strip, scan_page_down},
     {1, left_strip, scan_page_up},
-    {1, next_page_button, scan_page_down},
-    {2, next_page_button, scan_end},
-    {1, previous_page_button, scan_page_up},
-    {2, previous_page_button, scan_home},
+    {1, menu_next_page_button, scan_page_down},
+    {2, menu_next_page_button, scan_end},
+    {1, menu_previous_page_button, scan_page_up},
+    {2, menu_previous_page_button, scan_home},
     {1, back_button, key_esc},
     {1, help_button, scan_f1},
     {1, exit_button, scan_f10},

@@ -18,18 +18,15 @@
 
 namespace {
 
-constexpr region next_page_button = reader_next_page_button;
-constexpr region previous_page_button = reader_previous_page_button;
-
 // The reader's clicks, in the order tried.
 const hot_spot reader_hot_spots[] = {
     {1, right_strip, scan_right},
     {1, left_strip, scan_up},
     {1, back_button, key_esc},
-    {1, next_page_button, scan_right},
-    {2, next_page_button, scan_end},
-    {1, previous_page_button, scan_up},
-    {2, previous_page_button, scan_home},
+    {1, reader_next_page_button, scan_right},
+    {2, reader_next_page_button, scan_end},
+    {1, reader_previous_page_button, scan_up},
+    {2, reader_previous_page_button, scan_home},
     {1, exit_button, scan_f10},
     {1, help_button, scan_f1},
     {1, save_button, 's'},
@@ -78,10 +75,7 @@ void read_article_at(const uint8_t* text, uint16_t L, int16_t left, int16_t top,
     int32_t x = left, y = top;
     int16_t colour = colour_article;
     clear_work_area();
-    int16_t total = 1;
-    // Byte L-1 is never shown, so a page break there (a damaged file) starts no page.
-    for (uint32_t i = 0; i + 1 < L; ++i)
-        if (text[i] == byte_page) ++total;
+    const int16_t total = text_page_total(text, L);
     draw_page_total(total);
     int16_t page = 0;
     uint32_t p = 0;
