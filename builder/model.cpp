@@ -10,6 +10,7 @@
 #include "builder/contents.h"
 #include "builder/layout.h"
 #include "content/address.h"
+#include "content/content.h"
 #include "content/search.h"
 #include "platform/encoding.h"
 #include "platform/json_text.h"
@@ -136,23 +137,20 @@ fixed_words fixed_plain_words(const fixed_texts& t) {
 namespace {
 
 // Where each page begins as the article reader pages the item: its count
-// of page breaks over the item and the byte after it, and the drawing
-// loop's steps (an inline picture's index byte is never a break).
+// of pages over the item and the byte after it, and the drawing loop's
+// steps (an inline picture's index byte is never a break).
 std::vector<uint32_t> reader_pages(const std::string& content, uint32_t offset, uint32_t size) {
     uint32_t length = size + 1;
-    auto at = [&](uint32_t i) -> uint8_t {
-        uint64_t o = uint64_t(offset) + i;
-        return o < content.size() ? static_cast<uint8_t>(content[o]) : 0;
-    };
-    uint32_t total = 1;
-    for (uint32_t i = 0; i < length; i++)
-        if (at(i) == byte_page) total++;
+    std::vector<uint8_t> item(length, 0);  // past the file's end zero, as in the reader's buffer
+    for (uint32_t i = 0; i < length && uint64_t(offset) + i < content.size(); i++)
+        item[i] = static_cast<uint8_t>(content[offset + i]);
+    const int16_t total = text_page_total(item.data(), length);
     std::vector<uint32_t> starts;
     uint32_t p = 0;
-    for (uint32_t k = 0; k < total; k++) {
+    for (int16_t k = 0; k < total; k++) {
         starts.push_back(p);
-        while (p + 1 < length && at(p) != byte_page) {
-            if (at(p) == byte_picture) p++;
+        while (p + 1 < length && item[p] != byte_page) {
+            if (item[p] == byte_picture) p++;
             p++;
         }
         p++;
