@@ -221,6 +221,7 @@ void book_maker::read_sitters(const std::vector<menu_entry>& menu) {
     const bool described = why.empty();
     if (!described && why != "missing") fail(path + ": " + why);
     if (described) {
+        check_inside_folder(dir_, path, place{});
         std::string err;
         if (!art::portrait::read_sitters(path, read_file(path), sitters_, err)) fail(err);
         context_.sitters = &sitters_;

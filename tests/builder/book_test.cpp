@@ -595,6 +595,7 @@ TEST_F(SmallBook, SourcesThatLeadOutOfTheFolderAreRefused) {
         {"the texts' folder", "texts", away.file("texts"), "contents.txt:1: ", true},
         {"the contents", "contents.txt", away.file("contents.txt"), "", true},
         {"a fixed text", "fixed/help.txt", secret, "", true},
+        {"the portraits' descriptions", "portraits.txt", secret, "", true},
     };
     for (const row& r : rows) {
         for (bool strict : {false, true}) {
