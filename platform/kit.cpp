@@ -398,6 +398,17 @@ void mouse_set_y_range(int16_t min, int16_t max) {
     clamp_mouse();
 }
 
+namespace {
+
+// Every input poll has its answer: the input queue takes note first, then
+// the backend may take in events.
+void polled(poll_kind kind, bool driver, uint16_t buttons) {
+    input_polled(kind, driver, buttons);
+    g_backend->after_poll(kind);
+}
+
+}  // namespace
+
 void mouse_get_state(int16_t* x, int16_t* y, uint16_t* buttons) {
     bool driver = g_backend->mouse_driver();
     int16_t px = driver ? g_mouse.x : 0, py = driver ? g_mouse.y : 0;
@@ -405,22 +416,19 @@ void mouse_get_state(int16_t* x, int16_t* y, uint16_t* buttons) {
     if (x) *x = px;
     if (y) *y = py;
     if (buttons) *buttons = pb;
-    input_polled(poll_kind::mouse_state, driver, pb);
-    g_backend->after_poll(poll_kind::mouse_state);
+    polled(poll_kind::mouse_state, driver, pb);
 }
 
 uint16_t mouse_release_count(uint16_t button) {
     static const poll_kind kinds[3] = {poll_kind::release_left, poll_kind::release_right, poll_kind::release_middle};
     bool driver = g_backend->mouse_driver();
     if (button > 2) {
-        input_polled(poll_kind::release_other, driver, 0);
-        g_backend->after_poll(poll_kind::release_other);
+        polled(poll_kind::release_other, driver, 0);
         return 0;
     }
     uint16_t n = driver ? g_mouse.releases[button] : 0;
     g_mouse.releases[button] = 0;
-    input_polled(kinds[button], driver, 0);
-    g_backend->after_poll(kinds[button]);
+    polled(kinds[button], driver, 0);
     return n;
 }
 
@@ -428,8 +436,7 @@ uint16_t mouse_release_count(uint16_t button) {
 
 int key_waiting() {
     int waiting = g_keys.empty() ? 0 : 1;
-    input_polled(poll_kind::key_waiting, false, 0);
-    g_backend->after_poll(poll_kind::key_waiting);
+    polled(poll_kind::key_waiting, false, 0);
     return waiting;
 }
 
@@ -449,8 +456,7 @@ uint8_t read_key() {
     uint8_t b = g_keys.front();
     g_keys.pop_front();
     g_resting = false;
-    input_polled(poll_kind::key_read, false, 0);
-    g_backend->after_poll(poll_kind::key_read);
+    polled(poll_kind::key_read, false, 0);
     return b;
 }
 
