@@ -28,13 +28,7 @@ bool address_word(const std::string& w) {
 
 }  // namespace
 
-std::string reading_places_path() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return std::string(state) + "/lapozo/places";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/lapozo/places";
-    return "";
-}
+std::string reading_places_path() { return user_file_path("XDG_STATE_HOME", ".local/state", "places"); }
 
 read_status read_reading_places(const std::string& path, std::vector<reading_place_entry>& entries,
                                 std::string& why) {

@@ -64,13 +64,15 @@ bool make_folders_for(const std::string& path) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string window_state_path() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/lapozo/window";
+std::string user_file_path(const char* xdg, const char* home_default, const char* name) {
+    const char* base = std::getenv(xdg);
+    if (base && base[0] == '/') return std::string(base) + "/lapozo/" + name;
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.config/lapozo/window";
+    if (home && home[0] == '/') return std::string(home) + "/" + home_default + "/lapozo/" + name;
     return "";
 }
+
+std::string window_state_path() { return user_file_path("XDG_CONFIG_HOME", ".config", "window"); }
 
 read_status read_small_file(const std::string& path, size_t largest, std::string& text, std::string& why) {
     // Not blocking on a planted pipe, and only a plain file is read.

@@ -19,6 +19,10 @@ struct window_state {
 // $XDG_CONFIG_HOME/lapozo/window, or ~/.config/lapozo/window where that is
 // unset or relative; empty when there is no home either.
 std::string window_state_path();
+// The file `name` of the reader's folder under the XDG base folder that
+// variable `xdg` names when it is absolute, else under ~/`home_default`;
+// empty when there is no home either.
+std::string user_file_path(const char* xdg, const char* home_default, const char* name);
 
 enum class read_status { missing, read, damaged };
 // The whole of a plain file of at most `largest` bytes; `damaged` (with the
