@@ -206,10 +206,9 @@ std::string description_json(const screen_description& d) {
                ",\"area\":" + button_area(d.buttons[i]) + "}";
     out += "],\"page\":" + std::to_string(d.page) + ",\"pages\":" + std::to_string(d.pages) +
            ",\"line\":" + std::to_string(d.line) +
-           ",\"text\":" + json_string(description_text(d)) + ",\"speech\":[";
-    std::vector<std::string> speech = description_speech(d);
-    for (size_t i = 0; i < speech.size(); ++i) out += std::string(i ? "," : "") + json_string(speech[i]);
-    return out + "]}";
+           ",\"text\":" + json_string(description_text(d)) + ",\"speech\":" +
+           json_strings(description_speech(d));
+    return out + "}";
 }
 
 std::vector<std::string> speech_sentences(const std::string& words) {

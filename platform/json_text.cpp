@@ -24,3 +24,9 @@ std::string json_string(const std::string& s) {
     }
     return out + "\"";
 }
+
+std::string json_strings(const std::vector<std::string>& utf8) {
+    std::string out = "[";
+    for (size_t i = 0; i < utf8.size(); ++i) out += (i ? "," : "") + json_string(utf8[i]);
+    return out + "]";
+}

@@ -327,10 +327,7 @@ EMSCRIPTEN_KEEPALIVE int web_press(const char* key) {
 // page has from book.json.
 EMSCRIPTEN_KEEPALIVE const char* web_sentences(const char* words) {
     static std::string out;
-    out = "[";
-    for (const std::string& s : platform::speech_sentences(words ? words : ""))
-        out += (out.size() > 1 ? "," : "") + json_string(s);
-    out += "]";
+    out = json_strings(platform::speech_sentences(words ? words : ""));
     return out.c_str();
 }
 
