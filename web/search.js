@@ -472,15 +472,12 @@ var Search = (function () {
 
   // Whether the book takes any key now (so "/" and Ctrl+F are its own): the
   // credits before the first place, and the help page, which any key or
-  // click closes. The help opens on F1 or its button over the contents or a
-  // text; the place the book shows next, or any other input, ends it.
-  var help_open = false;
-  var help_button = { x1: 392, y1: 445, x2: 412, y2: 466 };  // screen/ui.h
-  var near = 12;  // pixels around it that a finger may miss by
-
-  function book_takes_any_key() { return !hooks.place || help_open; }
-
-  function help_here(p) { return !!p && (p.line < 0 || p.kind === kind_text); }
+  // click closes. The program describes every screen it shows (Words), so
+  // the last description says whether the help stands.
+  function book_takes_any_key() {
+    var d = Words.last();
+    return !hooks.place || !!(d && d.view === 'help');
+  }
 
   function running() { return hooks.state === 'running'; }
 
@@ -521,24 +518,12 @@ var Search = (function () {
     }
     // A key for the book.
     unmark();
-    var plain = !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey;
-    help_open = !help_open && plain && e.key === 'F1' && help_here(hooks.place);
   }, true);
 
   window.addEventListener('pointerdown', function (e) {
     if (!running() || (e.target && e.target.closest && e.target.closest('.page-control'))) return;
     unmark();
     if (!panel.hidden) close_panel();
-    if (help_open) {
-      help_open = false;
-      return;
-    }
-    var f = hooks.fit, s = hooks.space;
-    if (!f || !s || !help_here(hooks.place)) return;
-    var x = ((e.clientX - s.left) * s.ratio - f.left) * 640 / f.width;
-    var y = ((e.clientY - s.top) * s.ratio - f.top) * 480 / f.height;
-    help_open = x >= help_button.x1 - near && x <= help_button.x2 + near && y >= help_button.y1 - near &&
-                y <= help_button.y2 + near;
   }, true);
 
   // ---- the places the book shows ----------------------------------------------------------
@@ -553,7 +538,6 @@ var Search = (function () {
   }
 
   Places.watch(function (p) {
-    help_open = false;
     if (marked && (marked.line !== p.line || marked.page !== p.page)) unmark();
     if (waiting_mark) {
       var w = waiting_mark;
