@@ -69,6 +69,15 @@ var Search = (function () {
 
   var model = null, loading = null;
 
+  // A page's words as the model gives them ('' where it gives none).
+  function text_of(p) { return p && typeof p.text === 'string' ? p.text : ''; }
+
+  // The words of page `page` (from 1) of the model's line `line`.
+  function page_text(m, line, page) {
+    var l = m.lines[line];
+    return text_of(l && Array.isArray(l.pages) ? l.pages[page - 1] : null);
+  }
+
   // Every page of every text in the catalogue's order, and all their folded
   // words in one string, a line end between pages (no word holds one, so no
   // match runs from one page into the next).
@@ -77,7 +86,7 @@ var Search = (function () {
     m.lines.forEach(function (l, line) {
       if (!l || l.kind !== 'text' || !Array.isArray(l.pages)) return;
       l.pages.forEach(function (p, k) {
-        var text = p && typeof p.text === 'string' ? p.text : '';
+        var text = text_of(p);
         var folded = fold(text);
         var address = String(l.address) + (k > 0 ? '/' + (k + 1) : '') + '@' + site.edition;
         pages.push({ line: line, page: k + 1, from: at, to: at + folded.length, text: text, folded: folded,
@@ -458,7 +467,7 @@ var Search = (function () {
       return Network.bytes(l.offset + start, Math.max(0, end - start)).then(function (bytes) {
         var now = hooks.place;
         if (!now || now.line !== place.line || now.page !== place.page) return;  // turned meanwhile
-        var rects = rectangles(String(p.text || ''), lay_out(bytes, start, length), words);
+        var rects = rectangles(text_of(p), lay_out(bytes, start, length), words);
         marked = { line: place.line, page: place.page, rects: rects };
         hooks.marks = rects;
         draw_marks();
@@ -574,8 +583,9 @@ var Search = (function () {
   return {
     open: open_panel,
     close: close_panel,
-    // The edition's model once it is here ({lines: book.json's, ...}),
-    // fetched once for everything the page shows of the book's words.
-    model: load_model,
+    // A promise of the words of a text's page (page from 1), from the
+    // edition's model, fetched once for everything the page shows of the
+    // book's words.
+    pageText: function (line, page) { return load_model().then(function (m) { return page_text(m, line, page); }); },
   };
 })();
