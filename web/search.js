@@ -488,8 +488,6 @@ var Search = (function () {
     return !hooks.place || !!(d && d.view === 'help');
   }
 
-  function running() { return hooks.state === 'running'; }
-
   window.addEventListener('keydown', function (e) {
     var inside = e.target && e.target.closest && e.target.closest('.page-keys');
     if (inside) {
@@ -514,9 +512,9 @@ var Search = (function () {
       }
       return;
     }
-    if (!running()) return;
+    if (!Web.running()) return;
     // The page's own controls keep their keys; a mirror of the book's list passes them on.
-    if (e.target && e.target.closest && e.target.closest('.page-control') && !e.target.closest('.book-keys')) return;
+    if (Web.pageControl(e.target) && !e.target.closest('.book-keys')) return;
     var slash = e.key === '/' && !e.ctrlKey && !e.altKey && !e.metaKey;
     var find_key = (e.key === 'f' || e.key === 'F') && (e.ctrlKey || e.metaKey) && !e.altKey;
     if ((slash || find_key) && !book_takes_any_key()) {
@@ -530,7 +528,7 @@ var Search = (function () {
   }, true);
 
   window.addEventListener('pointerdown', function (e) {
-    if (!running() || (e.target && e.target.closest && e.target.closest('.page-control'))) return;
+    if (!Web.running() || Web.pageControl(e.target)) return;
     unmark();
     if (!panel.hidden) close_panel();
   }, true);

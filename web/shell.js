@@ -901,10 +901,13 @@ var Web = (function () {
 
     inputCame: input_came,
 
-    // For the page's other scripts: its messages, and the screen fitted
-    // again (after a line of the page's own came or went).
+    // For the page's other scripts: its messages, the screen fitted again
+    // (after a line of the page's own came or went), whether the book runs,
+    // and whether an event's target is one of the page's own controls.
     say: say,
     layout: layout,
+    running: running,
+    pageControl: page_control,
 
     readContent: Network.read,
     contentHere: Network.here,

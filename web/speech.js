@@ -169,7 +169,7 @@ var Speech = (function () {
     if (!/^(Shift|Control|Alt|Meta|AltGraph|CapsLock)$/.test(e.key)) stop();
   }, true);
   window.addEventListener('pointerdown', function (e) {
-    if (!(e.target && e.target.closest && e.target.closest('.page-control'))) stop();
+    if (!Web.pageControl(e.target)) stop();
   }, true);
 
   button.addEventListener('click', function (e) {
