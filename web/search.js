@@ -69,6 +69,15 @@ var Search = (function () {
 
   var model = null, loading = null;
 
+  // A page's words as the model gives them ('' where it gives none).
+  function text_of(p) { return p && typeof p.text === 'string' ? p.text : ''; }
+
+  // The words of page `page` (from 1) of the model's line `line`.
+  function page_text(m, line, page) {
+    var l = m.lines[line];
+    return text_of(l && Array.isArray(l.pages) ? l.pages[page - 1] : null);
+  }
+
   // Every page of every text in the catalogue's order, and all their folded
   // words in one string, a line end between pages (no word holds one, so no
   // match runs from one page into the next).
@@ -77,7 +86,7 @@ var Search = (function () {
     m.lines.forEach(function (l, line) {
       if (!l || l.kind !== 'text' || !Array.isArray(l.pages)) return;
       l.pages.forEach(function (p, k) {
-        var text = p && typeof p.text === 'string' ? p.text : '';
+        var text = text_of(p);
         var folded = fold(text);
         var address = String(l.address) + (k > 0 ? '/' + (k + 1) : '') + '@' + site.edition;
         pages.push({ line: line, page: k + 1, from: at, to: at + folded.length, text: text, folded: folded,
@@ -458,7 +467,7 @@ var Search = (function () {
       return Network.bytes(l.offset + start, Math.max(0, end - start)).then(function (bytes) {
         var now = hooks.place;
         if (!now || now.line !== place.line || now.page !== place.page) return;  // turned meanwhile
-        var rects = rectangles(String(p.text || ''), lay_out(bytes, start, length), words);
+        var rects = rectangles(text_of(p), lay_out(bytes, start, length), words);
         marked = { line: place.line, page: place.page, rects: rects };
         hooks.marks = rects;
         draw_marks();
@@ -472,17 +481,12 @@ var Search = (function () {
 
   // Whether the book takes any key now (so "/" and Ctrl+F are its own): the
   // credits before the first place, and the help page, which any key or
-  // click closes. The help opens on F1 or its button over the contents or a
-  // text; the place the book shows next, or any other input, ends it.
-  var help_open = false;
-  var help_button = { x1: 392, y1: 445, x2: 412, y2: 466 };  // screen/ui.h
-  var near = 12;  // pixels around it that a finger may miss by
-
-  function book_takes_any_key() { return !hooks.place || help_open; }
-
-  function help_here(p) { return !!p && (p.line < 0 || p.kind === kind_text); }
-
-  function running() { return hooks.state === 'running'; }
+  // click closes. The program describes every screen it shows (Words), so
+  // the last description says whether the help stands.
+  function book_takes_any_key() {
+    var d = Words.last();
+    return !hooks.place || !!(d && d.view === 'help');
+  }
 
   window.addEventListener('keydown', function (e) {
     var inside = e.target && e.target.closest && e.target.closest('.page-keys');
@@ -508,9 +512,9 @@ var Search = (function () {
       }
       return;
     }
-    if (!running()) return;
+    if (!Web.running()) return;
     // The page's own controls keep their keys; a mirror of the book's list passes them on.
-    if (e.target && e.target.closest && e.target.closest('.page-control') && !e.target.closest('.book-keys')) return;
+    if (Web.pageControl(e.target) && !e.target.closest('.book-keys')) return;
     var slash = e.key === '/' && !e.ctrlKey && !e.altKey && !e.metaKey;
     var find_key = (e.key === 'f' || e.key === 'F') && (e.ctrlKey || e.metaKey) && !e.altKey;
     if ((slash || find_key) && !book_takes_any_key()) {
@@ -521,24 +525,12 @@ var Search = (function () {
     }
     // A key for the book.
     unmark();
-    var plain = !e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey;
-    help_open = !help_open && plain && e.key === 'F1' && help_here(hooks.place);
   }, true);
 
   window.addEventListener('pointerdown', function (e) {
-    if (!running() || (e.target && e.target.closest && e.target.closest('.page-control'))) return;
+    if (!Web.running() || Web.pageControl(e.target)) return;
     unmark();
     if (!panel.hidden) close_panel();
-    if (help_open) {
-      help_open = false;
-      return;
-    }
-    var f = hooks.fit, s = hooks.space;
-    if (!f || !s || !help_here(hooks.place)) return;
-    var x = ((e.clientX - s.left) * s.ratio - f.left) * 640 / f.width;
-    var y = ((e.clientY - s.top) * s.ratio - f.top) * 480 / f.height;
-    help_open = x >= help_button.x1 - near && x <= help_button.x2 + near && y >= help_button.y1 - near &&
-                y <= help_button.y2 + near;
   }, true);
 
   // ---- the places the book shows ----------------------------------------------------------
@@ -553,7 +545,6 @@ var Search = (function () {
   }
 
   Places.watch(function (p) {
-    help_open = false;
     if (marked && (marked.line !== p.line || marked.page !== p.page)) unmark();
     if (waiting_mark) {
       var w = waiting_mark;
@@ -590,8 +581,9 @@ var Search = (function () {
   return {
     open: open_panel,
     close: close_panel,
-    // The edition's model once it is here ({lines: book.json's, ...}),
-    // fetched once for everything the page shows of the book's words.
-    model: load_model,
+    // A promise of the words of a text's page (page from 1), from the
+    // edition's model, fetched once for everything the page shows of the
+    // book's words.
+    pageText: function (line, page) { return load_model().then(function (m) { return page_text(m, line, page); }); },
   };
 })();

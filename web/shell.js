@@ -52,14 +52,13 @@ var Web = (function () {
   window.lapozo = hooks;
 
   // The page's messages, over the middle of the book: `words` is {hu, en}
-  // (each shown as a paragraph marked with its language, Hungarian first)
-  // or a plain string; `kind` is true or 'failed' for a failure, 'notice'
-  // for a passing trouble the book waits out, 'ended' for the closing note
-  // (which keeps to a strip below the screen), nothing while loading.
-  // say(null) takes the message away.
+  // (each shown as a paragraph marked with its language, Hungarian first);
+  // `kind` is 'failed' for a failure, 'notice' for a passing trouble the
+  // book waits out, 'ended' for the closing note (which keeps to a strip
+  // below the screen), nothing while loading. say(null) takes the message
+  // away.
   var said = null;
   function say(words, kind) {
-    if (kind === true) kind = 'failed';
     var key = words ? JSON.stringify([words, kind || '']) : null;
     if (key === said) return;
     said = key;
@@ -69,20 +68,15 @@ var Web = (function () {
       layout();
       return;
     }
-    if (typeof words === 'string') {
-      message.textContent = words;
-      hooks.message = words;
-    } else {
-      message.textContent = '';
-      ['hu', 'en'].forEach(function (lang) {
-        var p = document.createElement('p');
-        p.lang = lang;
-        p.textContent = words[lang];
-        message.appendChild(p);
-      });
-      hooks.message = words.hu + '\n' + words.en;
-    }
-    hooks.messages.push({ kind: kind || '', hu: words.hu || words, en: words.en || words });
+    message.textContent = '';
+    ['hu', 'en'].forEach(function (lang) {
+      var p = document.createElement('p');
+      p.lang = lang;
+      p.textContent = words[lang];
+      message.appendChild(p);
+    });
+    hooks.message = words.hu + '\n' + words.en;
+    hooks.messages.push({ kind: kind || '', hu: words.hu, en: words.en });
     status_box.hidden = false;
     status_box.className = kind || '';
     status_box.setAttribute('aria-live', kind === 'failed' ? 'assertive' : 'polite');
@@ -907,10 +901,13 @@ var Web = (function () {
 
     inputCame: input_came,
 
-    // For the page's other scripts: its messages, and the screen fitted
-    // again (after a line of the page's own came or went).
+    // For the page's other scripts: its messages, the screen fitted again
+    // (after a line of the page's own came or went), whether the book runs,
+    // and whether an event's target is one of the page's own controls.
     say: say,
     layout: layout,
+    running: running,
+    pageControl: page_control,
 
     readContent: Network.read,
     contentHere: Network.here,

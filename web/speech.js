@@ -69,13 +69,7 @@ var Speech = (function () {
 
   // What reading the screen says, an utterance a string.
   function utterances(d) {
-    if (d.view === 'text' && !d.body && d.line >= 0 && d.page > 0) {
-      // This build leaves a text's words to the model.
-      return Search.model().then(function (m) {
-        var l = m.lines[d.line], p = l && Array.isArray(l.pages) ? l.pages[d.page - 1] : null;
-        return Words.sentences(p && typeof p.text === 'string' ? p.text : '');
-      });
-    }
+    if (Words.fromModel(d)) return Search.pageText(d.line, d.page).then(Words.sentences);
     return Promise.resolve(Array.isArray(d.speech) ? d.speech : []);
   }
 
@@ -90,8 +84,7 @@ var Speech = (function () {
     }, function () {
       if (mine !== run) return;
       stop();
-      note('A lap szövege most nem érhető el: a könyv szövege nem töltődött le.',
-           'The page\u2019s words are not available now: the book\u2019s text could not be loaded.');
+      note(Words.notLoaded[0], Words.notLoaded[1]);
     });
   }
 
@@ -176,7 +169,7 @@ var Speech = (function () {
     if (!/^(Shift|Control|Alt|Meta|AltGraph|CapsLock)$/.test(e.key)) stop();
   }, true);
   window.addEventListener('pointerdown', function (e) {
-    if (!(e.target && e.target.closest && e.target.closest('.page-control'))) stop();
+    if (!Web.pageControl(e.target)) stop();
   }, true);
 
   button.addEventListener('click', function (e) {

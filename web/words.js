@@ -119,24 +119,30 @@ var Words = (function () {
 
   var wanted = null;  // the text page whose words are on their way: {line, page}
 
+  // A text's page whose words this build leaves to the model: its
+  // description carries none.
+  function from_model(d) { return d.view === 'text' && !d.body && d.line >= 0 && d.page > 0; }
+
+  // Said where the model, and with it a text's words, could not be loaded.
+  var not_loaded = ['A lap szövege most nem érhető el: a könyv szövege nem töltődött le.',
+                    'The page\u2019s words are not available now: the book\u2019s text could not be loaded.'];
+
   function show_model_words(d) {
     var place = { line: d.line, page: d.page };
     wanted = place;
     hooks.wordsPending = true;
-    Search.model().then(function (m) {
+    Search.pageText(place.line, place.page).then(function (text) {
       if (wanted !== place) return;  // another screen came meanwhile
       wanted = null;
       hooks.wordsPending = false;
-      var l = m.lines[place.line], p = l && Array.isArray(l.pages) ? l.pages[place.page - 1] : null;
-      show_body(p && typeof p.text === 'string' ? p.text : '');
+      show_body(text);
       hooks.wordsShown = place;
       told(d);
     }, function () {
       if (wanted !== place) return;
       wanted = null;
       hooks.wordsPending = false;
-      show_body('A lap szövege most nem érhető el: a könyv szövege nem töltődött le. / ' +
-                'The page\u2019s words are not available now: the book\u2019s text could not be loaded.');
+      show_body(not_loaded[0] + ' / ' + not_loaded[1]);
       told(d);
     });
   }
@@ -174,8 +180,7 @@ var Words = (function () {
     var chosen = d.lines[d.selected];
     said.textContent = chosen && !chosen.heading ? 'Kijelölve: ' + chosen.words : '';
     show_touch_help(d.view === 'help');
-    if (d.view === 'text' && !d.body && d.line >= 0 && d.page > 0) {
-      // This build leaves a text's words to the model.
+    if (from_model(d)) {
       show_body('');
       show_model_words(d);
       return;
@@ -366,5 +371,9 @@ var Words = (function () {
     sentences: sentences,
     // The last description.
     last: function () { return last; },
+    // Whether a description leaves its text's words to the model
+    // (Search.pageText), and what is said where they could not come [hu, en].
+    fromModel: from_model,
+    notLoaded: not_loaded,
   };
 })();
